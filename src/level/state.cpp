@@ -1,0 +1,3 @@
+#include "level/state.h"
+
+LevelState level;

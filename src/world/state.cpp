@@ -1,0 +1,3 @@
+#include "world/state.h"
+
+WorldState world;

@@ -1,0 +1,14 @@
+#pragma once
+// The state of the game world (one global instance, `world`). Tests reset it
+// by assigning a fresh WorldState. Each block below belongs to one concern.
+#include "world/player.h"
+
+struct WorldState {
+  // -- players and their inputs
+  TPlayer players[MAX_PLAYER_SLOTS + 1];
+  TPlayerInput player_inputs[MAX_PLAYER_SLOTS + 1];
+  int local_player = 1;  // the slot this machine plays
+  int frame_count = 0;
+};
+
+extern WorldState world;
