@@ -1,0 +1,35 @@
+#pragma once
+// "graph.dat": the collection of every named picture of the game.
+//
+// Layout (all numbers little-endian):
+//   magic "YVGD", u16 version (1), u16 picture count
+//   per picture: u8 name length, name bytes (Windows-1251),
+//                u16 width, u16 height, u16 pattern width, u16 pattern height,
+//                u32 compressed size, zlib data of width*height RGB565 pixels (u16 LE, row-major)
+// Patterns are laid left to right, top to bottom: pattern i sits at
+// ((i % (width / pattern_w)) * pattern_w, (i / (width / pattern_w)) * pattern_h).
+// Colour 0 is transparent.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GraphPicture {
+  std::string name;
+  int width = 0, height = 0;
+  int pattern_w = 0, pattern_h = 0;
+  std::vector<uint16_t> pixels;  // width * height, row-major RGB565
+  int pattern_count() const {
+    return (pattern_w > 0 && pattern_h > 0) ? (width / pattern_w) * (height / pattern_h) : 0;
+  }
+};
+
+// Writes the collection; false with a message in *error on failure.
+bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& pictures,
+                     std::string* error);
+// Reads and validates the whole collection; a damaged file leaves `pictures`
+// untouched and returns false with a message naming what is wrong.
+bool read_graph_dat(const std::string& path, std::vector<GraphPicture>& pictures,
+                    std::string* error);
+// The same from bytes in memory (for tests and fuzzing).
+bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>& pictures,
+                     std::string* error);
