@@ -1,0 +1,3 @@
+#include "app/pending.h"
+
+#define WEAK __attribute__((weak))
