@@ -20,6 +20,15 @@ struct AppState {
   bool mouse_left = false, mouse_right = false;
   bool show_waypoints = false;
   bool waypoints_drawn = false;
+
+  // -- the two timers; the main loop reads these every pass
+  bool active = true;             // the application has the focus
+  bool frame_timer_enabled = true;
+  int frame_interval = 22;        // ms
+  bool plain_timer_enabled = false;
+  int plain_interval = 22;        // ms
+  bool quit_requested = false;    // the window is to close
+  bool form_closed = false;       // shutdown ran
 };
 
 extern AppState app;

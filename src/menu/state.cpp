@@ -1,0 +1,3 @@
+#include "menu/state.h"
+
+MenuState menu;

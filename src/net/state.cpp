@@ -1,0 +1,3 @@
+#include "net/state.h"
+
+NetState net;

@@ -1,0 +1,18 @@
+#pragma once
+// Network state (one global instance, `net`). Blocks by concern.
+#include <cstdint>
+#include <string>
+
+struct NetState {
+  // -- network match (start-up defaults; the match start and frames use these)
+  bool net_started = false;  // the dispatcher runs the match frame only while set
+  bool net_active = false;   // network sending enabled
+  bool slot_active[9] = {};  // 1..8: slots taking part
+  int net_profile = 0;
+  uint8_t send_interval = 0;
+  int snapshot_age = 0;
+  int client_input_age[9] = {};  // 1..8: frames since the client's state arrived; -1 none
+  std::string lobby_status;
+};
+
+extern NetState net;
