@@ -3,3 +3,37 @@
 // weak empty definition in pending.cpp; the owner's real definition replaces
 // it at link time, and the owner then moves the declaration into its own header.
 #include <string>
+
+// -- frame routines of the game modes
+void timer_run();             // single game
+void timer_run_mult();        // network match
+void timer_run_duel();        // duel
+void timer_run_two_split();   // two players, split screen
+void timer_run_two();         // two players, one screen
+void timer_run_sheep();       // sheep mode
+void menu_run();              // menu
+// -- menu
+void set_key_binding(int slot, int key);
+// -- drawing
+void build_level_background();
+// -- display control (wired to the platform display by the app)
+void display_finalize();
+void display_initialize();
+bool display_is_fullscreen();
+void display_set_fullscreen(bool on);  // stores/restores the window placement and border
+// -- start-up and shutdown steps (each may throw std::runtime_error)
+void load_words();
+void init_sound();
+void free_sound();
+void list_maps();
+void create_network();
+std::string get_local_ip();
+void load_settings();
+void load_pictures(const std::string& path);  // graph.dat into the image list
+void game_command(const std::string& command, const std::string& argument);
+void hide_system_cursor();
+void report_error(const std::string& message);  // once per distinct message
+void set_message_color(int color);  // floating texts added from now on
+bool replay_is_playing();
+bool replay_is_recording();
+std::string program_folder();  // the running executable's folder, trailing "/"

@@ -1,6 +1,8 @@
 #pragma once
 // Program-wide state of the frame loop and raw input (one global instance, `app`).
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 enum GameMode {
   MODE_NET_MATCH = 1,
@@ -28,7 +30,17 @@ struct AppState {
   bool plain_timer_enabled = false;
   int plain_interval = 22;        // ms
   bool quit_requested = false;    // the window is to close
-  bool form_closed = false;       // shutdown ran
+
+  // -- start-up
+  std::string exe_dir;            // the program's folder, with a trailing "/"
+  std::FILE* log_file = nullptr;  // "logfile.log", created empty, never written
+  // -- the hidden launcher panel's boxes
+  std::string launcher_address;   // Edit1: the local address
+  std::string launcher_name;      // Edit4
+  // -- the green message panel
+  bool codepanel_visible = false;
+  std::string memo1_text;
+  bool local_game_started = false;
 };
 
 extern AppState app;

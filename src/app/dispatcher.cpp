@@ -1,0 +1,116 @@
+#include "app/dispatcher.h"
+
+#include <cstring>
+
+#include "app/pending.h"
+#include "app/state.h"
+#include "menu/state.h"
+#include "net/state.h"
+#include "world/state.h"
+
+namespace {
+void release_all_keys() { std::memset(app.keys, 0, sizeof app.keys); }
+
+void set_key(int key, bool down) {
+  if (key >= 0 && key < 256) app.keys[key] = down;
+}
+
+// Surfaces are re-created by the display's own events; the level is then
+// painted into them again.
+void rebuild_display() {
+  display_finalize();
+  display_initialize();
+  build_level_background();
+}
+}  // namespace
+
+ModeFrames default_mode_frames() {
+  return {timer_run_duel, timer_run, timer_run_mult, timer_run_two_split,
+          timer_run_two,  timer_run_sheep, menu_run};
+}
+ModeFrames mode_frames = default_mode_frames();
+
+void TimerTimer() {
+  if (app.menu_active) app.game_mode = MODE_MENU;
+  if (app.reinit_request) {
+    rebuild_display();
+    app.reinit_request = false;
+  }
+  // Each test reads game_mode afresh: a frame that ends its match hands over
+  // to the menu within the same event.
+  if (app.game_mode == MODE_DUEL) mode_frames.duel();
+  if (app.game_mode == MODE_SINGLE) mode_frames.single();
+  if (app.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+  if (app.game_mode == MODE_TWO_PLAYERS && menu.screen_mode == 0) mode_frames.two_split();
+  if (app.game_mode == MODE_TWO_PLAYERS && menu.screen_mode != 0) mode_frames.two_shared();
+  if (app.game_mode == MODE_SHEEP) mode_frames.sheep();
+  if (app.game_mode == MODE_MENU) {
+    app.frame_interval = 22;
+    mode_frames.menu();
+  }
+}
+
+void Timer1Timer() {
+  // Gated like the frame timer: a client without the host's first snapshot
+  // has no world to step.
+  if (app.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+}
+
+void for_dealt_tab() {
+  app.active = false;
+  app.frame_timer_enabled = false;
+  app.plain_interval = app.frame_interval;
+  app.plain_timer_enabled = true;
+}
+
+void for_alt_tab() {
+  app.active = true;
+  app.frame_timer_enabled = true;
+  app.plain_timer_enabled = false;
+  release_all_keys();
+  if (display_is_fullscreen() && world.frame_count > 1) app.reinit_request = true;
+}
+
+void FormDeactivate() { release_all_keys(); }
+
+void FormKeyDown(int key, uint8_t shift, bool repeat) {
+  if (menu.key_bind_select != 0) {
+    set_key_binding(menu.key_bind_select, key);
+    menu.key_bind_select = 0;
+  }
+  if (key == VK_F12 && !repeat) {
+    app.show_waypoints = !app.show_waypoints;
+    app.waypoints_drawn = false;
+  }
+  if (key == VK_RETURN && (shift & SHIFT_ALT) && !repeat) {
+    display_finalize();
+    display_set_fullscreen(!display_is_fullscreen());
+    display_initialize();
+    build_level_background();
+  }
+  set_key(key, true);
+}
+
+void FormKeyUp(int key) { set_key(key, false); }
+void DXDraw1KeyDown(int key) { set_key(key, true); }
+void DXDraw1KeyUp(int key) { set_key(key, false); }
+
+void DXDraw1MouseMove(uint8_t, int x, int y) {
+  if (x > 0) app.mouse_x = x;
+  if (y > 0) app.mouse_y = y;
+}
+
+void DXDraw1MouseDown(int button, uint8_t, int, int) {
+  if (button == MB_LEFT) {
+    app.mouse_left = true;
+    app.mouse_right = false;
+  } else if (button == MB_RIGHT) {
+    app.mouse_right = true;
+    app.mouse_left = false;
+  }
+}
+
+void DXDraw1MouseUp(int, uint8_t, int, int) {
+  app.mouse_left = false;
+  app.mouse_right = false;
+}

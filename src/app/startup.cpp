@@ -1,0 +1,95 @@
+#include "app/startup.h"
+
+#include <exception>
+#include <functional>
+
+#include "app/pending.h"
+#include "app/state.h"
+#include "app/tables.h"
+#include "menu/state.h"
+#include "net/state.h"
+#include "platform/text.h"
+#include "world/numerics.h"
+#include "world/state.h"
+
+namespace {
+// Runs one start-up step; an error is reported and start-up goes on.
+bool step(const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    report_error(std::string(what) + ": " + e.what());
+  } catch (...) {
+    report_error(std::string(what) + ": unknown error");
+  }
+  return false;
+}
+}  // namespace
+
+std::string get_exe_dir() { return program_folder(); }
+
+bool be(std::string* fatal) {
+  app.exe_dir = get_exe_dir();
+  step("words.txt", [] { load_words(); });
+  app.log_file = std::fopen("logfile.log", "w");
+  if (!app.log_file) report_error("cannot create logfile.log in the current folder");
+  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].skin = 0;
+  step("sound", [] { init_sound(); });
+  menu.frag_limit_index = 1;
+  // message_color := RGB(0, 200, 0) lives with the floating texts.
+  step("message colour", [] { set_message_color(0x00C800); });
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) menu.player_team[p] = (p % 2 == 1) ? 1 : 2;
+  build_startup_tables();
+  menu.edit_fields[1] = "Enter server IP";
+  menu.edit_fields[15] = "NewRep.yvr";
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].skill = 3;
+  net.lobby_status = "All ok...";
+  // The activate and deactivate events are bound by the main loop.
+  net.net_profile = 1;
+  app.menu_active = true;
+  step("map lists", [] { list_maps(); });
+  world.players[1].name = w1251("Тумик");
+  net.slot_active[1] = true;
+  menu.edit_fields[3] = short_string(world.players[1].name);
+  menu.game_speed = 1;
+  step("network", [] {
+    create_network();
+    app.launcher_address = get_local_ip();
+  });
+  random_randomize();
+  app.launcher_name = w1251("Тумик") + std::to_string(random_int(1000));
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) net.client_input_age[p] = -1;
+  net.snapshot_age = -1;
+  net.send_interval = 5;
+  step("settings", [] { load_settings(); });
+  std::string picture_error;
+  bool pictures_ok = step("graph.dat", [&] { load_pictures(app.exe_dir + "graph.dat"); });
+  random_randomize();
+  hide_system_cursor();
+  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].team = 0;
+  if (!pictures_ok) {
+    if (fatal) *fatal = "cannot load " + app.exe_dir + "graph.dat";
+    return false;
+  }
+  return true;
+}
+
+void FormClose() {
+  step("shutdown", [] {
+    if (replay_is_playing()) game_command("load replay stop", "");
+    if (replay_is_recording()) game_command("save replay stop", "");
+  });
+  step("sound", [] { free_sound(); });
+  if (app.log_file) {
+    std::fclose(app.log_file);
+    app.log_file = nullptr;
+  }
+}
+
+void codepanelClick() {
+  app.codepanel_visible = false;
+  net.net_active = false;
+  app.local_game_started = false;
+  app.menu_active = true;
+}

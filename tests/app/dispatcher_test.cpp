@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/dispatcher.h"
+#include "app/state.h"
+#include "menu/state.h"
+#include "net/state.h"
+
+namespace {
+std::string g_trace;
+
+struct DispatcherTest : ::testing::Test {
+  void SetUp() override {
+    app = AppState{};
+    menu = MenuState{};
+    net = NetState{};
+    g_trace.clear();
+    mode_frames = {
+        [] { g_trace += "duel "; },
+        [] {
+          g_trace += "single ";
+          if (end_match_in_single) app.game_mode = MODE_MENU;
+        },
+        [] { g_trace += "net "; },
+        [] { g_trace += "split "; },
+        [] { g_trace += "two "; },
+        [] { g_trace += "sheep "; },
+        [] { g_trace += "menu "; },
+    };
+    end_match_in_single = false;
+  }
+  void TearDown() override { mode_frames = default_mode_frames(); }
+  static inline bool end_match_in_single = false;
+};
+}  // namespace
+
+TEST_F(DispatcherTest, EachModeRunsItsFrame) {
+  struct Case {
+    int mode;
+    int screen_mode;
+    bool net_started;
+    const char* expect;
+  } cases[] = {
+      {MODE_DUEL, 0, false, "duel "},      {MODE_SINGLE, 0, false, "single "},
+      {MODE_NET_MATCH, 0, true, "net "},   {MODE_NET_MATCH, 0, false, ""},
+      {MODE_TWO_PLAYERS, 0, false, "split "}, {MODE_TWO_PLAYERS, 1, false, "two "},
+      {MODE_SHEEP, 0, false, "sheep "},    {MODE_MENU, 0, false, "menu "},
+  };
+  for (const Case& c : cases) {
+    g_trace.clear();
+    app.game_mode = c.mode;
+    menu.screen_mode = c.screen_mode;
+    net.net_started = c.net_started;
+    TimerTimer();
+    EXPECT_EQ(g_trace, c.expect) << "mode " << c.mode;
+  }
+}
+
+TEST_F(DispatcherTest, MatchEndIsFollowedByMenuInSameEvent) {
+  end_match_in_single = true;
+  app.game_mode = MODE_SINGLE;
+  app.frame_interval = 30;
+  TimerTimer();
+  EXPECT_EQ(g_trace, "single menu ");
+  EXPECT_EQ(app.frame_interval, 22);
+}
+
+TEST_F(DispatcherTest, MenuRequestOverridesMode) {
+  app.game_mode = MODE_SINGLE;
+  app.menu_active = true;
+  TimerTimer();
+  EXPECT_EQ(g_trace, "menu ");
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+}
+
+TEST_F(DispatcherTest, BackgroundTimerRunsOnlyAStartedNetMatch) {
+  for (int mode : {MODE_SINGLE, MODE_MENU, MODE_SHEEP, MODE_DUEL}) {
+    app.game_mode = mode;
+    Timer1Timer();
+  }
+  EXPECT_EQ(g_trace, "");
+  app.game_mode = MODE_NET_MATCH;
+  Timer1Timer();
+  EXPECT_EQ(g_trace, "");  // no snapshot yet
+  net.net_started = true;
+  Timer1Timer();
+  EXPECT_EQ(g_trace, "net ");
+}
+
+TEST_F(DispatcherTest, ActivationSwapsTimersAndReleasesKeys) {
+  app.frame_interval = 30;
+  for_dealt_tab();
+  EXPECT_FALSE(app.frame_timer_enabled);
+  EXPECT_TRUE(app.plain_timer_enabled);
+  EXPECT_EQ(app.plain_interval, 30);
+  app.keys['A'] = true;
+  for_alt_tab();
+  EXPECT_TRUE(app.frame_timer_enabled);
+  EXPECT_FALSE(app.plain_timer_enabled);
+  EXPECT_FALSE(app.keys['A']);
+  app.keys['B'] = true;
+  FormDeactivate();
+  EXPECT_FALSE(app.keys['B']);
+}
+
+TEST_F(DispatcherTest, MouseButtonsAndPosition) {
+  DXDraw1MouseMove(0, 100, 50);
+  DXDraw1MouseMove(0, 0, 60);  // x = 0 keeps the last x
+  EXPECT_EQ(app.mouse_x, 100);
+  EXPECT_EQ(app.mouse_y, 60);
+  DXDraw1MouseDown(MB_LEFT, 0, 1, 1);
+  DXDraw1MouseDown(MB_RIGHT, 0, 1, 1);
+  EXPECT_FALSE(app.mouse_left);
+  EXPECT_TRUE(app.mouse_right);
+  DXDraw1MouseDown(MB_MIDDLE, 0, 1, 1);
+  EXPECT_TRUE(app.mouse_right);
+  DXDraw1MouseUp(MB_LEFT, 0, 1, 1);
+  EXPECT_FALSE(app.mouse_left);
+  EXPECT_FALSE(app.mouse_right);
+}
+
+TEST_F(DispatcherTest, KeysAndToggles) {
+  FormKeyDown(VK_F12, 0);
+  EXPECT_TRUE(app.show_waypoints);
+  FormKeyDown(VK_F12, 0, /*repeat=*/true);  // auto-repeat does not toggle back
+  EXPECT_TRUE(app.show_waypoints);
+  app.waypoints_drawn = true;
+  FormKeyUp(VK_F12);
+  FormKeyDown(VK_F12, 0);
+  EXPECT_FALSE(app.show_waypoints);
+  EXPECT_FALSE(app.waypoints_drawn);
+
+  FormKeyDown(VK_RETURN, SHIFT_ALT);
+  EXPECT_TRUE(app.keys[VK_RETURN]);  // down until released
+  FormKeyUp(VK_RETURN);
+  EXPECT_FALSE(app.keys[VK_RETURN]);
+
+  // Codes outside 0..255 never index the table.
+  FormKeyDown(300, 0);
+  FormKeyDown(-1, 0);
+  FormKeyUp(1000);
+  DXDraw1KeyDown(256);
+  int down = 0;
+  for (bool k : app.keys) down += k;
+  EXPECT_EQ(down, 1);  // only F12 is still held
+}
