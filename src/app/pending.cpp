@@ -16,8 +16,6 @@ WEAK void display_initialize() {}
 WEAK bool display_is_fullscreen() { return false; }
 WEAK void display_set_fullscreen(bool) {}
 WEAK void load_words() {}
-WEAK void init_sound() {}
-WEAK void free_sound() {}
 WEAK void list_maps() {}
 WEAK void create_network() {}
 WEAK std::string get_local_ip() { return "127.0.0.1"; }

@@ -23,8 +23,6 @@ bool display_is_fullscreen();
 void display_set_fullscreen(bool on);  // stores/restores the window placement and border
 // -- start-up and shutdown steps (each may throw std::runtime_error)
 void load_words();
-void init_sound();
-void free_sound();
 void list_maps();
 void create_network();
 std::string get_local_ip();

@@ -9,6 +9,8 @@ struct WorldState {
   TPlayerInput player_inputs[MAX_PLAYER_SLOTS + 1];
   int local_player = 1;  // the slot this machine plays
   int frame_count = 0;
+  // -- read by drawing and sound: the player whose position drives the camera and the sound
+  int view_player = 1;
 };
 
 extern WorldState world;

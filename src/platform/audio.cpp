@@ -1,0 +1,182 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace {
+
+struct AudioBackend {
+  bool headless = false;
+  bool headless_chosen = false;  // by a test call; otherwise from the environment
+  bool running = false;
+  int channels = 0;
+  int next_handle = 1;
+  int next_channel = 0;  // headless: the channel handed out next
+  std::map<int, Mix_Chunk*> samples;  // the headless backend keeps null chunks
+  std::vector<AudioCall> calls;
+};
+
+AudioBackend& backend() {
+  static AudioBackend b;
+  if (!b.headless_chosen) {
+    const char* env = std::getenv("SHOOTER_HEADLESS");
+    b.headless = env && std::strcmp(env, "1") == 0;
+    b.headless_chosen = true;
+  }
+  return b;
+}
+
+void record(AudioCall call) {
+  auto& b = backend();
+  if (b.headless) b.calls.push_back(std::move(call));
+}
+
+// A WAV file starts "RIFF" ... "WAVE"; the headless backend checks only that.
+bool looks_like_wav(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char head[12] = {};
+  size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+bool valid_channel(int channel) { return channel >= 0 && channel < backend().channels; }
+
+}  // namespace
+
+void audio_use_headless(bool on) {
+  auto& b = backend();
+  if (b.running) audio_shutdown();
+  b.headless = on;
+  b.headless_chosen = true;
+}
+
+bool audio_is_headless() { return backend().headless; }
+
+AudioStart audio_init(int rate, int channels) {
+  auto& b = backend();
+  record({AudioCall::init, "", rate, channels});
+  if (b.running) audio_shutdown();
+  if (b.headless) {
+    b.running = true;
+    b.channels = channels;
+    b.next_channel = 0;
+    return AudioStart::ok;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "sound: no audio device (%s); running silent\n", SDL_GetError());
+    return AudioStart::unavailable;
+  }
+  if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::fprintf(stderr, "sound: cannot open the audio device (%s); running silent\n", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return AudioStart::unavailable;
+  }
+  if (Mix_AllocateChannels(channels) != channels) {
+    std::fprintf(stderr, "sound: cannot allocate %d channels (%s)\n", channels, Mix_GetError());
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return AudioStart::failed;
+  }
+  b.running = true;
+  b.channels = channels;
+  return AudioStart::ok;
+}
+
+void audio_shutdown() {
+  auto& b = backend();
+  record({AudioCall::shutdown, "", 0, 0});
+  for (auto& [handle, chunk] : b.samples)
+    if (chunk) Mix_FreeChunk(chunk);
+  b.samples.clear();
+  if (b.running && !b.headless) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  b.running = false;
+  b.channels = 0;
+}
+
+int audio_load_sample(const std::string& path) {
+  auto& b = backend();
+  int handle = 0;
+  if (b.running) {
+    if (b.headless) {
+      if (looks_like_wav(path)) {
+        handle = b.next_handle++;
+        b.samples[handle] = nullptr;
+      }
+    } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+      handle = b.next_handle++;
+      b.samples[handle] = chunk;
+    } else {
+      std::fprintf(stderr, "sound: cannot load %s (%s)\n", path.c_str(), Mix_GetError());
+    }
+  }
+  record({AudioCall::load, path, handle, 0});
+  return handle;
+}
+
+void audio_free_sample(int handle) {
+  auto& b = backend();
+  record({AudioCall::free, "", handle, 0});
+  auto it = b.samples.find(handle);
+  if (it == b.samples.end()) return;
+  if (it->second) Mix_FreeChunk(it->second);
+  b.samples.erase(it);
+}
+
+int audio_play(int handle) {
+  auto& b = backend();
+  int channel = -1;
+  auto it = b.samples.find(handle);
+  if (b.running && it != b.samples.end()) {
+    if (b.headless) {
+      channel = b.next_channel;
+      b.next_channel = (b.next_channel + 1) % b.channels;
+    } else {
+      channel = Mix_PlayChannel(-1, it->second, 0);
+    }
+  }
+  record({AudioCall::play, "", handle, channel});
+  return channel;
+}
+
+bool audio_set_volume(int channel, int volume) {
+  record({AudioCall::volume, "", channel, volume});
+  if (!valid_channel(channel)) return false;
+  if (volume < 0) volume = 0;
+  if (volume > 255) volume = 255;
+  if (!backend().headless) Mix_Volume(channel, volume * MIX_MAX_VOLUME / 255);
+  return true;
+}
+
+bool audio_set_pan(int channel, int pan) {
+  record({AudioCall::pan, "", channel, pan});
+  if (!valid_channel(channel)) return false;
+  if (pan < 0) pan = 0;
+  if (pan > 255) pan = 255;
+  if (!backend().headless) {
+    // Centre plays both sides at full level; a side fades only past the centre.
+    int right = pan * 2 > 255 ? 255 : pan * 2;
+    int left = (255 - pan) * 2 > 255 ? 255 : (255 - pan) * 2;
+    Mix_SetPanning(channel, static_cast<Uint8>(left), static_cast<Uint8>(right));
+  }
+  return true;
+}
+
+bool audio_set_surround(int channel, bool on) {
+  record({AudioCall::surround, "", channel, on ? 1 : 0});
+  return valid_channel(channel);
+}
+
+int audio_loaded_samples() { return static_cast<int>(backend().samples.size()); }
+
+const std::vector<AudioCall>& audio_recorded_calls() { return backend().calls; }
+void audio_clear_recorded_calls() { backend().calls.clear(); }
