@@ -15,7 +15,6 @@ WEAK void display_finalize() {}
 WEAK void display_initialize() {}
 WEAK bool display_is_fullscreen() { return false; }
 WEAK void display_set_fullscreen(bool) {}
-WEAK void load_words() {}
 WEAK void list_maps() {}
 WEAK void create_network() {}
 WEAK std::string get_local_ip() { return "127.0.0.1"; }
@@ -24,7 +23,6 @@ WEAK void load_pictures(const std::string&) {}
 WEAK void game_command(const std::string&, const std::string&) {}
 WEAK void hide_system_cursor() {}
 WEAK void report_error(const std::string& message) { (void)message; }
-WEAK void set_message_color(int) {}
 WEAK bool replay_is_playing() { return false; }
 WEAK bool replay_is_recording() { return false; }
 WEAK std::string program_folder() { return "./"; }

@@ -22,7 +22,6 @@ void display_initialize();
 bool display_is_fullscreen();
 void display_set_fullscreen(bool on);  // stores/restores the window placement and border
 // -- start-up and shutdown steps (each may throw std::runtime_error)
-void load_words();
 void list_maps();
 void create_network();
 std::string get_local_ip();
@@ -31,7 +30,6 @@ void load_pictures(const std::string& path);  // graph.dat into the image list
 void game_command(const std::string& command, const std::string& argument);
 void hide_system_cursor();
 void report_error(const std::string& message);  // once per distinct message
-void set_message_color(int color);  // floating texts added from now on
 bool replay_is_playing();
 bool replay_is_recording();
 std::string program_folder();  // the running executable's folder, trailing "/"

@@ -9,6 +9,7 @@
 #include "menu/state.h"
 #include "net/state.h"
 #include "platform/text.h"
+#include "render/messages.h"
 #include "sound/sound.h"
 #include "world/numerics.h"
 #include "world/state.h"

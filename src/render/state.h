@@ -1,0 +1,93 @@
+#pragma once
+// Drawing state (one global instance, `render`): views and cameras, the
+// small-object pools, the message log and floating texts, the message
+// templates. Tests reset it with `render = RenderState{};`.
+#include <cstdint>
+#include <string>
+
+constexpr int MAX_PARTICLES = 2000;
+constexpr int MAX_BLOOD_DROPS = 1000;
+constexpr int MAX_CASINGS = 1000;
+constexpr int MAX_GIBS = 300;
+constexpr int CONSOLE_LINES = 20;
+constexpr int CONSOLE_LINE_FRAMES = 300;
+constexpr int MAX_FLOAT_TEXTS = 20;
+constexpr int WORD_GROUPS = 21;      // groups 0..20
+constexpr int WORD_GROUP_LINES = 10;  // lines 1..10
+constexpr int SCREEN_W = 640, SCREEN_H = 480;
+
+struct TParticle {
+  double x = 0, y = 0, vx = 0, vy = 0, ax = 0, ay = 0;
+  int kind = 0;  // 0: a pixel of its own colour (the only kind)
+  int intensity = 0, delta = 0;
+  int life = 0, decay = 0;
+  bool active = false;
+  double red = 0, green = 0, blue = 0;  // a channel is intensity x factor
+};
+
+// A blood drop; `life` is also its red level.
+struct TSpark {
+  double x = 0, y = 0, vx = 0, vy = 0;
+  int life = 0;
+  bool active = false;
+};
+
+struct TCasing {
+  double x = 0, y = 0, vx = 0, vy = 0;
+  int spin = 0;   // +1 or -1
+  int frame = 0;  // rotation step 0..7
+  bool active = false;
+};
+
+struct TGib {
+  double x = 0, y = 0, vx = 0, vy = 0;
+  int spin = 0;   // rotation in 1/256 turn
+  int image = 1;  // picture "k" + image, 1..4
+  bool active = false;
+};
+
+struct TWordGroup {
+  int count = 0;
+  std::string lines[WORD_GROUP_LINES + 1];  // 1..count
+};
+
+struct TFloatText {
+  int timer = 0;  // frames left; 0 = free
+  std::string text;
+  uint32_t colour = 0;  // TColor $00BBGGRR
+  int x = 0, y = 0;     // screen pixels
+};
+
+struct RenderState {
+  // -- views and cameras
+  int current_view = 0;  // 0 full screen, 1 top half, 2 bottom half
+  int view_top[3] = {0, 0, 240};
+  int view_bottom[3] = {480, 240, 480};
+  int camera_x = 0, camera_y = 0;
+  int view_camera_x[3] = {}, view_camera_y[3] = {};  // 1..2; [2] is stored 240 lower
+
+  // -- animation steps and timers advanced by the drawing half
+  int quad_anim = 1, god_anim = 1;  // 1..16
+  int weapon_bar_timer = 0;
+
+  // -- small-object pools, slots 1..N
+  TParticle particles[MAX_PARTICLES + 1];
+  TSpark sparks[MAX_BLOOD_DROPS + 1];
+  TCasing casings[MAX_CASINGS + 1];
+  TGib gibs[MAX_GIBS + 1];
+  int gib_count = 6;
+
+  // -- message log and floating texts
+  std::string console_lines[CONSOLE_LINES + 1];
+  int console_timers[CONSOLE_LINES + 1] = {};
+  TFloatText float_texts[MAX_FLOAT_TEXTS + 1];
+  uint32_t message_color = 0x00C800;
+
+  // -- message templates ("words.txt"); group k is weapon tag k's kill messages
+  TWordGroup words[WORD_GROUPS];
+};
+
+extern RenderState render;
+
+// Frees every particle, blood drop, casing and gib (a new round).
+void clear_effect_pools();
