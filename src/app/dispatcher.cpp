@@ -4,6 +4,7 @@
 
 #include "app/pending.h"
 #include "app/state.h"
+#include "menu/settings.h"
 #include "menu/state.h"
 #include "net/state.h"
 #include "world/state.h"

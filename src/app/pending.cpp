@@ -9,7 +9,6 @@ WEAK void timer_run_two_split() {}
 WEAK void timer_run_two() {}
 WEAK void timer_run_sheep() {}
 WEAK void menu_run() {}
-WEAK void set_key_binding(int, int) {}
 WEAK void build_level_background() {}
 WEAK void display_finalize() {}
 WEAK void display_initialize() {}
@@ -18,7 +17,6 @@ WEAK void display_set_fullscreen(bool) {}
 WEAK void list_maps() {}
 WEAK void create_network() {}
 WEAK std::string get_local_ip() { return "127.0.0.1"; }
-WEAK void load_settings() {}
 WEAK void load_pictures(const std::string&) {}
 WEAK void game_command(const std::string&, const std::string&) {}
 WEAK void hide_system_cursor() {}

@@ -13,7 +13,6 @@ void timer_run_two();         // two players, one screen
 void timer_run_sheep();       // sheep mode
 void menu_run();              // menu
 // -- menu
-void set_key_binding(int slot, int key);
 // -- drawing
 void build_level_background();
 // -- display control (wired to the platform display by the app)
@@ -25,7 +24,6 @@ void display_set_fullscreen(bool on);  // stores/restores the window placement a
 void list_maps();
 void create_network();
 std::string get_local_ip();
-void load_settings();
 void load_pictures(const std::string& path);  // graph.dat into the image list
 void game_command(const std::string& command, const std::string& argument);
 void hide_system_cursor();

@@ -6,6 +6,7 @@
 #include "app/pending.h"
 #include "app/state.h"
 #include "app/tables.h"
+#include "menu/settings.h"
 #include "menu/state.h"
 #include "net/state.h"
 #include "platform/text.h"

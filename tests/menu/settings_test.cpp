@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "app/state.h"
+#include "menu/settings.h"
+#include "menu/state.h"
+#include "platform/text.h"
+#include "world/state.h"
+
+namespace {
+struct SettingsTest : ::testing::Test {
+  std::string dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/settingsXXXXXX";
+    dir = std::string(mkdtemp(tmpl)) + "/";
+    app = AppState{};
+    app.exe_dir = dir;
+    menu = MenuState{};
+    world = WorldState{};
+  }
+  void TearDown() override {
+    std::remove((dir + "yvsetup.ini").c_str());
+    rmdir(dir.c_str());
+  }
+  void write(const std::string& text) { std::ofstream(dir + "yvsetup.ini") << text; }
+  std::string contents() {
+    std::ifstream in(dir + "yvsetup.ini", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+}  // namespace
+
+TEST_F(SettingsTest, DefaultsWithoutAFile) {
+  load_settings();
+  EXPECT_EQ(world.players[1].name, w1251("Тумик"));
+  EXPECT_EQ(menu.edit_fields[3], w1251("Тумик"));
+  EXPECT_EQ(menu.edit_fields[9], "Second player");
+  EXPECT_EQ(world.players[1].skin, 1);
+  EXPECT_EQ(world.players[2].skin, 0);
+  EXPECT_EQ(menu.keys_single[1], 0);
+  EXPECT_EQ(menu.keys_weapons[39], 0);
+  EXPECT_EQ(menu.numofbots, 0);
+  EXPECT_EQ(menu.map_name, "Big map");
+  EXPECT_EQ(menu.map_file_name, "bigmap.yvm");
+  EXPECT_EQ(menu.sheep_records[2].score, 0);
+  EXPECT_EQ(menu.sheep_records[2].code, "0");
+  EXPECT_NE(access((dir + "yvsetup.ini").c_str(), F_OK), 0);  // nothing written
+}
+
+TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
+  write("[SETUP]\nName=Vasya\nm1key2=87\nm2key13=39\nm2key27=45\nchw0=48\nm1key1=400\n"
+        "numofbots=12\n[sheeprecords]\nnick3=Bob\nscores3=77\ncode3=12345\n");
+  load_settings();
+  EXPECT_EQ(world.players[1].name, "Vasya");
+  EXPECT_EQ(menu.edit_fields[3], "Vasya");
+  EXPECT_EQ(menu.keys_single[2], 87);
+  EXPECT_EQ(menu.keys_two_first[13], 39);
+  EXPECT_EQ(menu.keys_two_second[27], 45);
+  EXPECT_EQ(menu.keys_weapons[30], 48);
+  EXPECT_EQ(menu.keys_single[1], 0);  // 400 is no key code
+  EXPECT_EQ(menu.numofbots, 7);
+  EXPECT_EQ(menu.sheep_records[3].nick, "Bob");
+  EXPECT_EQ(menu.sheep_records[3].score, 77);
+  EXPECT_EQ(menu.sheep_records[3].code, "12345");
+}
+
+TEST_F(SettingsTest, OptionsOkWritesItsKeysInOrderAndReadsBack) {
+  load_settings();
+  menu.edit_fields[3] = "P1";
+  menu.edit_fields[9] = "P2";
+  world.players[1].skin = 2;
+  set_key_binding(1, 'A');
+  set_key_binding(12, 'W');
+  set_key_binding(27, 96);
+  set_key_binding(35, '5');
+  save_options_settings();
+  std::string text = contents();
+  size_t name = text.find("name=P1"), m1 = text.find("m1key1=65"), chw = text.find("chw5=53"),
+         m2 = text.find("m2key12=87"), m22 = text.find("m2key27=96");
+  ASSERT_NE(name, std::string::npos);
+  EXPECT_LT(name, m1);
+  EXPECT_LT(m1, chw);
+  EXPECT_LT(chw, m2);
+  EXPECT_LT(m2, m22);
+  menu = MenuState{};
+  load_settings();
+  EXPECT_EQ(world.players[1].name, "P1");
+  EXPECT_EQ(menu.edit_fields[9], "P2");
+  EXPECT_EQ(menu.keys_single[1], 'A');
+  EXPECT_EQ(menu.keys_two_first[12], 'W');
+  EXPECT_EQ(menu.keys_two_second[27], 96);
+  EXPECT_EQ(menu.keys_weapons[35], '5');
+  EXPECT_EQ(world.players[1].skin, 2);
+}
+
+TEST_F(SettingsTest, GameChoiceAndSheepRecordsSurviveARestart) {
+  load_settings();
+  menu.numofbots = 3;
+  menu.map_name = "Other";
+  menu.map_file_name = "m094.yvm";
+  save_game_choice_settings();
+  clear_sheep_records();
+  menu.sheep_records[0] = {"x", 50, "9"};
+  save_sheep_record(0);  // written under k = 0 and never read
+  menu = MenuState{};
+  load_settings();
+  EXPECT_EQ(menu.numofbots, 3);
+  EXPECT_EQ(menu.map_file_name, "m094.yvm");
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(menu.sheep_records[k].nick, "none");
+    EXPECT_EQ(menu.sheep_records[k].score, 0);
+    EXPECT_EQ(menu.sheep_records[k].code, "none");
+  }
+  EXPECT_EQ(menu.sheep_records[0].score, 0);
+}
+
+TEST_F(SettingsTest, KeyBindingSlots) {
+  struct Case {
+    int slot, key;
+    int* where;
+  } cases[] = {{1, 65, &menu.keys_single[1]},      {6, 66, &menu.keys_single[6]},
+               {11, 67, &menu.keys_two_first[11]}, {18, 68, &menu.keys_two_first[18]},
+               {21, 69, &menu.keys_two_second[21]}, {39, 70, &menu.keys_weapons[39]}};
+  for (const Case& c : cases) {
+    set_key_binding(c.slot, c.key);
+    EXPECT_EQ(*c.where, c.key) << c.slot;
+  }
+  MenuState before = menu;
+  for (int slot : {0, 7, 10, 19, 20, 29, 40}) set_key_binding(slot, 99);
+  EXPECT_EQ(std::memcmp(before.keys_single, menu.keys_single, sizeof menu.keys_single), 0);
+}
