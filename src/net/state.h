@@ -13,6 +13,11 @@ struct NetState {
   int snapshot_age = 0;
   int client_input_age[9] = {};  // 1..8: frames since the client's state arrived; -1 none
   std::string lobby_status;
+  // -- which machine runs which world rules (read by movement, the map script, level preparation)
+  bool simulate_all = false;  // a network match or a duel: each machine moves its own player
+  bool duel_active = false;
+  // -- the client's one-shot input, folded into its next input packet
+  bool latch_next_weapon = false;
 };
 
 extern NetState net;
