@@ -11,6 +11,9 @@ struct WorldState {
   int frame_count = 0;
   // -- read by drawing and sound: the player whose position drives the camera and the sound
   int view_player = 1;
+  // -- sheep-mode rules that movement, firing and damage read (set by the sheep game)
+  bool sheep_mode = false;
+  int upgrade_levels[11] = {};  // 1..10, each 0..10; 1 is the hero's speed
 };
 
 extern WorldState world;
