@@ -24,3 +24,15 @@ WEAK void report_error(const std::string& message) { (void)message; }
 WEAK bool replay_is_playing() { return false; }
 WEAK bool replay_is_recording() { return false; }
 WEAK std::string program_folder() { return "./"; }
+WEAK void clear_effect_pools() {}
+WEAK void clear_projectile_pools() {}
+WEAK void clear_explosions() {}
+WEAK void clear_event_lists() {}
+WEAK void clear_sheep() {}
+WEAK void build_nav_graph() {}
+WEAK void mark_player_event(int, int) {}
+WEAK extern const int weapon_ammo_type[10] = {6, 0, 1, 1, 2, 2, 3, 4, 6, 5};
+WEAK extern const int weapon_pickup_ammo[10] = {50, 10, 10, 10, 50, 50, 5, 5, 50, 10};
+WEAK extern const int ammo_pickup_amount[7] = {0, 10, 50, 5, 5, 10, 50};
+WEAK void queue_duel_event(int, int, int, int) {}
+WEAK bool duel_event_index_queued(int, int) { return false; }

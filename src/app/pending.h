@@ -31,3 +31,20 @@ void report_error(const std::string& message);  // once per distinct message
 bool replay_is_playing();
 bool replay_is_recording();
 std::string program_folder();  // the running executable's folder, trailing "/"
+// -- pools that reset_round empties (drawing: sparks, casings, gibs, particles,
+//    blood drops; combat: projectiles, explosions, event lists; sheep mode)
+void clear_effect_pools();
+void clear_projectile_pools();
+void clear_explosions();
+void clear_event_lists();  // sound-event flags and effect lists of every listener
+void clear_sheep();
+// -- bots
+void build_nav_graph();
+// -- combat: event channels and weapon tables
+void mark_player_event(int p, int kind);
+extern const int weapon_ammo_type[10];
+extern const int weapon_pickup_ammo[10];
+extern const int ammo_pickup_amount[7];
+// -- duel events
+void queue_duel_event(int code, int index, int a, int b);
+bool duel_event_index_queued(int code, int index);

@@ -1,7 +1,12 @@
 #pragma once
 // The state of the game world (one global instance, `world`). Tests reset it
 // by assigning a fresh WorldState. Each block below belongs to one concern.
+#include "world/events.h"
+#include "world/explosions.h"
+#include "world/flags.h"
+#include "world/items.h"
 #include "world/player.h"
+#include "world/weapons.h"
 
 struct WorldState {
   // -- players and their inputs
@@ -14,6 +19,35 @@ struct WorldState {
   // -- sheep-mode rules that movement, firing and damage read (set by the sheep game)
   bool sheep_mode = false;
   int upgrade_levels[11] = {};  // 1..10, each 0..10; 1 is the hero's speed
+
+  // -- items, power-ups and dropped weapons (tables 1..count)
+  THealthItem health_items[MAX_ITEMS + 1];
+  TWeaponItem weapon_items[MAX_ITEMS + 1];
+  TArmorItem armor_items[MAX_ITEMS + 1];
+  TAmmoItem ammo_items[MAX_ITEMS + 1];
+  int health_item_count = 0, weapon_item_count = 0, armor_item_count = 0, ammo_item_count = 0;
+  TDroppedWeapon dropped_weapons[MAX_DROPPED_WEAPONS + 1];
+  TPowerUp quad, god;
+  int powerup_count = 0;
+
+  // -- team flags, take points and team scores (1..3 by team)
+  TTeamFlag team_flags[NUM_TEAMS + 1];
+  TTakePoint take_points[MAX_TAKE_POINTS + 1];
+  int take_point_count = 0;
+  int team_scores[NUM_TEAMS + 1] = {};
+
+  // -- combat: projectile pools (slots from 1); bolt_top only grows
+  TBolt bolts[MAX_BOLTS + 1];
+  int bolt_top = 0;
+  TBlasterShot blaster_shots[MAX_BLASTER_SHOTS + 1];
+  TBfgBall bfg_balls[MAX_BFG_BALLS + 1];
+  TRocket rockets[MAX_ROCKETS + 1];
+  TGrenade grenades[MAX_GRENADES + 1];
+  // -- combat: explosions (slots 1..100), advanced by the drawing pass
+  TExplosion explosions[MAX_EXPLOSIONS + 1];
+  // -- combat: event channels, [listener 1..8][subject 1..8][kind 1..16] and one list per listener
+  bool player_event_flags[EVENT_LISTENERS + 1][EVENT_LISTENERS + 1][EVENT_KINDS + 1] = {};
+  TEffectList effect_lists[EVENT_LISTENERS + 1];
 };
 
 extern WorldState world;
