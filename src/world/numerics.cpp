@@ -27,3 +27,23 @@ int random_int(int n) {
 }
 
 double random_real() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+
+namespace {
+struct Trig256 {
+  double c[256], s[256];
+  Trig256() {
+    for (int i = 0; i < 256; ++i) {
+      const double a = i * (2.0 * M_PI / 256.0);
+      c[i] = std::cos(a);
+      s[i] = std::sin(a);
+    }
+  }
+};
+const Trig256& trig256() {
+  static const Trig256 t;
+  return t;
+}
+}  // namespace
+
+double cos256(int a) { return trig256().c[angle256(a)]; }
+double sin256(int a) { return trig256().s[angle256(a)]; }

@@ -16,3 +16,8 @@ double random_real();
 void random_seed(uint32_t seed);
 // Seeds from the clock.
 void random_randomize();
+
+// Cosine and sine of an angle in 1/256 turns from the 256-step tables
+// (the index is taken modulo 256).
+double cos256(int a);
+double sin256(int a);
