@@ -1,0 +1,121 @@
+#include "platform/blit_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void keyed_row(uint16_t* d, const uint16_t* s, int n) {
+  // Four pixels per 64-bit word: a word that is all key or all solid costs one
+  // test, and only mixed words are merged through a lane mask.
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t v;
+    std::memcpy(&v, s + i, 8);
+    if (v == 0) continue;
+    uint64_t lanes = v | (v >> 1);
+    lanes |= lanes >> 2;
+    lanes |= lanes >> 4;
+    lanes |= lanes >> 8;
+    lanes &= 0x0001000100010001ull;
+    if (lanes == 0x0001000100010001ull) {
+      std::memcpy(d + i, &v, 8);
+      continue;
+    }
+    uint64_t mask = lanes * 0xFFFF;
+    uint64_t old;
+    std::memcpy(&old, d + i, 8);
+    old = (old & ~mask) | (v & mask);
+    std::memcpy(d + i, &old, 8);
+  }
+  for (; i < n; ++i)
+    if (s[i]) d[i] = s[i];
+}
+
+void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int w, int h) {
+  int sx = 0, sy = 0;
+  if (x < 0) { sx = -x; w += x; x = 0; }
+  if (y < 0) { sy = -y; h += y; y = 0; }
+  w = std::min(w, dst.width() - x);
+  h = std::min(h, dst.height() - y);
+  if (w <= 0 || h <= 0) return;
+  for (int j = 0; j < h; ++j)
+    keyed_row(dst.row(y + j) + x, src + static_cast<size_t>(sy + j) * pitch + sx, w);
+}
+
+uint16_t blend565(uint16_t s, uint16_t d, int a) {
+  auto mix = [a](int sc, int dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
+  int r = mix(s >> 11, d >> 11);
+  int g = mix((s >> 5) & 63, (d >> 5) & 63);
+  int b = mix(s & 31, d & 31);
+  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h,
+                 int alpha) {
+  const int rw = r.width(), rh = r.height();
+  if (rw <= 0 || rh <= 0 || w <= 0 || h <= 0) return;
+  Rect c = dst.clip(r);
+  for (int y = c.top; y < c.bottom; ++y) {
+    // Nearest pixel: the source pixel under the centre of the target pixel.
+    int sy = static_cast<int>((static_cast<int64_t>(2 * (y - r.top) + 1) * h) / (2 * rh));
+    const uint16_t* srow = src + static_cast<size_t>(sy) * pitch;
+    uint16_t* drow = dst.row(y);
+    for (int x = c.left; x < c.right; ++x) {
+      int sx = static_cast<int>((static_cast<int64_t>(2 * (x - r.left) + 1) * w) / (2 * rw));
+      uint16_t p = srow[sx];
+      if (!p) continue;
+      drow[x] = alpha >= 255 ? p : blend565(p, drow[x], alpha);
+    }
+  }
+}
+
+namespace {
+// Sine and cosine of a 1/256 turn, exact at the quarter turns so that a
+// quarter-turned pattern lands on whole pixels.
+void turn(int angle, double& c, double& s) {
+  switch (angle & 255) {
+    case 0: c = 1; s = 0; return;
+    case 64: c = 0; s = 1; return;
+    case 128: c = -1; s = 0; return;
+    case 192: c = 0; s = -1; return;
+    default: {
+      double a = (angle & 255) * (2.0 * M_PI / 256.0);
+      c = std::cos(a);
+      s = std::sin(a);
+    }
+  }
+}
+}  // namespace
+
+void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle,
+                  const uint16_t* src, int pitch, int w, int h) {
+  if (dw <= 0 || dh <= 0 || w <= 0 || h <= 0) return;
+  double c, s;
+  turn(angle, c, s);
+  // Bounding box of the turned rectangle.
+  const double px = cx * dw, py = cy * dh;
+  double minx = 1e18, maxx = -1e18, miny = 1e18, maxy = -1e18;
+  for (int k = 0; k < 4; ++k) {
+    double u = ((k & 1) ? dw : 0) - px, v = ((k & 2) ? dh : 0) - py;
+    double sx = x + u * c - v * s, sy = y + u * s + v * c;
+    minx = std::min(minx, sx); maxx = std::max(maxx, sx);
+    miny = std::min(miny, sy); maxy = std::max(maxy, sy);
+  }
+  Rect box = dst.clip({static_cast<int>(std::floor(minx)), static_cast<int>(std::floor(miny)),
+                       static_cast<int>(std::ceil(maxx)) + 1, static_cast<int>(std::ceil(maxy)) + 1});
+  if (box.width() <= 0 || box.height() <= 0) return;
+  // Target pixel centre -> point of the w x h pattern, stepped along each row.
+  const double kx = static_cast<double>(w) / dw, ky = static_cast<double>(h) / dh;
+  const double du = c * kx, dv = -s * ky;
+  for (int ty = box.top; ty < box.bottom; ++ty) {
+    double ox = box.left + 0.5 - x, oy = ty + 0.5 - y;
+    double u = (ox * c + oy * s + px) * kx;
+    double v = (-ox * s + oy * c + py) * ky;
+    uint16_t* drow = dst.row(ty);
+    for (int tx = box.left; tx < box.right; ++tx, u += du, v += dv) {
+      if (u < 0 || v < 0 || u >= w || v >= h) continue;
+      uint16_t p = src[static_cast<size_t>(static_cast<int>(v)) * pitch + static_cast<int>(u)];
+      if (p) drow[tx] = p;
+    }
+  }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Inner loops of the picture draws; a pattern is given by its first pixel,
+// the row pitch of its picture and its size. All clip to dst; colour 0 is skipped.
+#include <cstdint>
+
+#include "platform/surface.h"
+
+// Copies n pixels, skipping colour 0.
+void keyed_row(uint16_t* d, const uint16_t* s, int n);
+void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int w, int h);
+// Scaled into r (nearest pixel); alpha 255 writes, below blends.
+void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h,
+                 int alpha);
+// Scaled to dw x dh and turned clockwise by angle/256 of a turn about the
+// point (cx * dw, cy * dh), which lands on (x, y).
+void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle,
+                  const uint16_t* src, int pitch, int w, int h);
+// One channel-wise blend of two RGB565 pixels, alpha 0..255 of s.
+uint16_t blend565(uint16_t s, uint16_t d, int alpha);

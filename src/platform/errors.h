@@ -1,0 +1,18 @@
+#pragma once
+// Errors that reach the top of a handler: reported once per distinct message
+// (stderr and a notice drawn over the game), and the program goes on.
+#include <functional>
+#include <string>
+
+#include "platform/surface.h"
+
+// Reports a message the first time it is seen; repeats are ignored.
+void report_error(const std::string& message);
+// Runs fn; an exception is reported as "<what>: <message>". False when one was caught.
+bool run_guarded(const char* what, const std::function<void()>& fn);
+// The latest reported message while it is on show (a few seconds), else "".
+const std::string& error_notice();
+// Draws the notice, if any, across the bottom of dst.
+void draw_error_notice(Surface& dst);
+// Forgets every message (tests).
+void reset_errors();

@@ -1,0 +1,228 @@
+#include "platform/main_loop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/display.h"
+#include "platform/errors.h"
+#include "platform/sdl_events.h"
+
+MainLoop main_loop;
+
+namespace {
+constexpr int kMaxWatches = 8;
+constexpr int64_t kIdleWaitMs = 100;   // no deadline: wake up now and then anyway
+constexpr int kSliceMs = 2;            // SDL and sockets are polled in turn
+
+int64_t steady_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void call(const char* what, const std::function<void()>& fn) {
+  if (fn) run_guarded(what, fn);
+}
+}  // namespace
+
+void MainLoop::bind_frame_timer(const bool* enabled, const int* interval_ms) {
+  frame_ = Timer{enabled, interval_ms};
+}
+void MainLoop::bind_plain_timer(const bool* enabled, const int* interval_ms) {
+  plain_ = Timer{enabled, interval_ms};
+}
+
+int MainLoop::add_periodic(int interval_ms, std::function<void()> fn) {
+  periodic_.push_back({next_id_, std::max(interval_ms, 1), now_ms(), std::move(fn)});
+  return next_id_++;
+}
+void MainLoop::remove_periodic(int id) {
+  std::erase_if(periodic_, [id](const Periodic& p) { return p.id == id; });
+}
+int MainLoop::watch_fd(int fd, std::function<void()> fn) {
+  watches_.push_back({next_id_, fd, std::move(fn)});
+  return next_id_++;
+}
+void MainLoop::unwatch_fd(int id) {
+  std::erase_if(watches_, [id](const Watch& w) { return w.id == id; });
+}
+
+int64_t MainLoop::now_ms() const {
+  if (display_is_headless()) return virtual_ms_;
+  if (real_start_ms_ < 0) return 0;
+  return steady_ms() - real_start_ms_;
+}
+
+void MainLoop::post(const InputEvent& e) { queue_.push_back(e); }
+
+void MainLoop::reset() {
+  handlers = LoopHandlers{};
+  frame_ = plain_ = Timer{};
+  periodic_.clear();
+  watches_.clear();
+  queue_.clear();
+  quit_ = false;
+  active_ = true;
+  virtual_ms_ = 0;
+}
+
+void MainLoop::dispatch(const InputEvent& e) {
+  auto& h = handlers;
+  switch (e.kind) {
+    case InputEvent::key_down:
+      if (h.key_down) run_guarded("key down", [&] { h.key_down(e.key, e.shift, e.repeat); });
+      break;
+    case InputEvent::key_up:
+      if (h.key_up) run_guarded("key up", [&] { h.key_up(e.key, e.shift); });
+      break;
+    case InputEvent::key_press:
+      if (h.key_press) run_guarded("key press", [&] { h.key_press(e.ch); });
+      break;
+    case InputEvent::mouse_down:
+      if (h.mouse_down) run_guarded("mouse down", [&] { h.mouse_down(e.button, e.shift, e.x, e.y); });
+      break;
+    case InputEvent::mouse_move:
+      if (h.mouse_move) run_guarded("mouse move", [&] { h.mouse_move(e.shift, e.x, e.y); });
+      break;
+    case InputEvent::mouse_up:
+      if (h.mouse_up) run_guarded("mouse up", [&] { h.mouse_up(e.button, e.shift, e.x, e.y); });
+      break;
+    case InputEvent::activate:
+      active_ = true;
+      call("activate", h.activate);
+      break;
+    case InputEvent::deactivate:
+      active_ = false;
+      call("deactivate", h.deactivate);
+      break;
+    case InputEvent::close:
+      call("close", h.close);
+      quit_ = true;
+      break;
+  }
+}
+
+void MainLoop::run_timers(int64_t now) {
+  // The plain timer counts from its enabling, like a window timer.
+  bool on = plain_.enabled && *plain_.enabled;
+  if (on && !plain_.was_enabled) plain_.last = now;
+  plain_.was_enabled = on;
+  if (on && now - plain_.last >= std::max(*plain_.interval, 1)) {
+    plain_.last = now;
+    call("plain timer", handlers.plain_timer);
+  }
+  // Handlers may add or remove timers: walk by id, not by iterator.
+  for (size_t i = 0; i < periodic_.size(); ++i) {
+    if (now - periodic_[i].last < periodic_[i].interval) continue;
+    periodic_[i].last = now;
+    int id = periodic_[i].id;
+    std::function<void()> fn = periodic_[i].fn;
+    call("timer", fn);
+    if (i < periodic_.size() && periodic_[i].id != id) --i;
+  }
+}
+
+bool MainLoop::event_waiting(bool headless) {
+  if (!queue_.empty()) return true;
+  if (!headless && sdl_event_waiting()) return true;
+  if (watches_.empty()) return false;
+  pollfd fds[kMaxWatches];
+  int n = 0;
+  for (const Watch& w : watches_)
+    if (n < kMaxWatches) fds[n++] = {w.fd, POLLIN, 0};
+  return poll(fds, n, 0) > 0;
+}
+
+bool MainLoop::handle_pending(bool headless) {
+  bool any = false;
+  if (!headless) sdl_take_events(queue_);
+  // Events posted by a handler wait for the next pass.
+  size_t n = queue_.size();
+  for (size_t i = 0; i < n && !quit_; ++i) {
+    InputEvent e = queue_[i];
+    dispatch(e);
+    any = true;
+  }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(std::min(n, queue_.size())));
+  if (!watches_.empty() && !quit_) {
+    pollfd fds[kMaxWatches];
+    int ids[kMaxWatches];
+    int count = 0;
+    for (const Watch& w : watches_)
+      if (count < kMaxWatches) {
+        ids[count] = w.id;
+        fds[count++] = {w.fd, POLLIN, 0};
+      }
+    if (poll(fds, count, 0) > 0)
+      for (int k = 0; k < count; ++k) {
+        if (!(fds[k].revents & (POLLIN | POLLERR | POLLHUP))) continue;
+        for (const Watch& w : watches_)
+          if (w.id == ids[k]) {
+            std::function<void()> fn = w.fn;
+            call("socket", fn);
+            any = true;
+            break;
+          }
+      }
+  }
+  if (!quit_) run_timers(now_ms());
+  return any;
+}
+
+bool MainLoop::frame_due(int64_t now) const {
+  if (!frame_.enabled || !*frame_.enabled || !active_) return false;
+  return !frame_.fired_once || now - frame_.last >= *frame_.interval;
+}
+
+int64_t MainLoop::next_deadline(int64_t now) const {
+  int64_t next = now + kIdleWaitMs;
+  if (frame_.enabled && *frame_.enabled && active_)
+    next = std::min(next, frame_.fired_once ? frame_.last + *frame_.interval : now);
+  if (plain_.enabled && *plain_.enabled)
+    next = std::min(next, plain_.was_enabled ? plain_.last + std::max(*plain_.interval, 1) : now);
+  for (const Periodic& p : periodic_) next = std::min(next, p.last + p.interval);
+  return std::max(next, now);
+}
+
+void MainLoop::wait(bool headless, int64_t until) {
+  if (event_waiting(headless)) return;
+  if (headless) {
+    virtual_ms_ = std::max(virtual_ms_, until);
+    return;
+  }
+  for (;;) {
+    int64_t left = until - now_ms();
+    if (left <= 0) return;
+    int slice = static_cast<int>(watches_.empty() ? left : std::min<int64_t>(left, kSliceMs));
+    sdl_wait_event(slice);
+    if (event_waiting(false)) return;
+  }
+}
+
+bool MainLoop::pass(bool headless, int64_t limit_ms) {
+  handle_pending(headless);
+  if (quit_) return false;
+  int64_t now = now_ms();
+  if (frame_due(now) && !event_waiting(headless)) {
+    frame_.last = now;
+    frame_.fired_once = true;
+    call("frame", handlers.frame_timer);
+  }
+  return !quit_;
+}
+
+void MainLoop::run() {
+  const bool headless = display_is_headless();
+  if (!headless && real_start_ms_ < 0) real_start_ms_ = steady_ms();
+  quit_ = false;
+  while (pass(headless, 0)) wait(headless, next_deadline(now_ms()));
+}
+
+void MainLoop::advance(int ms) {
+  const int64_t limit = virtual_ms_ + std::max(ms, 0);
+  while (pass(true, limit)) {
+    if (virtual_ms_ >= limit) break;
+    wait(true, std::min(next_deadline(virtual_ms_), limit));
+  }
+}

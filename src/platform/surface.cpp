@@ -1,0 +1,85 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/blit_math.h"
+
+Surface::Surface() { canvas_.target_ = this; }
+Surface::Surface(int w, int h) : Surface() { resize(w, h); }
+Surface::Surface(const Surface& o) : w_(o.w_), h_(o.h_), px_(o.px_), canvas_(o.canvas_) {
+  canvas_.target_ = this;
+}
+Surface::Surface(Surface&& o) noexcept
+    : w_(o.w_), h_(o.h_), px_(std::move(o.px_)), canvas_(std::move(o.canvas_)) {
+  canvas_.target_ = this;
+  o.w_ = o.h_ = 0;
+}
+Surface& Surface::operator=(const Surface& o) {
+  if (this != &o) {
+    w_ = o.w_;
+    h_ = o.h_;
+    px_ = o.px_;
+    canvas_ = o.canvas_;
+    canvas_.target_ = this;
+  }
+  return *this;
+}
+Surface& Surface::operator=(Surface&& o) noexcept {
+  if (this != &o) {
+    w_ = o.w_;
+    h_ = o.h_;
+    px_ = std::move(o.px_);
+    canvas_ = std::move(o.canvas_);
+    canvas_.target_ = this;
+    o.w_ = o.h_ = 0;
+  }
+  return *this;
+}
+
+void Surface::resize(int w, int h) {
+  w_ = std::max(w, 0);
+  h_ = std::max(h, 0);
+  if (w_ == 0 || h_ == 0) w_ = h_ = 0;
+  px_.assign(static_cast<size_t>(w_) * h_, 0);
+}
+
+void Surface::fill(uint16_t c) { std::fill(px_.begin(), px_.end(), c); }
+
+Rect Surface::clip(Rect r) const {
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, w_);
+  r.bottom = std::min(r.bottom, h_);
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void Surface::fill_rect(Rect r, uint16_t c) {
+  r = clip(r);
+  for (int y = r.top; y < r.bottom; ++y) std::fill(row(y) + r.left, row(y) + r.right, c);
+}
+
+
+void copy_rect(Surface& dst, int x, int y, const Surface& src, Rect r, bool keyed) {
+  // Clip the source to its surface, moving the destination point along.
+  if (r.left < 0) { x -= r.left; r.left = 0; }
+  if (r.top < 0) { y -= r.top; r.top = 0; }
+  r.right = std::min(r.right, src.width());
+  r.bottom = std::min(r.bottom, src.height());
+  // Then the destination.
+  if (x < 0) { r.left -= x; x = 0; }
+  if (y < 0) { r.top -= y; y = 0; }
+  int w = std::min(r.right - r.left, dst.width() - x);
+  int h = std::min(r.bottom - r.top, dst.height() - y);
+  if (w <= 0 || h <= 0) return;
+  for (int j = 0; j < h; ++j) {
+    const uint16_t* s = src.row(r.top + j) + r.left;
+    uint16_t* d = dst.row(y + j) + x;
+    if (keyed)
+      keyed_row(d, s, w);
+    else
+      std::memmove(d, s, static_cast<size_t>(w) * 2);
+  }
+}
