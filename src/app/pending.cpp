@@ -1,4 +1,6 @@
 #include "app/pending.h"
+#include "level/prepare.h"
+#include "world/lifecycle.h"
 
 #define WEAK __attribute__((weak))
 
@@ -36,3 +38,27 @@ WEAK extern const int weapon_pickup_ammo[10] = {50, 10, 10, 10, 50, 50, 5, 5, 50
 WEAK extern const int ammo_pickup_amount[7] = {0, 10, 50, 5, 5, 10, 50};
 WEAK void queue_duel_event(int, int, int, int) {}
 WEAK bool duel_event_index_queued(int, int) { return false; }
+WEAK void fire_weapon(int) {}
+WEAK std::optional<uint32_t> map_file_checksum(const std::string&) { return std::nullopt; }
+WEAK bool start_local_game(const std::string&) { return false; }
+WEAK void spawn_sheep(int, int) {}
+WEAK void set_num_bots(int) {}
+WEAK void spawn_blood_particle(int, double, double) {}
+WEAK void spawn_casing(int, double, double) {}
+WEAK void spawn_gibs(int) {}
+WEAK void send_game_message(int, const std::string&, int, int, int, int, int) {}
+WEAK void kill_sheep(int, bool) {}
+WEAK void show_sheep_result() {}
+WEAK bool sheep_position(int, double*, double*, int*) { return false; }
+WEAK void draw_map_picture(const std::string&, int, int, int) {}
+WEAK int explosion_step(int, void (*)(int)) { return 0; }
+WEAK int add_explosion(int, int, int, int) { return 0; }
+WEAK void explosion_splash(int) {}
+WEAK void explosion_splash_sheep(int) {}
+WEAK void explosion_splash_duel(int) {}
+WEAK void update_control_points() {}
+WEAK void update_door_cells(int) {}
+WEAK void draw_sheep() {}
+WEAK void draw_bonuses() {}
+WEAK void respawn_player(int, int) {}
+WEAK bool prepare_level() { return false; }

@@ -48,3 +48,36 @@ extern const int ammo_pickup_amount[7];
 // -- duel events
 void queue_duel_event(int code, int index, int a, int b);
 bool duel_event_index_queued(int code, int index);
+// -- combat: firing
+void fire_weapon(int p);
+// -- map checksum (the duel request sends it)
+#include <cstdint>
+#include <optional>
+std::optional<uint32_t> map_file_checksum(const std::string& name);
+// -- map script calls into the game start and the sheep mode
+bool start_local_game(const std::string& map_file);
+void spawn_sheep(int start_way_point, int target_way_point);
+void set_num_bots(int n);  // bots the frames drive in the running game
+// -- combat calls into drawing (particles and gibs)
+void spawn_blood_particle(int dir, double x, double y);
+void spawn_casing(int p, double x, double y);
+void spawn_gibs(int p);
+// -- combat calls into the network match (game events, e.g. the kill: 10, "", x, y, weapon, victim, killer)
+void send_game_message(int sub_code, const std::string& text, int a, int b, int c, int d, int e);
+// -- combat calls into the sheep mode
+void kill_sheep(int s, bool by_shot);
+void show_sheep_result();
+// Sheep s's position and kind; false when the slot is not in use.
+bool sheep_position(int s, double* x, double* y, int* kind);
+// -- drawing: a picture pattern into the level's map surface
+void draw_map_picture(const std::string& name, int pattern, int x, int y);
+// -- drawing half: world steps it runs and objects of other modes it draws
+int explosion_step(int e, void (*splash)(int e));
+int add_explosion(int kind, int owner, int x, int y);
+void explosion_splash(int e);
+void explosion_splash_sheep(int e);
+void explosion_splash_duel(int e);
+void update_control_points();
+void update_door_cells(int k);
+void draw_sheep();
+void draw_bonuses();

@@ -19,6 +19,8 @@ struct WorldState {
   // -- sheep-mode rules that movement, firing and damage read (set by the sheep game)
   bool sheep_mode = false;
   int upgrade_levels[11] = {};  // 1..10, each 0..10; 1 is the hero's speed
+  int jango_timer = 0, undead_timer = 0;  // ticks: fast rail reload; no damage to player 1
+  bool sheep_flag_b = false;    // a shot already killed a sheep this frame; cleared by the map script
 
   // -- items, power-ups and dropped weapons (tables 1..count)
   THealthItem health_items[MAX_ITEMS + 1];

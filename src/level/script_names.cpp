@@ -1,0 +1,317 @@
+// The map script's vocabulary: a name read in an expression gives a value,
+// the same name as a statement sets it from the operand that follows.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "app/pending.h"
+#include "app/state.h"
+#include "level/prepare.h"
+#include "level/script.h"
+#include "level/state.h"
+#include "menu/state.h"
+#include "net/state.h"
+#include "platform/files.h"
+#include "render/messages.h"
+#include "render/state.h"
+#include "world/doors.h"
+#include "world/lifecycle.h"
+#include "world/numerics.h"
+#include "world/state.h"
+#include "world/weapons.h"
+
+namespace {
+enum Class { HOST, OWN, LOCAL, ANY };
+
+bool allowed(Class c, int index) {
+  switch (c) {
+    case HOST: return script.permission == 1;
+    case OWN: return index == script.permission || !net.simulate_all;
+    case LOCAL: return !net.simulate_all;
+    default: return true;
+  }
+}
+
+// Tables behind the names; an index outside reads as none and writes nothing.
+TPlayer* player(int n) { return (n >= 0 && n <= MAX_PLAYER_SLOTS) ? &world.players[n] : nullptr; }
+TScriptTimer* timer(int n) { return (n >= 1 && n <= MAX_SCRIPT_TIMERS) ? &level.script_timers[n] : nullptr; }
+TDoor* door(int n) { return (n >= 1 && n <= MAX_DOORS) ? &level.doors[n] : nullptr; }
+TButton* button(int n) { return (n >= 1 && n <= MAX_BUTTONS) ? &level.buttons[n] : nullptr; }
+TWayPoint* way_point(int n) { return (n >= 1 && n <= MAX_WAY_POINTS) ? &level.way_points[n] : nullptr; }
+bool variable(int n) { return n >= 1 && n <= SCRIPT_VARS; }
+
+int integer_literal(const std::string& t) {
+  int v = 0;
+  const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+  auto r = std::from_chars(b, t.data() + t.size(), v);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+    throw ScriptError("not a whole number: " + t);
+  return v;
+}
+
+int number_literal(const std::string& t) {
+  double d;
+  if (!parse_script_number(t, &d)) throw ScriptError("not a number: " + t);
+  if (!(std::fabs(d) < 2e9)) throw ScriptError("number out of range: " + t);
+  return round_half_even(d);
+}
+
+std::string text_operand(std::string t) {
+  std::replace(t.begin(), t.end(), '_', ' ');
+  return t;
+}
+
+// Reads the operand; the setter runs only when the class allows it.
+template <typename Set>
+void set_int(Class c, int index, Set set) {
+  std::string t = read_script_token();
+  if (allowed(c, index)) set(assign_int(t));
+}
+template <typename Set>
+void set_real(Class c, int index, Set set) {
+  std::string t = read_script_token();
+  if (allowed(c, index)) set(assign_real(t));
+}
+
+int weapon_ammo_slot(const TPlayer& p) {
+  return (p.weapon >= 0 && p.weapon < NUM_WEAPONS) ? weapon_ammo_type[p.weapon] : -1;
+}
+
+int door_state(const TDoor& d) {
+  int s = -1;
+  if (d.opening == 0) s = 0;
+  if (d.opening == 10 * d.length) s = 1;
+  if (d.direction == 1) s = 2;
+  if (d.direction == -1) s = 3;
+  return s;
+}
+
+// A level named by a script is a bare file inside the maps folder.
+bool level_file_exists(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name == "." || name == "..")
+    return false;
+  std::string folder = menu.menu_screen == "sheep" ? "maps/sheeps/" : "maps/";
+  return file_exists(folder + name);
+}
+
+void player_command(const ScriptName& n) {
+  TPlayer* p = player(n.index);
+  auto with = [&](auto f) { return [p, f](auto v) { if (p) f(*p, v); }; };
+  switch (n.b) {
+    case 'x': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.x = v; })); break;
+    case 'y': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.y = v; })); break;
+    case 'u': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.vx = v; })); break;
+    case 'v': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.vy = v; })); break;
+    case 'a': set_int(OWN, n.index, with([](TPlayer& q, int v) { q.aim = v; })); break;
+    case 's':
+      set_int(OWN, n.index, with([](TPlayer& q, int v) {
+        int slot = weapon_ammo_slot(q);
+        if (slot >= 0) q.ammo[slot] = v;
+      }));
+      break;
+    case 'e': {
+      std::string t = read_script_token();
+      if (allowed(OWN, n.index)) {
+        int v = integer_literal(t);
+        if (p && p->weapon >= 0 && p->weapon < NUM_WEAPONS) p->has_weapon[p->weapon] = v != 0;
+      }
+      break;
+    }
+    case 'f': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.frags = v; })); break;
+    case 'n': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.armour = v; })); break;
+    case 'p': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.health = v; })); break;
+    case 't': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.team = v; })); break;
+    // Weapon numbers index the weapon tables.
+    case 'w': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.weapon = std::clamp(v, 0, 9); })); break;
+    case 'b': {
+      std::string t = read_script_token();
+      if (!allowed(LOCAL, n.index)) break;
+      int k = integer_literal(t);
+      if (!p || n.index < 1 || level.spawn_count < 1) break;
+      if (k == 0) k = random_int(level.spawn_count) + 1;
+      respawn_player(n.index, std::clamp(k, 1, level.spawn_count));
+      break;
+    }
+  }
+}
+
+void bot_command(const ScriptName& n) {
+  TPlayer* p = player(n.index);
+  switch (n.b) {
+    case 'i': set_int(HOST, n.index, [p](int v) { if (p) p->bot_auto = v; }); break;
+    case 't':
+      set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_target = std::clamp(v, 0, MAX_PLAYER_SLOTS); });
+      break;
+    case 'g':
+      set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_point = std::clamp(v, 0, MAX_WAY_POINTS); });
+      break;
+    case 'l': set_int(HOST, n.index, [p](int v) { if (p) p->skill = std::clamp(v, 1, 5); }); break;
+  }
+}
+}  // namespace
+
+TScriptValue read_script_name(const ScriptName& n) {
+  using V = TScriptValue;
+  switch (n.a) {
+    case 'e': {
+      if (n.b == 'l') return V::integer(world.local_player);
+      const TPlayer* p = player(n.index);
+      if (!p) return V::none();
+      switch (n.b) {
+        case 'x': return V::real(p->x);
+        case 'y': return V::real(p->y);
+        case 'u': return V::real(p->vx);
+        case 'v': return V::real(p->vy);
+        case 'a': return V::integer(p->aim);
+        case 's': { int s = weapon_ammo_slot(*p); return s < 0 ? V::none() : V::integer(p->ammo[s]); }
+        case 'e': return (p->weapon >= 0 && p->weapon < NUM_WEAPONS) ? V::byte(p->has_weapon[p->weapon]) : V::none();
+        case 'f': return V::integer(p->frags);
+        case 'n': return V::integer(p->armour);
+        case 'p': return V::integer(p->health);
+        case 't': return V::integer(p->team);
+        case 'w': return V::integer(p->weapon);
+      }
+      return V::none();
+    }
+    case 'a': {
+      const TPlayer* p = player(n.index);
+      if (!p) return V::none();
+      switch (n.b) {
+        case 'i': return V::integer(p->bot_auto);
+        case 't': return V::integer(p->bot_script_target);
+        case 'g': return V::integer(p->bot_script_point);
+        case 'l': return V::integer(p->skill);
+        case 's': return V::integer(p->bot_in_range);
+        case 'p': return (n.index >= 1 && n.index <= 8) ? V::integer(script.player_way_point[n.index]) : V::none();
+      }
+      return V::none();
+    }
+    case 't': {
+      const TScriptTimer* t = timer(n.index);
+      if (!t) return V::none();
+      if (n.b == 'i') return V::integer(t->count);
+      if (n.b == 'r') return V::byte(t->running);
+      return V::none();
+    }
+    case 'd': {
+      const TDoor* d = door(n.index);
+      if (!d || n.b != 's') return V::none();
+      int s = door_state(*d);
+      return s < 0 ? V::none() : V::byte(s);
+    }
+    case 'b': {
+      const TButton* b = button(n.index);
+      if (!b || n.b != 'u') return V::none();
+      return V::byte(b->press_timer > 0);
+    }
+    case 'c': {
+      const TWayPoint* w = way_point(n.index);
+      if (!w) return V::none();
+      if (n.b == 'x') return V::integer(w->x);
+      if (n.b == 'y') return V::integer(w->y);
+      return V::none();
+    }
+    case 'p':
+      return (n.b == 'z' && variable(n.index)) ? V::real(script.script_nums[n.index]) : V::none();
+    case 's':
+      return (n.b == 'z' && variable(n.index)) ? V::text(script.script_strs[n.index]) : V::none();
+    case 'w':
+      if (n.b == 'x') return V::integer(render.camera_x);
+      if (n.b == 'y') return V::integer(render.camera_y);
+      return V::none();
+    case 'y':
+      switch (n.b) {
+        case 'g': return V::integer(app.game_mode);
+        case 'b': return V::integer(menu.numofbots);
+        case 'f': return V::integer(menu.frag_limit_index);
+        case 'c': return V::integer(static_cast<int32_t>(render.message_color));
+      }
+      return V::none();
+  }
+  return V::none();
+}
+
+void exec_script_command(std::string& token) {
+  if (token.empty() || token == ")" || token == " ") return;
+  ScriptName n = parse_script_name(token);
+  switch (n.a) {
+    case 'e': player_command(n); return;
+    case 'a': bot_command(n); return;
+    case 't': {
+      TScriptTimer* t = timer(n.index);
+      if (n.b == 'i') set_int(HOST, n.index, [t](int v) { if (t) t->count = v; });
+      else if (n.b == 'g' && allowed(HOST, n.index) && t) t->running = true;
+      else if (n.b == 's' && allowed(HOST, n.index) && t) t->running = false;
+      return;
+    }
+    case 'd': {
+      TDoor* d = door(n.index);
+      if (!d || !allowed(HOST, n.index)) return;
+      if (n.b == 'o' && d->opening == 0) d->direction = 1;
+      if (n.b == 'c' && d->opening == 10 * d->length) d->direction = -1;
+      return;
+    }
+    case 'b':
+      if (n.b == 'd' && allowed(HOST, n.index) && n.index >= 1 && n.index <= level.button_count)
+        press_button(n.index);
+      return;
+    case 'c': {
+      TWayPoint* w = way_point(n.index);
+      if (n.b == 'x') set_int(ANY, n.index, [w](int v) { if (w) w->x = v; });
+      if (n.b == 'y') set_int(ANY, n.index, [w](int v) { if (w) w->y = v; });
+      return;
+    }
+    case 'p':
+      if (n.b == 'z') set_real(ANY, n.index, [&n](double v) { if (variable(n.index)) script.script_nums[n.index] = v; });
+      return;
+    case 's':
+      if (n.b == 'z') {
+        std::string t = read_script_token();
+        if (variable(n.index)) script.script_strs[n.index] = assign_string(t);
+      }
+      return;
+    case 'g':
+      if (n.b == 'z') {
+        token = ")";
+        level.script_pos = (n.index >= 0 && n.index < MAX_SCRIPT_LABELS) ? level.script_labels[n.index] : 0;
+      }
+      return;
+    case 'y':
+      switch (n.b) {
+        case 'b': {
+          // Bots live in slots up to 8: seven beside one player, six beside two.
+          int most = app.game_mode == MODE_TWO_PLAYERS ? 6 : 7;
+          set_int(ANY, n.index, [most](int v) { set_num_bots(std::clamp(v, 0, most)); });
+          return;
+        }
+        case 'f': set_int(ANY, n.index, [](int v) { menu.frag_limit_index = std::clamp(v, 1, 6); }); return;
+        case 'c': set_int(ANY, n.index, [](int v) { set_message_color(v); }); return;
+        case 'm': add_message(text_operand(read_script_token())); return;
+        case 'y': {
+          std::string xs = read_script_token(), ys = read_script_token();
+          std::string life = read_script_token(), text = read_script_token();
+          add_floating_text(number_literal(xs), number_literal(ys), integer_literal(life), text_operand(text));
+          return;
+        }
+        case 'l': {
+          std::string name = read_script_token();
+          if (!allowed(LOCAL, n.index)) return;
+          // One level load per step, and only of a map that is there: a map
+          // that loads itself cannot loop within a frame.
+          if (script.level_loaded || !level_file_exists(name)) return;
+          script.level_loaded = true;
+          if (start_local_game(name)) prepare_level();
+          token = ")";
+          return;
+        }
+      }
+      return;
+    case 'h':
+      if (n.b == 'b') {
+        std::string a = read_script_token(), b = read_script_token();
+        spawn_sheep(integer_literal(b), integer_literal(a));
+      }
+      return;
+  }
+}
