@@ -62,3 +62,4 @@ WEAK void draw_sheep() {}
 WEAK void draw_bonuses() {}
 WEAK void respawn_player(int, int) {}
 WEAK bool prepare_level() { return false; }
+WEAK std::optional<uint32_t> map_file_checksum(const std::string&) { return std::nullopt; }

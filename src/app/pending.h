@@ -81,3 +81,7 @@ void update_control_points();
 void update_door_cells(int k);
 void draw_sheep();
 void draw_bonuses();
+// -- map checksum (the duel request sends it)
+#include <cstdint>
+#include <optional>
+std::optional<uint32_t> map_file_checksum(const std::string& name);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class TBlackUDP;
+
 struct NetState {
   // -- network match (start-up defaults; the match start and frames use these)
   bool net_started = false;  // the dispatcher runs the match frame only while set
@@ -18,6 +20,12 @@ struct NetState {
   bool duel_active = false;
   // -- the client's one-shot input, folded into its next input packet
   bool latch_next_weapon = false;
+  // -- transport and message senders
+  TBlackUDP* bnet = nullptr;       // the one transport, made at start-up
+  std::string bind_address;        // local address the socket binds; empty: all of them
+  uint8_t send_buffer[260] = {};   // the message under construction
+  std::string duel_invited_address;  // where the last duel request went
+  std::string net_nick;            // own lobby nick
 };
 
 extern NetState net;

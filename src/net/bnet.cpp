@@ -1,0 +1,243 @@
+#include "net/bnet.h"
+
+#include <cstring>
+#include <utility>
+
+#include "net/zinterface.h"
+#include "platform/byte_reader.h"
+#include "platform/local_address.h"
+#include "platform/text.h"
+
+namespace {
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+}  // namespace
+
+TBlackUDP::TBlackUDP() = default;
+
+bool TBlackUDP::open(const std::string& bind_address, int port, std::string* error) {
+  if (port < 0 || port > 65535) {
+    if (error) *error = "bad port " + std::to_string(port);
+    return false;
+  }
+  return socket_.open(bind_address, static_cast<uint16_t>(port), error);
+}
+
+void TBlackUDP::set_active(bool on) {
+  active_ = on;
+  clock_started_ = false;
+}
+
+std::string TBlackUDP::get_local_ip() { return local_ipv4_address(); }
+
+// Builds the datagram in the send buffer; its size, or 0 when it cannot be
+// framed (payload too large for the buffer, stream not fitting).
+size_t TBlackUDP::frame(uint32_t flags, const uint8_t* payload, size_t length, uint32_t sequence) {
+  size_t header = 2;
+  if (flags & BNET_RELIABLE) {
+    put16(send_buffer_, BNET_KIND_RELIABLE);
+    put32(send_buffer_ + 2, sequence);
+    header = 6;
+  } else {
+    put16(send_buffer_, BNET_KIND_UNRELIABLE);
+  }
+  uint8_t* body = send_buffer_ + header + 2;
+  size_t room = sizeof send_buffer_ - header - 2;
+  if (flags & BNET_COMPRESSED) {
+    size_t packed = 0;
+    // The size word must stay below C000h to be read back as a stream length.
+    if (!compress_buffer(payload, length, body, room, &packed) || packed >= BNET_SIZE_RAW) return 0;
+    put16(send_buffer_ + header, static_cast<uint16_t>(packed));
+    return header + 2 + packed;
+  }
+  if (length > room) return 0;
+  put16(send_buffer_ + header, BNET_SIZE_RAW);
+  if (length) std::memcpy(body, payload, length);
+  return header + 2 + length;
+}
+
+bool TBlackUDP::transmit(const std::string& host, int port, const uint8_t* data, size_t size) {
+  if (transmit_) return transmit_(host, port, data, size);
+  return socket_.send_to(host, static_cast<uint16_t>(port), data, size);
+}
+
+bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const std::string& host,
+                     int port, std::function<void()> on_delivered, std::function<void()> on_failed) {
+  if (!active_ || port < 0 || port > 65535) return false;
+  if (length && !buffer) return false;
+  // Resolved once here, so resends go to one address and the acknowledgement
+  // can be matched against the address it will come from.
+  std::string to = resolve_ipv4(host);
+  if (to.empty()) return false;
+  if (!(flags & BNET_RELIABLE)) {
+    size_t size = frame(flags, buffer, length, BNET_NO_SEQUENCE);
+    return size && transmit(to, port, send_buffer_, size);
+  }
+  // A full queue is the caller's to handle, not an error thrown mid-frame.
+  if (count_ >= BNET_QUEUE_SLOTS) return false;
+  if (next_sequence >= BNET_SEQUENCE_WRAP) next_sequence = 0;
+  size_t size = frame(flags, buffer, length, next_sequence);
+  if (!size) return false;
+  TSendSlot& s = slots_[static_cast<size_t>(count_++)];
+  s.sequence = next_sequence;
+  next_sequence = next_sequence + 1 >= BNET_SEQUENCE_WRAP ? 0 : next_sequence + 1;
+  s.flags = flags;
+  s.data.assign(buffer, buffer + length);
+  s.host = to;
+  s.port = port;
+  s.ticks = 0;
+  s.tries = 0;
+  s.on_delivered = std::move(on_delivered);
+  s.on_failed = std::move(on_failed);
+  s.sent = true;  // the first transmission is now; the timer only retransmits
+  transmit(to, port, send_buffer_, size);
+  return true;
+}
+
+bool TBlackUDP::send_slot(int index) {
+  TSendSlot& s = slots_[static_cast<size_t>(index)];
+  size_t size = frame(s.flags, s.data.data(), s.data.size(), s.sequence);
+  return size && transmit(s.host, s.port, send_buffer_, size);
+}
+
+void TBlackUDP::send_ack(uint32_t sequence, const std::string& host, int port) {
+  uint8_t ack[6];
+  put16(ack, BNET_KIND_ACK);
+  put32(ack + 2, sequence);
+  transmit(host, port, ack, sizeof ack);
+}
+
+void TBlackUDP::ack_received(uint32_t sequence, const std::string& host, int port) {
+  for (int i = 0; i < count_; ++i) {
+    const TSendSlot& s = slots_[static_cast<size_t>(i)];
+    // Only the peer the datagram went to can acknowledge it.
+    if (s.sequence == sequence && s.port == port && s.host == host) {
+      release_slot(i, DELIVERED);
+      return;
+    }
+  }
+}
+
+void TBlackUDP::release_slot(int index, Outcome outcome) {
+  auto& slot = slots_[static_cast<size_t>(index)];
+  std::function<void()> notify = outcome == DELIVERED ? std::move(slot.on_delivered)
+                                                      : std::move(slot.on_failed);
+  for (int i = index; i + 1 < count_; ++i)
+    slots_[static_cast<size_t>(i)] = std::move(slots_[static_cast<size_t>(i + 1)]);
+  slots_[static_cast<size_t>(--count_)] = TSendSlot{};
+  // Called once the queue is whole again, so a notification may send.
+  if (notify) notify();
+}
+
+void TBlackUDP::purge(const std::string& host) {
+  std::string to = resolve_ipv4(host);
+  for (int i = 0; i < count_;) {
+    if (slots_[static_cast<size_t>(i)].host == to)
+      release_slot(i, FAILED);
+    else
+      ++i;
+  }
+}
+
+void TBlackUDP::process_queue() {
+  for (int i = 0; i < count_;) {
+    TSendSlot& s = slots_[static_cast<size_t>(i)];
+    if ((s.flags & BNET_RELIABLE) && s.sent && ++s.ticks >= resend_interval) {
+      s.sent = false;
+      s.ticks = 0;
+      if (++s.tries >= try_limit) {
+        release_slot(i, FAILED);  // the next slot moved into i: look at it too
+        continue;
+      }
+    }
+    ++i;
+  }
+  for (int i = 0; i < count_; ++i) {
+    if (slots_[static_cast<size_t>(i)].sent) continue;
+    send_slot(i);
+    if (slots_[static_cast<size_t>(i)].flags & BNET_RELIABLE) {
+      slots_[static_cast<size_t>(i)].sent = true;
+      slots_[static_cast<size_t>(i)].ticks = 0;
+    } else {
+      release_slot(i, DELIVERED);
+    }
+    break;  // one retransmission per tick for the whole queue
+  }
+}
+
+void TBlackUDP::on_resend_timer() {
+  if (!active_) return;
+  ++tick_count_;
+  process_queue();
+}
+
+void TBlackUDP::poll_timer(uint64_t now_ms) {
+  if (!active_) return;
+  if (!clock_started_) {
+    clock_started_ = true;
+    last_tick_ms_ = now_ms;
+    return;
+  }
+  if (now_ms - last_tick_ms_ < static_cast<uint64_t>(BNET_TIMER_MS)) return;
+  last_tick_ms_ = now_ms;
+  on_resend_timer();
+}
+
+void TBlackUDP::on_readable() {
+  for (int n = 0; n < BNET_READS_PER_CALL; ++n) {
+    std::string host;
+    uint16_t port = 0;
+    long size = socket_.receive(receive_buffer_, sizeof receive_buffer_, &host, &port);
+    if (size < 0) return;
+    // Longer than the buffer: its tail is already lost, so it is dropped.
+    if (static_cast<size_t>(size) > sizeof receive_buffer_) continue;
+    receive_datagram(receive_buffer_, static_cast<size_t>(size), host, port);
+  }
+}
+
+void TBlackUDP::receive_datagram(const uint8_t* data, size_t size, const std::string& host,
+                                 int port) {
+  if (!active_ || size > BNET_RECEIVE_BUFFER || size <= 2) return;
+  ByteReader r(data, size);
+  uint16_t kind = r.u16le();
+  size_t header = kind == BNET_KIND_RELIABLE ? 8 : kind == BNET_KIND_ACK ? 6 : 4;
+  if (size < header) return;
+  source_host_ = short_string(host);
+  source_port_ = port;
+  if (kind == BNET_KIND_ACK) {
+    ack_received(r.u32le(), source_host_, port);
+    return;
+  }
+  if (kind == BNET_KIND_RELIABLE) {
+    uint32_t sequence = r.u32le();
+    send_ack(sequence, source_host_, port);
+    if (!recent_.first_time(source_host_, port, sequence, tick_count_)) return;
+  }
+  uint16_t size_word = r.u16le();
+  size_t rest = r.remaining();
+  size_t length = 0;
+  if ((size_word & BNET_SIZE_RAW) == BNET_SIZE_RAW) {
+    length = rest;  // at most the receive buffer, which the payload buffer matches
+    if (length) std::memcpy(payload_, r.here(), length);
+  } else if (size_word > rest ||
+             !decompress_buffer(r.here(), size_word, payload_, sizeof payload_, &length)) {
+    return;  // stream cut short, damaged, or inflating past the buffer
+  }
+  payload_length_ = static_cast<int>(length);
+  if (onReceive) onReceive(*this);
+}
+
+bool TBlackUDP::get_data(uint8_t* buffer, size_t capacity, std::string& host, int& port) const {
+  host = source_host_;
+  port = source_port_;
+  if (static_cast<size_t>(payload_length_) > capacity) return false;
+  if (payload_length_) std::memcpy(buffer, payload_, static_cast<size_t>(payload_length_));
+  return true;
+}
+
+std::string get_local_ip() { return TBlackUDP::get_local_ip(); }
