@@ -33,6 +33,7 @@ struct Display {
   int flips = 0;
   Surface back{SCREEN_W, SCREEN_H};
   std::function<void()> on_initialize, on_finalize;
+  std::function<void(Surface&)> overlay;
   // Destroyed in reverse order: texture, renderer, window.
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
@@ -110,6 +111,7 @@ bool display_can_draw() { return d().initialized; }
 
 void display_flip() {
   Display& s = d();
+  if (s.overlay) s.overlay(s.back);
   ++s.flips;
   if (display_is_headless() || !s.renderer) return;
   if (!s.texture && !make_texture()) return;
@@ -137,6 +139,8 @@ void display_initialize() {
   s.initialized = true;
   if (s.on_initialize) run_guarded("display initialize", s.on_initialize);
 }
+
+void display_set_overlay(std::function<void(Surface&)> draw) { d().overlay = std::move(draw); }
 
 void display_set_hooks(std::function<void()> on_initialize, std::function<void()> on_finalize) {
   d().on_initialize = std::move(on_initialize);

@@ -222,7 +222,8 @@ void MainLoop::run() {
 void MainLoop::advance(int ms) {
   const int64_t limit = virtual_ms_ + std::max(ms, 0);
   while (pass(true, limit)) {
-    if (virtual_ms_ >= limit) break;
+    // At the limit, events still waiting are handled before stopping.
+    if (virtual_ms_ >= limit && !event_waiting(true)) break;
     wait(true, std::min(next_deadline(virtual_ms_), limit));
   }
 }
