@@ -1,0 +1,20 @@
+# Pictures: make_graph draws every picture of the manifest into graph.dat;
+# make_graph_sheet lays them all out in one PNG for a person to look at.
+file(GLOB GRAPH_ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/graph/*.cpp)
+foreach(tool make_graph make_graph_sheet)
+  target_sources(${tool} PRIVATE ${GRAPH_ART_SOURCES})
+  target_include_directories(${tool} PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+endforeach()
+add_custom_command(
+  OUTPUT ${GAME_DIR}/graph.dat
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DIR}
+  COMMAND make_graph ${GAME_DIR}/graph.dat
+  DEPENDS make_graph
+  COMMENT "Drawing the pictures into graph.dat")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/contact-sheet.png
+  COMMAND make_graph_sheet ${GAME_DIR}/graph.dat ${CMAKE_BINARY_DIR}/contact-sheet.png
+  DEPENDS make_graph_sheet ${GAME_DIR}/graph.dat
+  COMMENT "Contact sheet of every picture")
+add_custom_target(graph_data DEPENDS ${GAME_DIR}/graph.dat ${CMAKE_BINARY_DIR}/contact-sheet.png)
+add_dependencies(game_data graph_data)
