@@ -21,6 +21,9 @@ struct LibraryDeleter {
 struct FaceDeleter {
   void operator()(FT_Face f) const { FT_Done_Face(f); }
 };
+struct ConfigDeleter {
+  void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
 struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -45,6 +48,7 @@ struct SizedFont {
 };
 
 struct Engine {
+  std::unique_ptr<FcConfig, ConfigDeleter> config;
   std::unique_ptr<FT_LibraryRec_, LibraryDeleter> lib;
   bool tried = false;
   struct FaceEntry {
@@ -67,17 +71,19 @@ int pixel_size(int points) { return std::max(1, (std::abs(points) * 96 + 36) / 7
 
 // Resolves a family through fontconfig; the file and whether it really is bold.
 bool resolve(std::string_view family, bool bold, std::string& file, int& index, bool& is_bold) {
-  if (!FcInit()) return false;
+  Engine& e = engine();
+  if (!e.config) e.config.reset(FcInitLoadConfigAndFonts());
+  if (!e.config) return false;
   PatternPtr pat(FcPatternCreate());
   if (!pat) return false;
   std::string fam(family);
   FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
   FcPatternAddInteger(pat.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat.get(), FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
+  FcConfigSubstitute(e.config.get(), pat.get(), FcMatchPattern);
   FcDefaultSubstitute(pat.get());
   FcResult res;
-  PatternPtr match(FcFontMatch(nullptr, pat.get(), &res));
+  PatternPtr match(FcFontMatch(e.config.get(), pat.get(), &res));
   if (!match) return false;
   FcChar8* path = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || !path) return false;

@@ -95,6 +95,8 @@ bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>
     const uint8_t* packed = r.here();
     r.skip(packed_size);
     const size_t want = static_cast<size_t>(p.width) * p.height * 2;
+    // zlib packs at most about 1032 to 1: more pixels than that is a lie.
+    if (want > static_cast<size_t>(packed_size) * 1032 + 64) return fail(error, where + ": damaged pixel data");
     std::vector<uint8_t> raw(want);
     uLongf got = want;
     if (uncompress(raw.data(), &got, packed, packed_size) != Z_OK || got != want)
