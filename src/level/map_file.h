@@ -63,8 +63,6 @@ struct MapHeader {
 bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& error);
 // Only the front part (category to about); the rest of the file is not looked at.
 bool parse_map_header(const uint8_t* data, size_t size, MapHeader& out, std::string& error);
-// The encoder of the same layout (the map compiler and the tests use it).
-std::vector<uint8_t> encode_map(const MapData& map);
 
 // Button mount from the four neighbour cells of layer 1 (1 or 2 counts).
 int button_mount(int style, bool left, bool above, bool right, bool below);
@@ -87,6 +85,9 @@ bool open_map(const std::string& name);
 // cannot be read or is malformed (the caller then skips it).
 std::string read_map_header(const std::string& path, MapHeader& out);
 
+// True for a plain file name: no folder part, not "." or "..". Names from
+// peers and scripts are used only as names inside the maps folder.
+bool is_bare_file_name(const std::string& name);
 // Folder of the maps (with a trailing "/"), under level.data_folder.
 std::string maps_folder(bool sheep);
 // Reads a whole file; false when it cannot be opened or read.
