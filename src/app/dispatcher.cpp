@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "app/pending.h"
+#include "render/background.h"
+#include "platform/display.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "app/state.h"
 #include "menu/settings.h"
 #include "menu/state.h"
@@ -83,7 +87,7 @@ void FormKeyDown(int key, uint8_t shift, bool repeat) {
     app.show_waypoints = !app.show_waypoints;
     app.waypoints_drawn = false;
   }
-  if (key == VK_RETURN && (shift & SHIFT_ALT) && !repeat) {
+  if (key == VK_RETURN && (shift & MOD_ALT) && !repeat) {
     display_finalize();
     display_set_fullscreen(!display_is_fullscreen());
     display_initialize();
@@ -102,10 +106,10 @@ void DXDraw1MouseMove(uint8_t, int x, int y) {
 }
 
 void DXDraw1MouseDown(int button, uint8_t, int, int) {
-  if (button == MB_LEFT) {
+  if (button == BUTTON_LEFT) {
     app.mouse_left = true;
     app.mouse_right = false;
-  } else if (button == MB_RIGHT) {
+  } else if (button == BUTTON_RIGHT) {
     app.mouse_right = true;
     app.mouse_left = false;
   }

@@ -2,8 +2,7 @@
 // The frame dispatcher, window activation and raw keyboard and mouse capture.
 #include <cstdint>
 
-enum ShiftFlags : uint8_t { SHIFT_SHIFT = 1, SHIFT_ALT = 2, SHIFT_CTRL = 4 };
-enum MouseButton { MB_LEFT = 1, MB_MIDDLE = 2, MB_RIGHT = 3 };
+#include "platform/input.h"  // MOD_* shift bits, BUTTON_* mouse buttons
 
 // The frame routines the dispatcher runs; tests put their own in.
 struct ModeFrames {

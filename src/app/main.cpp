@@ -1,1 +1,32 @@
-int main() { return 0; }
+// Program entry: opens the window, runs the start-up sequence and the one
+// main loop, and shuts down when the window closes.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/dispatcher.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "platform/display.h"
+#include "platform/main_loop.h"
+
+int main() {
+  const char* headless = std::getenv("SHOOTER_HEADLESS");
+  if (headless && std::string(headless) == "1") display_use_headless(true);
+  std::string error;
+  if (!display_start(&error)) {
+    std::fprintf(stderr, "shooter: cannot open the display: %s\n", error.c_str());
+    return 1;
+  }
+  connect_main_window();
+  if (!be(&error)) {
+    std::fprintf(stderr, "shooter: %s\n", error.c_str());
+    FormClose();
+    display_stop();
+    return 1;
+  }
+  main_loop.run();
+  FormClose();
+  display_stop();
+  return 0;
+}

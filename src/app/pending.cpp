@@ -11,22 +11,12 @@ WEAK void timer_run_two_split() {}
 WEAK void timer_run_two() {}
 WEAK void timer_run_sheep() {}
 WEAK void menu_run() {}
-WEAK void build_level_background() {}
-WEAK void display_finalize() {}
-WEAK void display_initialize() {}
-WEAK bool display_is_fullscreen() { return false; }
-WEAK void display_set_fullscreen(bool) {}
 WEAK void list_maps() {}
 WEAK void create_network() {}
 WEAK std::string get_local_ip() { return "127.0.0.1"; }
-WEAK void load_pictures(const std::string&) {}
 WEAK void game_command(const std::string&, const std::string&) {}
-WEAK void hide_system_cursor() {}
-WEAK void report_error(const std::string& message) { (void)message; }
 WEAK bool replay_is_playing() { return false; }
 WEAK bool replay_is_recording() { return false; }
-WEAK std::string program_folder() { return "./"; }
-WEAK void clear_effect_pools() {}
 WEAK void clear_projectile_pools() {}
 WEAK void clear_explosions() {}
 WEAK void clear_event_lists() {}
@@ -62,4 +52,8 @@ WEAK void draw_sheep() {}
 WEAK void draw_bonuses() {}
 WEAK void respawn_player(int, int) {}
 WEAK bool prepare_level() { return false; }
-WEAK std::optional<uint32_t> map_file_checksum(const std::string&) { return std::nullopt; }
+WEAK void FormKeyPress(char) {}
+WEAK void bot_step(int, int, int) {}
+WEAK void update_sheep() {}
+WEAK void update_bonuses() {}
+WEAK void clear_bonuses() {}

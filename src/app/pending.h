@@ -14,26 +14,15 @@ void timer_run_sheep();       // sheep mode
 void menu_run();              // menu
 // -- menu
 // -- drawing
-void build_level_background();
-// -- display control (wired to the platform display by the app)
-void display_finalize();
-void display_initialize();
-bool display_is_fullscreen();
-void display_set_fullscreen(bool on);  // stores/restores the window placement and border
 // -- start-up and shutdown steps (each may throw std::runtime_error)
 void list_maps();
 void create_network();
 std::string get_local_ip();
-void load_pictures(const std::string& path);  // graph.dat into the image list
 void game_command(const std::string& command, const std::string& argument);
-void hide_system_cursor();
-void report_error(const std::string& message);  // once per distinct message
 bool replay_is_playing();
 bool replay_is_recording();
-std::string program_folder();  // the running executable's folder, trailing "/"
 // -- pools that reset_round empties (drawing: sparks, casings, gibs, particles,
 //    blood drops; combat: projectiles, explosions, event lists; sheep mode)
-void clear_effect_pools();
 void clear_projectile_pools();
 void clear_explosions();
 void clear_event_lists();  // sound-event flags and effect lists of every listener
@@ -81,7 +70,12 @@ void update_control_points();
 void update_door_cells(int k);
 void draw_sheep();
 void draw_bonuses();
-// -- map checksum (the duel request sends it)
-#include <cstdint>
-#include <optional>
-std::optional<uint32_t> map_file_checksum(const std::string& name);
+// -- menu text entry
+void FormKeyPress(char ch);
+// -- the single-game frame calls into the bots and the sheep mode
+// The bot's turn after its name and slot are set: fire wish, thinking (bots
+// first_bot..last_bot standing on one spot think less), fire input, path move.
+void bot_step(int p, int first_bot, int last_bot);
+void update_sheep();
+void update_bonuses();
+void clear_bonuses();  // the sheep-mode bonus drops made inactive (a local game start)

@@ -2,8 +2,16 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "app/pending.h"
+#include "platform/display.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/graph_dat.h"
+#include "platform/image_list.h"
+#include "render/picture_manifest.h"
 #include "app/state.h"
 #include "app/tables.h"
 #include "menu/settings.h"
@@ -17,6 +25,16 @@
 
 namespace {
 // Runs one start-up step; an error is reported and start-up goes on.
+// graph.dat, checked against the picture list before it replaces the images.
+void load_game_pictures(const std::string& path) {
+  std::vector<GraphPicture> pictures;
+  std::string error;
+  if (!read_graph_dat(path, pictures, &error)) throw std::runtime_error(error);
+  std::string missing = check_picture_manifest(pictures);
+  if (!missing.empty()) throw std::runtime_error(path + ": " + missing);
+  image_list.assign(std::move(pictures));
+}
+
 bool step(const char* what, const std::function<void()>& fn) {
   try {
     fn();
@@ -30,7 +48,9 @@ bool step(const char* what, const std::function<void()>& fn) {
 }
 }  // namespace
 
-std::string get_exe_dir() { return program_folder(); }
+std::string get_exe_dir() {
+  return app.exe_dir_override.empty() ? program_folder() : app.exe_dir_override;
+}
 
 bool be(std::string* fatal) {
   app.exe_dir = get_exe_dir();
@@ -67,7 +87,7 @@ bool be(std::string* fatal) {
   net.send_interval = 5;
   step("settings", [] { load_settings(); });
   std::string picture_error;
-  bool pictures_ok = step("graph.dat", [&] { load_pictures(app.exe_dir + "graph.dat"); });
+  bool pictures_ok = step("graph.dat", [&] { load_game_pictures(app.exe_dir + "graph.dat"); });
   random_randomize();
   hide_system_cursor();
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].team = 0;

@@ -33,6 +33,7 @@ struct AppState {
 
   // -- start-up
   std::string exe_dir;            // the program's folder, with a trailing "/"
+  std::string exe_dir_override;   // tests: the folder to use instead
   std::FILE* log_file = nullptr;  // "logfile.log", created empty, never written
   // -- the hidden launcher panel's boxes
   std::string launcher_address;   // Edit1: the local address

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/pending.h"
+#include "platform/errors.h"
 #include "level/state.h"
 #include "world/numerics.h"
 #include "world/state.h"

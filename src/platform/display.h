@@ -32,6 +32,9 @@ void display_initialize();
 // The hooks the level's surface handlers put in (either may be empty).
 void display_set_hooks(std::function<void()> on_initialize, std::function<void()> on_finalize);
 
+// Drawn over the back buffer just before each flip (the message panel, error notices).
+void display_set_overlay(std::function<void(Surface&)> draw);
+
 bool display_is_fullscreen();
 // Full screen stores the window placement and drops the border; windowed
 // restores both. The caller finalises before and initialises after.

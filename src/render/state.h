@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display.h"
+
 constexpr int MAX_PARTICLES = 2000;
 constexpr int MAX_BLOOD_DROPS = 1000;
 constexpr int MAX_CASINGS = 1000;
@@ -14,7 +16,6 @@ constexpr int CONSOLE_LINE_FRAMES = 300;
 constexpr int MAX_FLOAT_TEXTS = 20;
 constexpr int WORD_GROUPS = 21;      // groups 0..20
 constexpr int WORD_GROUP_LINES = 10;  // lines 1..10
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
 
 struct TParticle {
   double x = 0, y = 0, vx = 0, vy = 0, ax = 0, ay = 0;
@@ -54,7 +55,7 @@ struct TWordGroup {
 struct TFloatText {
   int timer = 0;  // frames left; 0 = free
   std::string text;
-  uint32_t colour = 0;  // TColor $00BBGGRR
+  TColor colour = 0;
   int x = 0, y = 0;     // screen pixels
 };
 
@@ -77,11 +78,16 @@ struct RenderState {
   TGib gibs[MAX_GIBS + 1];
   int gib_count = 6;
 
+  // -- set by the mode frames and the chat keys, read by the drawing half
+  bool show_scoreboard = false;
+  bool chat_active = false;
+  std::string chat_text;
+
   // -- message log and floating texts
   std::string console_lines[CONSOLE_LINES + 1];
   int console_timers[CONSOLE_LINES + 1] = {};
   TFloatText float_texts[MAX_FLOAT_TEXTS + 1];
-  uint32_t message_color = 0x00C800;
+  TColor message_color = 0x00C800;  // RGB(0, 200, 0)
 
   // -- message templates ("words.txt"); group k is weapon tag k's kill messages
   TWordGroup words[WORD_GROUPS];

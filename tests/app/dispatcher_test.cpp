@@ -109,13 +109,13 @@ TEST_F(DispatcherTest, MouseButtonsAndPosition) {
   DXDraw1MouseMove(0, 0, 60);  // x = 0 keeps the last x
   EXPECT_EQ(app.mouse_x, 100);
   EXPECT_EQ(app.mouse_y, 60);
-  DXDraw1MouseDown(MB_LEFT, 0, 1, 1);
-  DXDraw1MouseDown(MB_RIGHT, 0, 1, 1);
+  DXDraw1MouseDown(BUTTON_LEFT, 0, 1, 1);
+  DXDraw1MouseDown(BUTTON_RIGHT, 0, 1, 1);
   EXPECT_FALSE(app.mouse_left);
   EXPECT_TRUE(app.mouse_right);
-  DXDraw1MouseDown(MB_MIDDLE, 0, 1, 1);
+  DXDraw1MouseDown(BUTTON_MIDDLE, 0, 1, 1);
   EXPECT_TRUE(app.mouse_right);
-  DXDraw1MouseUp(MB_LEFT, 0, 1, 1);
+  DXDraw1MouseUp(BUTTON_LEFT, 0, 1, 1);
   EXPECT_FALSE(app.mouse_left);
   EXPECT_FALSE(app.mouse_right);
 }
@@ -131,7 +131,7 @@ TEST_F(DispatcherTest, KeysAndToggles) {
   EXPECT_FALSE(app.show_waypoints);
   EXPECT_FALSE(app.waypoints_drawn);
 
-  FormKeyDown(VK_RETURN, SHIFT_ALT);
+  FormKeyDown(VK_RETURN, MOD_ALT);
   EXPECT_TRUE(app.keys[VK_RETURN]);  // down until released
   FormKeyUp(VK_RETURN);
   EXPECT_FALSE(app.keys[VK_RETURN]);

@@ -266,5 +266,5 @@ TEST_F(ScriptTest, DoorsMessagesAndColour) {
   run("ym Level_complete yc 255 ym");
   EXPECT_EQ(render.console_lines[1], "Level complete");
   EXPECT_EQ(render.console_lines[2], "");
-  EXPECT_EQ(render.message_color, 255u);
+  EXPECT_EQ(render.message_color, 255);
 }

@@ -1,0 +1,50 @@
+#include "app/main_window.h"
+
+#include "app/dispatcher.h"
+#include "app/message_panel.h"
+#include "app/pending.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "platform/display.h"
+#include "platform/errors.h"
+#include "platform/main_loop.h"
+
+void connect_main_window() {
+  main_loop.bind_frame_timer(&app.frame_timer_enabled, &app.frame_interval);
+  main_loop.bind_plain_timer(&app.plain_timer_enabled, &app.plain_interval);
+  LoopHandlers& h = main_loop.handlers;
+  h.frame_timer = [] {
+    TimerTimer();
+    if (app.quit_requested) main_loop.quit();
+  };
+  h.plain_timer = [] {
+    Timer1Timer();
+    if (app.quit_requested) main_loop.quit();
+  };
+  h.activate = [] { for_alt_tab(); };
+  h.deactivate = [] {
+    for_dealt_tab();
+    FormDeactivate();
+  };
+  h.key_down = [](int key, uint8_t shift, bool repeat) {
+    FormKeyDown(key, shift, repeat);
+  };
+  h.key_up = [](int key, uint8_t) { FormKeyUp(key); };
+  h.key_press = [](char ch) { FormKeyPress(ch); };
+  h.mouse_down = [](int button, uint8_t shift, int x, int y) {
+    if (codepanel_mouse_down(x, y)) return;
+    DXDraw1MouseDown(button, shift, x, y);
+  };
+  h.mouse_move = [](uint8_t shift, int x, int y) { DXDraw1MouseMove(shift, x, y); };
+  h.mouse_up = [](int button, uint8_t shift, int x, int y) { DXDraw1MouseUp(button, shift, x, y); };
+  h.close = [] {};
+  display_set_overlay([](Surface& s) {
+    draw_codepanel(s);
+    draw_error_notice(s);
+  });
+}
+
+void close_main_window() {
+  app.quit_requested = true;
+  main_loop.quit();
+}

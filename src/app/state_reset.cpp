@@ -1,0 +1,19 @@
+#include "app/state_reset.h"
+
+#include "app/state.h"
+#include "level/script.h"
+#include "level/state.h"
+#include "menu/state.h"
+#include "net/state.h"
+#include "render/state.h"
+#include "world/state.h"
+
+void reset_game_state() {
+  app = AppState{};
+  world = WorldState{};
+  level = LevelState{};
+  script = ScriptState{};
+  menu = MenuState{};
+  net = NetState{};
+  render = RenderState{};
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/state.h"
+#include "app/state_reset.h"
+#include "menu/state.h"
+#include "net/state.h"
+#include "platform/errors.h"
+#include "platform/graph_dat.h"
+#include "platform/image_list.h"
+#include "platform/text.h"
+#include "render/picture_manifest.h"
+#include "world/state.h"
+
+namespace {
+std::string cwd() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
+
+off_t file_size(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// A collection that satisfies the picture list: every picture one flat colour.
+std::vector<GraphPicture> manifest_pictures() {
+  std::vector<GraphPicture> out;
+  for (const PictureSpec& s : picture_manifest()) {
+    GraphPicture g;
+    g.name = s.name;
+    g.pattern_w = s.pattern_w;
+    g.pattern_h = s.pattern_h;
+    int count = std::max(1, s.count), cols = std::min(count, 64);
+    g.width = s.pattern_w * cols;
+    g.height = s.pattern_h * ((count + cols - 1) / cols);
+    g.pixels.assign(static_cast<size_t>(g.width) * g.height, 0x1234);
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+// Start-up runs with the test's own folder as both the program's folder and
+// the current directory, so the folder the test program was started in
+// stays untouched.
+struct StartupTest : ::testing::Test {
+  std::string dir, start_cwd;
+  void SetUp() override {
+    reset_game_state();
+    reset_errors();
+    start_cwd = cwd();
+    char tmpl[] = "/tmp/startupXXXXXX";
+    dir = std::string(mkdtemp(tmpl)) + "/";
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    app.exe_dir_override = dir;
+  }
+  void TearDown() override {
+    FormClose();
+    ASSERT_EQ(cwd() + "/", dir);  // start-up never moved the current directory
+    ASSERT_EQ(chdir(start_cwd.c_str()), 0);
+    std::string cmd = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  void write_pictures() {
+    std::string err;
+    ASSERT_TRUE(write_graph_dat(dir + "graph.dat", manifest_pictures(), &err)) << err;
+  }
+};
+}  // namespace
+
+TEST_F(StartupTest, EmptyFolderRunsEveryStepButCannotDraw) {
+  std::string fatal;
+  EXPECT_FALSE(be(&fatal));
+  EXPECT_NE(fatal.find("graph.dat"), std::string::npos);
+  // The steps after the failing ones still ran.
+  EXPECT_EQ(world.players[1].name, w1251("Тумик"));
+  EXPECT_EQ(menu.edit_fields[3], w1251("Тумик"));
+  EXPECT_EQ(menu.edit_fields[1], "Enter server IP");
+  EXPECT_EQ(menu.edit_fields[15], "NewRep.yvr");
+  for (int p = 1; p <= 8; ++p) {
+    EXPECT_EQ(world.players[p].skill, 3);
+    EXPECT_EQ(world.players[p].team, 0);
+    EXPECT_EQ(menu.player_team[p], p % 2 == 1 ? 1 : 2);
+    EXPECT_EQ(net.client_input_age[p], -1);
+  }
+  EXPECT_TRUE(app.menu_active);
+  EXPECT_TRUE(net.slot_active[1]);
+  EXPECT_EQ(menu.frag_limit_index, 1);
+  EXPECT_EQ(menu.game_speed, 1);
+  EXPECT_EQ(net.net_profile, 1);
+  EXPECT_EQ(net.send_interval, 5);
+  EXPECT_EQ(net.snapshot_age, -1);
+  EXPECT_EQ(net.lobby_status, "All ok...");
+  EXPECT_EQ(app.launcher_name.rfind(w1251("Тумик"), 0), 0u);
+  EXPECT_TRUE(exists(dir + "logfile.log"));
+  EXPECT_EQ(file_size(dir + "logfile.log"), 0);
+  EXPECT_EQ(menu.map_file_name, "bigmap.yvm");  // the settings defaults
+}
+
+TEST_F(StartupTest, WithPicturesAndADamagedSettingsFile) {
+  write_pictures();
+  std::ofstream(dir + "yvsetup.ini") << "\x01\xff[[[setup\nname\n=\n\0garbage";
+  std::string fatal;
+  EXPECT_TRUE(be(&fatal)) << fatal;
+  EXPECT_EQ(world.players[1].skin, 1);
+  EXPECT_GT(image_list.count(), 0);
+  EXPECT_NE(image_list.find(picture_manifest().front().name), nullptr);
+}
+
+TEST_F(StartupTest, BadPictureCollectionsAreFatalWithAReason) {
+  struct Case {
+    const char* what;
+    std::string expect;
+  } cases[] = {{"damaged", "graph.dat"}, {"missing picture", picture_manifest().back().name}};
+  for (const Case& c : cases) {
+    reset_game_state();
+    reset_errors();
+    app.exe_dir_override = dir;
+    if (std::string(c.what) == "damaged") {
+      std::ofstream(dir + "graph.dat") << "YVGD\x01\x00\x05\x00truncated";
+    } else {
+      auto pics = manifest_pictures();
+      pics.pop_back();
+      std::string err;
+      ASSERT_TRUE(write_graph_dat(dir + "graph.dat", pics, &err));
+    }
+    std::string fatal;
+    EXPECT_FALSE(be(&fatal)) << c.what;
+    EXPECT_NE(error_notice().find(c.expect), std::string::npos) << c.what << ": " << error_notice();
+    FormClose();
+  }
+}
+
+TEST_F(StartupTest, UnwritableLogIsReportedAndStartupGoesOn) {
+  write_pictures();
+  ASSERT_EQ(mkdir((dir + "logfile.log").c_str(), 0755), 0);  // a folder in its place
+  std::string fatal;
+  EXPECT_TRUE(be(&fatal));
+  EXPECT_NE(error_notice().find("logfile.log"), std::string::npos);
+  EXPECT_EQ(world.players[1].name, w1251("Тумик"));
+  rmdir((dir + "logfile.log").c_str());
+}
+
+TEST_F(StartupTest, ShutdownIsIdempotentAndPanelReturnsToMenu) {
+  write_pictures();
+  std::string fatal;
+  ASSERT_TRUE(be(&fatal));
+  ASSERT_NE(app.log_file, nullptr);
+  FormClose();
+  EXPECT_EQ(app.log_file, nullptr);
+  FormClose();  // a failed sound start may already have closed the form
+
+  app.menu_active = false;
+  app.codepanel_visible = true;
+  app.local_game_started = true;
+  net.net_active = true;
+  codepanelClick();
+  EXPECT_FALSE(app.codepanel_visible);
+  EXPECT_FALSE(app.local_game_started);
+  EXPECT_FALSE(net.net_active);
+  EXPECT_TRUE(app.menu_active);
+}
