@@ -18,7 +18,9 @@ void put32(uint8_t* p, uint32_t v) {
 }
 }  // namespace
 
-TBlackUDP::TBlackUDP() = default;
+TBlackUDP::TBlackUDP() {
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint16_t>(i);
+}
 
 bool TBlackUDP::open(const std::string& bind_address, int port, std::string* error) {
   if (port < 0 || port > 65535) {
@@ -83,7 +85,7 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
   if (next_sequence >= BNET_SEQUENCE_WRAP) next_sequence = 0;
   size_t size = frame(flags, buffer, length, next_sequence);
   if (!size) return false;
-  TSendSlot& s = slots_[static_cast<size_t>(count_++)];
+  TSendSlot& s = at(count_++);
   s.sequence = next_sequence;
   next_sequence = next_sequence + 1 >= BNET_SEQUENCE_WRAP ? 0 : next_sequence + 1;
   s.flags = flags;
@@ -100,7 +102,7 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
 }
 
 bool TBlackUDP::send_slot(int index) {
-  TSendSlot& s = slots_[static_cast<size_t>(index)];
+  TSendSlot& s = at(index);
   size_t size = frame(s.flags, s.data.data(), s.data.size(), s.sequence);
   return size && transmit(s.host, s.port, send_buffer_, size);
 }
@@ -114,7 +116,7 @@ void TBlackUDP::send_ack(uint32_t sequence, const std::string& host, int port) {
 
 void TBlackUDP::ack_received(uint32_t sequence, const std::string& host, int port) {
   for (int i = 0; i < count_; ++i) {
-    const TSendSlot& s = slots_[static_cast<size_t>(i)];
+    const TSendSlot& s = slot(i);
     // Only the peer the datagram went to can acknowledge it.
     if (s.sequence == sequence && s.port == port && s.host == host) {
       release_slot(i, DELIVERED);
@@ -124,12 +126,24 @@ void TBlackUDP::ack_received(uint32_t sequence, const std::string& host, int por
 }
 
 void TBlackUDP::release_slot(int index, Outcome outcome) {
-  auto& slot = slots_[static_cast<size_t>(index)];
-  std::function<void()> notify = outcome == DELIVERED ? std::move(slot.on_delivered)
-                                                      : std::move(slot.on_failed);
+  uint16_t freed = order_[static_cast<size_t>(index)];
+  TSendSlot& s = pool_[freed];
+  std::function<void()> notify = outcome == DELIVERED ? std::move(s.on_delivered)
+                                                      : std::move(s.on_failed);
+  // Emptied in place: the record keeps its buffers for the next datagram.
+  s.sequence = BNET_NO_SEQUENCE;
+  s.flags = 0;
+  s.data.clear();
+  s.host = "127.0.0.1";
+  s.port = 0;
+  s.sent = false;
+  s.ticks = s.tries = 0;
+  s.on_failed = nullptr;
+  s.on_delivered = nullptr;
+  // The slots behind move up one place, in order; the freed record goes last.
   for (int i = index; i + 1 < count_; ++i)
-    slots_[static_cast<size_t>(i)] = std::move(slots_[static_cast<size_t>(i + 1)]);
-  slots_[static_cast<size_t>(--count_)] = TSendSlot{};
+    order_[static_cast<size_t>(i)] = order_[static_cast<size_t>(i + 1)];
+  order_[static_cast<size_t>(--count_)] = freed;
   // Called once the queue is whole again, so a notification may send.
   if (notify) notify();
 }
@@ -137,7 +151,7 @@ void TBlackUDP::release_slot(int index, Outcome outcome) {
 void TBlackUDP::purge(const std::string& host) {
   std::string to = resolve_ipv4(host);
   for (int i = 0; i < count_;) {
-    if (slots_[static_cast<size_t>(i)].host == to)
+    if (slot(i).host == to)
       release_slot(i, FAILED);
     else
       ++i;
@@ -146,7 +160,7 @@ void TBlackUDP::purge(const std::string& host) {
 
 void TBlackUDP::process_queue() {
   for (int i = 0; i < count_;) {
-    TSendSlot& s = slots_[static_cast<size_t>(i)];
+    TSendSlot& s = at(i);
     if ((s.flags & BNET_RELIABLE) && s.sent && ++s.ticks >= resend_interval) {
       s.sent = false;
       s.ticks = 0;
@@ -158,11 +172,12 @@ void TBlackUDP::process_queue() {
     ++i;
   }
   for (int i = 0; i < count_; ++i) {
-    if (slots_[static_cast<size_t>(i)].sent) continue;
+    TSendSlot& s = at(i);
+    if (s.sent) continue;
     send_slot(i);
-    if (slots_[static_cast<size_t>(i)].flags & BNET_RELIABLE) {
-      slots_[static_cast<size_t>(i)].sent = true;
-      slots_[static_cast<size_t>(i)].ticks = 0;
+    if (s.flags & BNET_RELIABLE) {
+      s.sent = true;
+      s.ticks = 0;
     } else {
       release_slot(i, DELIVERED);
     }

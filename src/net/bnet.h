@@ -118,7 +118,8 @@ class TBlackUDP {
   void receive_datagram(const uint8_t* data, size_t size, const std::string& host, int port);
 
   int queue_length() const { return count_; }
-  const TSendSlot& slot(int i) const { return slots_[static_cast<size_t>(i)]; }
+  // Queue position i (0..1023); positions from queue_length() on are empty.
+  const TSendSlot& slot(int i) const { return pool_[order_[static_cast<size_t>(i)]]; }
 
  private:
   enum Outcome { DELIVERED, FAILED };
@@ -130,7 +131,13 @@ class TBlackUDP {
   void release_slot(int index, Outcome outcome);
   void process_queue();
 
-  std::array<TSendSlot, BNET_QUEUE_SLOTS> slots_;  // packed: slots 0..count_-1 in queue order
+  TSendSlot& at(int i) { return pool_[order_[static_cast<size_t>(i)]]; }
+
+  // The queue is packed: positions 0..count_-1 in the order queued. order_ is
+  // a permutation of the pool, so closing a gap moves two-byte indexes, not
+  // slot records; the positions from count_ on name the free records.
+  std::array<TSendSlot, BNET_QUEUE_SLOTS> pool_;
+  std::array<uint16_t, BNET_QUEUE_SLOTS> order_;
   int count_ = 0;
   uint8_t send_buffer_[BNET_SEND_BUFFER] = {};
   uint8_t receive_buffer_[BNET_RECEIVE_BUFFER] = {};

@@ -106,9 +106,13 @@ TEST(Transport, ReceiptOfEachForm) {
     RecordingTransport t;
     t.receive(c.datagram);
     ASSERT_EQ(t.delivered.size(), c.delivered ? 1u : 0u);
-    if (c.delivered) EXPECT_EQ(hex(t.delivered[0]), hex(c.payload));
+    if (c.delivered) {
+      EXPECT_EQ(hex(t.delivered[0]), hex(c.payload));
+    }
     ASSERT_EQ(t.out.size(), c.acked ? 1u : 0u);
-    if (c.acked) EXPECT_EQ(hex(t.out[0].data), hex(ack_of(9)));
+    if (c.acked) {
+      EXPECT_EQ(hex(t.out[0].data), hex(ack_of(9)));
+    }
   }
 }
 
