@@ -4,6 +4,7 @@
 
 #include "app/pending.h"
 #include "render/background.h"
+#include "render/background.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/files.h"

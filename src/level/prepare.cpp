@@ -1,6 +1,7 @@
 #include "level/prepare.h"
 
 #include "app/pending.h"
+#include "render/background.h"
 #include "level/state.h"
 #include "net/state.h"
 #include "platform/errors.h"

@@ -87,4 +87,4 @@ void add_floating_text(int x, int y, int lifetime, const std::string& text) {
   }
 }
 
-void set_message_color(int color) { render.message_color = static_cast<uint32_t>(color); }
+void set_message_color(int color) { render.message_color = color; }

@@ -1,6 +1,7 @@
 #include "world/lifecycle.h"
 
 #include "app/pending.h"
+#include "render/state.h"
 #include "level/state.h"
 #include "world/state.h"
 

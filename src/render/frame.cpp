@@ -1,0 +1,313 @@
+#include "render/frame.h"
+
+#include <algorithm>
+
+#include "app/pending.h"
+#include "app/state.h"
+#include "level/state.h"
+#include "render/background.h"
+#include "render/draw.h"
+#include "render/effects.h"
+#include "render/figure.h"
+#include "render/frame_objects.h"
+#include "render/hud.h"
+#include "render/state.h"
+#include "render/text.h"
+#include "render/view.h"
+#include "sound/sound.h"
+#include "world/events.h"
+#include "world/explosions.h"
+#include "world/flags.h"
+#include "world/numerics.h"
+#include "world/state.h"
+#include "world/weapons.h"
+
+namespace {
+
+int R(double v) { return round_half_even(v); }
+
+struct Variation {
+  bool split = false;          // two views of 640 x 240
+  bool two_players = false;    // crosshairs, fixed sound offsets, every effect played and emptied
+  bool every_effect_on_host = false;  // network match and duel: slot 1 plays every effect entry
+  bool empty_effects = false;  // the list is emptied right after it is played
+  bool weapon_bar = false;
+  bool waypoints = false;
+  bool float_texts = false;
+  bool chat = false;
+  bool single = false;  // kind-1 explosions 2 rows lower; its own animation order
+  bool sheep_objects = false;
+  bool feet_only = false;  // the network match tests only the feet point of a player
+  ExplosionSplash splash = explosion_splash;
+};
+
+Variation variation_of(FrameKind kind) {
+  Variation v;
+  switch (kind) {
+    case FrameKind::single:
+      v.weapon_bar = v.waypoints = v.float_texts = v.single = v.sheep_objects = true;
+      break;
+    case FrameKind::sheep:
+      v.weapon_bar = v.sheep_objects = true;
+      v.splash = explosion_splash_sheep;
+      break;
+    case FrameKind::net_match:
+      v.weapon_bar = v.chat = v.every_effect_on_host = v.feet_only = true;
+      break;
+    case FrameKind::duel:
+      v.weapon_bar = v.chat = v.every_effect_on_host = v.empty_effects = true;
+      v.splash = explosion_splash_duel;
+      break;
+    case FrameKind::two_shared:
+    case FrameKind::two_split:
+      v.two_players = v.empty_effects = v.float_texts = v.chat = true;
+      v.split = kind == FrameKind::two_split;
+      break;
+  }
+  return v;
+}
+
+// Runs `step` once in the one view, or in view 1 and then view 2.
+template <typename Step>
+void per_view(const Variation& v, Step step) {
+  if (!v.split) {
+    step();
+    return;
+  }
+  for (int view = 1; view <= 2; ++view) {
+    render.current_view = view;
+    render.camera_x = render.view_camera_x[view];
+    render.camera_y = render.view_camera_y[view];
+    step();
+  }
+}
+
+void split_cameras() {
+  const int right = (level.map_w + 1) * CELL, bottom = (level.map_h + 1) * CELL;
+  for (int view = 1; view <= 2; ++view) {
+    const TPlayer& pl = world.players[view == 1 ? world.local_player : 3 - world.local_player];
+    int cx = R(pl.x) - 320, cy = R(pl.y) - 120;
+    if (right < cx + SCREEN_W) cx = right - SCREEN_W;
+    const int limit = view == 1 ? 240 : 250;
+    if (bottom < cy + limit) cy = bottom - limit;
+    render.view_camera_x[view] = std::max(cx, 0);
+    render.view_camera_y[view] = std::max(cy, 0);
+  }
+}
+
+void draw_layers(const Variation& v) {
+  Surface& screen = back_buffer();
+  if (!v.split) {
+    const int cx = render.camera_x, cy = render.camera_y;
+    copy_rect(screen, 0, 0, background_surface, {cx / 3, cy / 3, cx / 3 + SCREEN_W, cy / 3 + SCREEN_H}, false);
+    copy_rect(screen, 0, 0, map_surface, {cx, cy, cx + SCREEN_W, cy + SCREEN_H}, true);
+    return;
+  }
+  for (int view = 1; view <= 2; ++view) {
+    const int cx = render.view_camera_x[view], cy = render.view_camera_y[view];
+    copy_rect(screen, 0, view == 1 ? 0 : 239, map_surface, {cx, cy, cx + SCREEN_W, cy + 240}, false);
+  }
+  render.view_camera_y[2] -= 240;
+  screen.canvas().release();
+}
+
+void draw_players(const Variation& v) {
+  per_view(v, [&] {
+    for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
+      const TPlayer& pl = world.players[p];
+      if (!pl.alive) continue;
+      if (is_on_screen(R(pl.x), R(pl.y)) || (!v.feet_only && is_on_screen(R(pl.x), R(pl.y - 20))))
+        draw_player(p);
+    }
+  });
+}
+
+void draw_explosions(const Variation& v) {
+  for (int e = 1; e <= MAX_EXPLOSIONS; ++e) {
+    const TExplosion& ex = world.explosions[e];
+    if (ex.frame <= 0) continue;
+    const int kind = ex.kind, x = ex.x, y = ex.y;
+    // Every record advances (and splashes) whether it is seen or not.
+    const int frame = explosion_step(e, v.splash);
+    if (frame <= 0) continue;
+    per_view(v, [&] {
+      if (kind == 1) {
+        if (is_on_screen(x - 15, y - 30))
+          draw_picture(Target::screen, PictureName("b", frame / 3 + 1), 0, R(x - 15.0) - render.camera_x,
+                       R(y - (v.single ? 28.0 : 30.0)) - render.camera_y);
+      } else if (is_on_screen(x, y)) {
+        draw_picture_rotated(Target::screen, PictureName("e", frame / 3 + 1), 0, x - render.camera_x,
+                             y - render.camera_y, 20, 20, 0.5, 0.5, 0);
+      }
+    });
+  }
+}
+
+void draw_cursor(const Variation& v) {
+  if (!v.two_players) {
+    draw_picture(Target::screen, "muska", 0, app.mouse_x - 3, app.mouse_y - 3);
+    return;
+  }
+  if (!v.split) {
+    draw_crosshair(1);
+    draw_crosshair(2);
+    return;
+  }
+  for (int p = 1; p <= 2; ++p) {
+    render.current_view = p;
+    render.camera_x = render.view_camera_x[p];
+    render.camera_y = render.view_camera_y[p];
+    draw_crosshair(p);
+  }
+}
+
+void play_effect_entry(int kind, int x, int y, int param) {
+  static constexpr int side_angle[4] = {270, 90, 0, 180};  // above, below, left, right
+  if (kind >= 1 && kind <= 4) play_effect(1, side_angle[kind - 1], x, y, param);
+  if (kind == FX_BLASTER_WALL) play_sound_at("w82", x, y);
+  if (kind == FX_BFG_WALL) play_sound_at("w0d", x, y);
+  if (kind == FX_EXPLOSION_FLOOR) play_effect(2, 1, x, y, param);
+  if (kind == FX_EXPLOSION) play_effect(2, 2, x, y, param);
+  if (kind >= 21 && kind <= 24) play_effect(3, side_angle[kind - 21], x, y, param);
+}
+
+void play_effect_list(const Variation& v) {
+  const int l = world.local_player;
+  if (l < 1 || l > EVENT_LISTENERS) return;
+  TEffectList& list = world.effect_lists[l];
+  const bool every = v.two_players || (v.every_effect_on_host && l == 1);
+  const int n = std::min<int>(list.count, EFFECT_LIST_SIZE);
+  for (int i = 1; i <= n; ++i) {
+    const int kind = list.kind[i];
+    // Explosions change the world (splash damage): they are made wherever they are.
+    if (every || effect_changes_world(kind) || is_on_screen(list.x[i], list.y[i]))
+      play_effect_entry(kind, list.x[i], list.y[i], list.param[i]);
+  }
+  if (v.empty_effects) list.count = 0;
+}
+
+void level_animations(const Variation& v) {
+  if (v.single) {
+    animate_jumppad_arrows();
+    animate_teleporters();
+    spawn_quad_aura();
+    draw_flags();
+    update_control_points();
+    return;
+  }
+  animate_teleporters();
+  animate_jumppad_arrows();
+  spawn_quad_aura();
+  update_control_points();
+  per_view(v, [] { draw_flags(); });
+}
+
+void draw_chat_line() {
+  if (!render.chat_active) return;
+  Canvas& c = back_buffer().canvas();
+  c.font.color = rgb(255, 25, 25);
+  c.text_out(0, 0, "Say: " + render.chat_text);
+}
+
+}  // namespace
+
+void play_sound_events(bool fixed_offsets) {
+  const int l = world.local_player;
+  if (l < 1 || l > EVENT_LISTENERS) return;
+  const TPlayer& listener = world.players[std::clamp(world.view_player, 0, MAX_PLAYER_SLOTS)];
+  for (int p = 1; p <= EVENT_LISTENERS; ++p) {
+    const TPlayer& s = world.players[p];
+    for (int k = 1; k <= EVENT_KINDS; ++k) {
+      if (!world.player_event_flags[l][p][k]) continue;
+      const std::string name = event_sound_name(p, k);
+      if (name.empty()) continue;
+      if (fixed_offsets)
+        play_sound(name, -100, 0);
+      else
+        play_sound(name, sound_volume_from_distance(s.x - listener.x, s.y - listener.y),
+                   sound_pan_from_dx(listener.x, s.x));
+    }
+  }
+  if (fixed_offsets)
+    for (int i = 1; i <= EVENT_LISTENERS; ++i) clear_player_events(i);
+  else
+    clear_player_events(l);
+}
+
+void draw_weapon_bar() {
+  if (render.weapon_bar_timer <= 0) return;
+  render.weapon_bar_timer -= 1;
+  const TPlayer& pl = world.players[std::clamp(world.local_player, 0, MAX_PLAYER_SLOTS)];
+  int n = 0;
+  for (int w = 0; w < NUM_WEAPONS; ++w) n += pl.has_weapon[w];
+  int x = 320 - (25 * n) / 2;
+  for (int w = 0; w < NUM_WEAPONS; ++w) {
+    if (!pl.has_weapon[w]) continue;
+    const int dy = w == pl.weapon ? -5 : 0;
+    draw_picture(Target::screen, "weaps", w, x, 440 + dy);
+    if (pl.ammo[weapon_ammo_type[w]] < weapon_ammo_cost[w]) draw_picture(Target::screen, "no", 0, x + 6, 422 + dy);
+    x += 25;
+  }
+}
+
+void draw_crosshair(int p) {
+  const TPlayer& pl = world.players[p];
+  int x, y;
+  if (pl.facing == 1) {
+    x = R(pl.x - 50 * cos256(pl.aim + 64));
+    y = R(pl.y - 17 - 50 * sin256(pl.aim + 64));
+  } else {
+    x = R(pl.x + 50 * cos256(192 - pl.aim));
+    y = R(pl.y - 17 + 50 * sin256(192 - pl.aim));
+  }
+  draw_picture(Target::screen, "muska", 0, x - render.camera_x - 3, y - render.camera_y - 3);
+}
+
+void draw_frame(FrameKind kind) {
+  const Variation v = variation_of(kind);
+  play_sound_events(v.two_players);
+  if (v.split) {
+    split_cameras();
+  } else {
+    render.current_view = 0;
+    place_camera(world.local_player);
+  }
+  draw_layers(v);
+  draw_players(v);
+  apply_door_states();
+  per_view(v, [&] {
+    draw_doors();
+    draw_buttons();
+    draw_items();
+  });
+  draw_explosions(v);
+  if (v.sheep_objects) {
+    draw_sheep();
+    draw_bonuses();
+  }
+  draw_cursor(v);
+  per_view(v, [&] { draw_projectiles(!v.split || render.current_view == 1); });
+  play_effect_list(v);
+  level_animations(v);
+  if (v.split) update_gibs_split(); else update_gibs();
+  if (v.weapon_bar) draw_weapon_bar();
+  if (v.split) update_particles_split(); else update_particles();
+  if (v.waypoints) draw_waypoint_overlay();
+  if (v.split) update_blood_drops_split(); else update_blood_drops();
+  if (v.split) update_casings_split(); else update_casings();
+  Canvas& c = back_buffer().canvas();
+  c.release();
+  if (v.two_players) {
+    c.font.bold = true;
+    c.brush_clear = true;
+    if (v.split) draw_hud_two_players_split(); else draw_hud_two_players();
+  } else {
+    draw_hud();
+  }
+  if (render.show_scoreboard) draw_scoreboard();
+  draw_console_lines();
+  if (v.float_texts) draw_float_texts();
+  if (v.chat) draw_chat_line();
+  c.release();
+  if (!app.menu_active) display_flip();
+}

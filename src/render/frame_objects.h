@@ -1,0 +1,12 @@
+#pragma once
+// The map objects of the drawing half: doors (whose cells are written here),
+// buttons, items and power-ups, projectiles with the particles they leave,
+// and the bot waypoint overlay.
+
+void apply_door_states();  // the door states of the world view, once per frame
+void draw_doors();         // cells of every door; pictures of those on screen
+void draw_buttons();
+void draw_items();
+// Projectiles of the current view; particles only when spawn_particles.
+void draw_projectiles(bool spawn_particles);
+void draw_waypoint_overlay();

@@ -1,0 +1,154 @@
+#include "render/frame.h"
+
+#include "fixture.h"
+#include "render/frame_objects.h"
+#include "world/explosions.h"
+#include "world/weapons.h"
+
+namespace {
+
+class FrameTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    open_level(100, 60);
+    net.slot_active[1] = true;
+    world.players[1] = TPlayer{};
+    world.players[1].alive = true;
+    world.players[1].x = 320;
+    world.players[1].y = 300;
+    world.players[1].facing = 1;
+    world.players[1].aim = 64;
+    world.players[1].weapon = 1;
+    world.players[1].health = 100;
+  }
+};
+
+TEST_F(FrameTest, DoorSegmentsByOpening) {
+  level.door_count = 1;
+  TDoor& d = level.doors[1];
+  d.x = 30;
+  d.y = 25;
+  d.length = 3;
+  d.opening = 15;
+  draw_doors();
+  auto doors = draws_of("doors");
+  ASSERT_EQ(doors.size(), 3u);
+  EXPECT_EQ(doors[0].pattern, 16);  // v = -5: closed
+  EXPECT_EQ(doors[1].pattern, 5);   // v = 5: closed, half drawn
+  EXPECT_EQ(doors[2].pattern, 10);  // v = 15: open
+  EXPECT_EQ(doors[2].y, 270);
+  EXPECT_EQ(cell_open(30, 25), CELL_WALL);
+  EXPECT_EQ(cell_open(30, 26), CELL_WALL);
+  EXPECT_EQ(cell_open(30, 27), CELL_EMPTY);
+
+  // A door off the screen is not drawn but still writes its cells.
+  clear_draw_calls();
+  render.camera_x = 1000;
+  d.opening = 30;
+  draw_doors();
+  EXPECT_TRUE(draws_of("doors").empty());
+  EXPECT_EQ(cell_open(30, 25), CELL_EMPTY);
+}
+
+TEST_F(FrameTest, WeaponBar) {
+  TPlayer& pl = world.players[1];
+  pl.has_weapon[1] = pl.has_weapon[2] = pl.has_weapon[7] = true;
+  pl.weapon = 2;
+  pl.ammo[weapon_ammo_type[2]] = 5;
+  pl.ammo[weapon_ammo_type[7]] = 0;
+  render.weapon_bar_timer = 1;
+  draw_weapon_bar();
+  auto icons = draws_of("weaps");
+  ASSERT_EQ(icons.size(), 3u);
+  EXPECT_EQ(icons[0].x, 320 - 75 / 2);
+  EXPECT_EQ(icons[1].x, 320 - 75 / 2 + 25);
+  EXPECT_EQ(icons[1].y, 435);  // the held weapon stands 5 px higher
+  EXPECT_EQ(icons[2].y, 440);
+  EXPECT_EQ(icons[2].pattern, 7);
+  auto marks = draws_of("no");
+  ASSERT_EQ(marks.size(), 1u);  // only the rocket launcher lacks ammunition
+  EXPECT_EQ(marks[0].x, icons[2].x + 6);
+  EXPECT_EQ(marks[0].y, 422);
+  clear_draw_calls();
+  draw_weapon_bar();  // the timer ran out
+  EXPECT_TRUE(draws_of("weaps").empty());
+}
+
+TEST_F(FrameTest, PowerUpAnimatesOnlyOnScreen) {
+  world.quad.present = true;
+  world.quad.x = 400;
+  world.quad.y = 300;
+  EXPECT_EQ(render.quad_anim, 1);
+  world.frame_count = 2;
+  draw_items();
+  EXPECT_EQ(render.quad_anim, 2);
+  world.frame_count = 3;
+  draw_items();
+  EXPECT_EQ(render.quad_anim, 2);  // odd frames keep the step
+  render.camera_x = 2000;
+  world.frame_count = 4;
+  draw_items();
+  EXPECT_EQ(render.quad_anim, 2);  // off screen: no advance
+  render.camera_x = 0;
+  render.quad_anim = 16;
+  clear_draw_calls();
+  draw_items();
+  EXPECT_EQ(render.quad_anim, 1);  // wraps from 17 to 1
+  EXPECT_EQ(draws_of("quad")[0].pattern, 0);
+  EXPECT_EQ(draws_of("quad")[0].x, 393);
+}
+
+TEST_F(FrameTest, RailBeamColourStaysInItsChannel) {
+  TPlayer& pl = world.players[1];
+  pl.weapon = W_RAIL;
+  pl.rail_x1 = 100, pl.rail_y1 = 100, pl.rail_x2 = 200, pl.rail_y2 = 100;
+  struct Case {
+    int cooldown;
+    TColor pen;
+  } cases[] = {{20, rgb(40, 0, 0)}, {40, rgb(40, 0, 50)}, {90, rgb(40, 0, 255)}};
+  for (const Case& c : cases) {
+    pl.cooldown = c.cooldown;
+    draw_projectiles(true);
+    EXPECT_EQ(back_buffer().canvas().pen_color, c.pen) << c.cooldown;
+  }
+}
+
+TEST_F(FrameTest, WholeFrameFlipsAndKeepsStateWhereItBelongs) {
+  map_surface.resize(2000, 1000);
+  background_surface.resize(2000, 1000);
+  int before = display_flip_count();
+  world.players[1].health = -5;
+  draw_frame(FrameKind::single);
+  EXPECT_EQ(display_flip_count(), before + 1);
+  EXPECT_EQ(world.players[1].health, -5);
+  EXPECT_EQ(draws_of("panel").size(), 1u);
+  EXPECT_EQ(draws_of("muska").size(), 1u);
+  EXPECT_FALSE(draws_of("t_golova").empty());
+  app.menu_active = true;
+  draw_frame(FrameKind::single);
+  EXPECT_EQ(display_flip_count(), before + 1);  // the menu flips for itself
+  for (FrameKind k : {FrameKind::sheep, FrameKind::net_match, FrameKind::duel, FrameKind::two_shared,
+                      FrameKind::two_split})
+    draw_frame(k);
+}
+
+TEST_F(FrameTest, ExplosionPicturesInSequence) {
+  const int e = add_explosion(1, 1, 400, 300);
+  ASSERT_GE(e, 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < 30 && world.explosions[e].frame > 0; ++i) {
+    clear_draw_calls();
+    map_surface.resize(2000, 1000);
+    draw_frame(FrameKind::net_match);
+    for (const DrawCall& c : draw_calls())
+      if (c.name.size() == 2 && c.name[0] == 'b' && c.name[1] >= '1' && c.name[1] <= '7') names.push_back(c.name);
+  }
+  // Frames 2..19: "b" + (frame div 3 + 1), from b1 (frame 2 only) to b7 (frames 18 and 19).
+  ASSERT_EQ(names.size(), 18u);
+  EXPECT_EQ(names.front(), "b1");
+  EXPECT_EQ(names.back(), "b7");
+  EXPECT_EQ(world.explosions[e].frame, 0);
+}
+
+}  // namespace
