@@ -1,4 +1,5 @@
 #include "app/pending.h"
+#include "platform/display.h"
 #include "level/prepare.h"
 #include "world/lifecycle.h"
 
@@ -10,7 +11,11 @@ WEAK void timer_run_duel() {}
 WEAK void timer_run_two_split() {}
 WEAK void timer_run_two() {}
 WEAK void timer_run_sheep() {}
-WEAK void menu_run() {}
+// Until the menu exists its frame only clears the picture.
+WEAK void menu_run() {
+  back_buffer().fill(0);
+  display_flip();
+}
 WEAK void list_maps() {}
 WEAK void create_network() {}
 WEAK std::string get_local_ip() { return "127.0.0.1"; }
