@@ -1,0 +1,111 @@
+// A frame of a shipped level drawn headlessly with the game's own pictures,
+// written as a PNG beside the test program.
+#include <algorithm>
+#include <set>
+
+#include "fixture.h"
+#include "level/map_file.h"
+#include "level/prepare.h"
+#include "platform/image_list.h"
+#include "render/background.h"
+#include "render/effects.h"
+#include "render/frame.h"
+#include "render/messages.h"
+#include "world/lifecycle.h"
+#include "world/numerics.h"
+
+namespace {
+
+class ScreenshotTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    draw_recording(false);
+    std::string error;
+    if (!image_list.load(std::string(GAME_DIR) + "/graph.dat", &error)) GTEST_SKIP() << error;
+    if (!load_map(std::string(GAME_DIR) + "/maps/bigmap.yvm")) GTEST_SKIP() << last_map_error();
+    ASSERT_TRUE(prepare_level());
+    random_seed(5);
+    build_level_background();
+  }
+  void TearDown() override {
+    image_list.clear();
+    DrawTest::TearDown();
+  }
+};
+
+TEST_F(ScreenshotTest, FrameOfAPreparedLevel) {
+  for (int p = 1; p <= 4; ++p) {
+    net.slot_active[p] = true;
+    respawn_player(p, p);
+    world.players[p].name = "Player " + std::to_string(p);
+    world.players[p].weapon = p + 3;
+    world.players[p].aim = 40 + 10 * p;
+  }
+  // Stand everyone near player 1 so the frame shows them.
+  for (int p = 2; p <= 4; ++p) {
+    world.players[p].x = world.players[1].x + 30 * p;
+    world.players[p].y = world.players[1].y;
+    world.players[p].facing = p % 2 ? 1 : -1;
+  }
+  world.players[1].health = 87;
+  world.players[1].armour = 120;
+  world.players[1].frags = 12;
+  add_message("Player 2 was fragged by Player 1");
+  world.players[0].x = world.players[1].x + 60;
+  world.players[0].y = world.players[1].y - 40;
+  spawn_gibs(0);
+  for (int i = 0; i < 30; ++i) spawn_blood_particle(1, world.players[1].x + 40, world.players[1].y - 20);
+  render.weapon_bar_timer = 10;
+  world.players[1].has_weapon[1] = world.players[1].has_weapon[4] = true;
+  for (int f = 0; f < 3; ++f) {
+    world.frame_count = f;
+    draw_frame(FrameKind::single);
+  }
+
+  const Surface& screen = back_buffer();
+  std::string error;
+  ASSERT_TRUE(display_save_png("frame_single.png", &error)) << error;
+
+  // Not blank: many colours in the play area.
+  std::set<uint16_t> colours;
+  for (int y = 0; y < 460; y += 3)
+    for (int x = 0; x < SCREEN_W; x += 3) colours.insert(screen.get(x, y));
+  EXPECT_GT(colours.size(), 50u);
+
+  // The status bar region holds the panel picture wherever no icon or digit covers it.
+  const Picture* panel = image_list.find("panel");
+  ASSERT_NE(panel, nullptr);
+  int same = 0, total = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < SCREEN_W; ++x) {
+      uint16_t want = panel->pattern_pixel(0, x, y);
+      if (want == 0) continue;
+      ++total;
+      same += screen.get(x, 460 + y) == want;
+    }
+  ASSERT_GT(total, 0);
+  EXPECT_GT(same, total * 6 / 10);
+}
+
+TEST_F(ScreenshotTest, SplitScreenFrame) {
+  for (int p = 1; p <= 2; ++p) {
+    net.slot_active[p] = true;
+    respawn_player(p, p);
+  }
+  draw_frame(FrameKind::two_split);
+  std::string error;
+  ASSERT_TRUE(display_save_png("frame_split.png", &error)) << error;
+  const Picture* panel = image_list.find("panel");
+  ASSERT_NE(panel, nullptr);
+  int same = 0, total = 0;
+  for (int x = 0; x < SCREEN_W; ++x) {
+    uint16_t want = panel->pattern_pixel(0, x, 10);
+    if (want == 0) continue;
+    ++total;
+    same += back_buffer().get(x, 230 + 10) == want;
+  }
+  EXPECT_GT(same, total / 2);
+}
+
+}  // namespace
