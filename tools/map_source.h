@@ -5,7 +5,7 @@
 // A source is UTF-8 text, one statement per line:
 //   # comment                      (outside the layer blocks)
 //   category deathmatch|team|takepoints|ctf|scenario|other|0..5
-//   decoration 0..3   back 201..255   respawn 0|1   teams 1..3   team_scoring 0|1
+//   decoration 0..3   back 0..255 (<= 200: 201)   respawn 0|1   teams 1..3   team_scoring 0|1
 //   name TEXT   author TEXT   about TEXT
 //   script TEXT                    (one script line, kept as written)
 //   legend1 C CODE   legend2 C CODE  (C a character, CODE 0..255)
@@ -39,7 +39,7 @@ inline std::vector<uint8_t> encode_map(const MapData& m) {
   };
   b.push_back(static_cast<uint8_t>(m.category));
   b.push_back(0);
-  b.push_back(static_cast<uint8_t>(m.default_back_code <= 200 ? 0 : m.default_back_code));
+  b.push_back(static_cast<uint8_t>(m.default_back_code));
   b.push_back(static_cast<uint8_t>(m.decoration));
   b.push_back(m.respawn ? 1 : 0);
   b.push_back(static_cast<uint8_t>(m.teams_byte));
@@ -156,7 +156,9 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
     } else if (key == "decoration") {
       if (!one_int(0, 255, out.decoration)) return false;
     } else if (key == "back") {
-      if (!one_int(201, 255, out.default_back_code)) return false;
+      int v = 0;
+      if (!one_int(0, 255, v)) return false;
+      out.default_back_code = v <= 200 ? 201 : v;  // as the loader reads it
     } else if (key == "respawn" || key == "team_scoring") {
       int v = 0;
       if (!one_int(0, 1, v)) return false;
