@@ -6,6 +6,7 @@
 #include "app/pending.h"
 #include "app/state.h"
 #include "level/state.h"
+#include "net/world_view.h"
 #include "render/draw.h"
 #include "render/effects.h"
 #include "render/state.h"
@@ -27,7 +28,7 @@ int R(double v) { return round_half_even(v); }
 PictureName lying_weapon(int w) { return PictureName(w == 4 || w == 6 ? "ws" : "w", w); }
 
 void draw_powerup(const TPowerUp& pu, int& anim, const char* name) {
-  if (!pu.present || pu.held || pu.respawn != 0 || !is_on_screen(pu.x, pu.y)) return;
+  if (!is_on_screen(pu.x, pu.y)) return;
   if (world.frame_count % 2 == 0) {
     anim += 1;
     if (anim >= 17) anim = 1;
@@ -53,7 +54,19 @@ void rail_spiral(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-void apply_door_states() {}
+// The door states of the world view: what a client or a replay was sent.
+void apply_door_states() {
+  for (int k = 1; k <= std::min(level.door_count, MAX_DOORS); ++k) {
+    TDoor& d = level.doors[k];
+    switch (door_view_state(k)) {
+      case DOOR_CLOSED: d.opening = 0; break;
+      case DOOR_OPEN: d.opening = d.length * 10; break;
+      case DOOR_OPENING: d.direction = 1; break;
+      case DOOR_CLOSING: d.direction = -1; break;
+      default: break;
+    }
+  }
+}
 
 void draw_doors() {
   for (int k = 1; k <= std::min(level.door_count, MAX_DOORS); ++k) {
@@ -74,113 +87,103 @@ void draw_buttons() {
   for (int k = 1; k <= std::min(level.button_count, MAX_BUTTONS); ++k) {
     const TButton& b = level.buttons[k];
     if (!is_on_screen(10 * b.x, 10 * b.y)) continue;
-    const int pattern = (b.style - 1) * 10 + (b.mount - 1) * 2 + (b.press_timer > 0 ? 1 : 0);
+    const int pattern = (b.style - 1) * 10 + (b.mount - 1) * 2 + (view.button_pressed[k] ? 1 : 0);
     draw_picture(Target::screen, "knopki", pattern, 10 * b.x - render.camera_x, 10 * b.y - render.camera_y);
   }
 }
 
 void draw_items() {
   const int cx = render.camera_x, cy = render.camera_y, fc = world.frame_count;
-  for (int k = 1; k <= MAX_DROPPED_WEAPONS; ++k) {
-    const TDroppedWeapon& d = world.dropped_weapons[k];
-    const int x = R(d.x), y = R(d.y);
-    if (d.present && is_on_screen(x, y))
-      draw_picture(Target::screen, lying_weapon(d.weapon), 0, R(x - 15.0 - cx), R(y - 4.0 - cy));
+  for (int k = 1; k <= std::min(view.dropped_view_count, MAX_DROPPED_WEAPONS); ++k) {
+    const TDroppedView& d = view.dropped_view[k];
+    if (is_on_screen(d.x, d.y)) draw_picture(Target::screen, lying_weapon(d.kind), 0, d.x - 15 - cx, d.y - 4 - cy);
   }
   for (int k = 1; k <= std::min(world.weapon_item_count, MAX_ITEMS); ++k) {
     const TWeaponItem& it = world.weapon_items[k];
-    if (it.present && is_on_screen(it.x, it.y))
+    if (view.view_weapon_present[k] && is_on_screen(it.x, it.y))
       draw_picture(Target::screen, lying_weapon(it.weapon), 0, it.x - 15 - cx, it.y - 4 - cy);
   }
   for (int k = 1; k <= std::min(world.ammo_item_count, MAX_ITEMS); ++k) {
     const TAmmoItem& it = world.ammo_items[k];
-    if (!it.present || !is_on_screen(it.x, it.y)) continue;
+    if (!view.view_ammo_present[k] || !is_on_screen(it.x, it.y)) continue;
     const int ph = (k * 20 + fc) % 255;  // 255, not 256
     draw_picture(Target::screen, PictureName("ammo", it.slot), 0, R(6 * cos256(ph)) + it.x - 7 - cx,
                  R(5 * sin256(4 * ph) + it.y) - cy - 15);
   }
   for (int k = 1; k <= std::min(world.armor_item_count, MAX_ITEMS); ++k) {
     const TArmorItem& it = world.armor_items[k];
-    if (!it.present || it.armor_class < 1 || it.armor_class > 3 || !is_on_screen(it.x, it.y)) continue;
+    if (!view.view_armor_present[k] || it.armor_class < 1 || it.armor_class > 3 || !is_on_screen(it.x, it.y))
+      continue;
     const int ph = (k * 20 + fc + 110) % 255;
     const char name[6] = {'b', 'r', 'o', 'n', armor_letters[it.armor_class], 0};
     draw_picture(Target::screen, name, 0, it.x - 7 - cx, R(5 * sin256(4 * ph) + it.y) - cy - 13);
   }
   for (int k = 1; k <= std::min(world.health_item_count, MAX_ITEMS); ++k) {
     const THealthItem& it = world.health_items[k];
-    if (it.present && is_on_screen(it.x, it.y))
+    if (view.view_health_present[k] && is_on_screen(it.x, it.y))
       draw_picture(Target::screen, PictureName("meds", it.value), 0, it.x - it.value / 2 - cx, it.y - it.value - cy);
   }
-  draw_powerup(world.quad, render.quad_anim, "quad");
-  draw_powerup(world.god, render.god_anim, "god");
+  if (view.quad_present) draw_powerup(world.quad, render.quad_anim, "quad");
+  if (view.god_present) draw_powerup(world.god, render.god_anim, "god");
 }
 
 void draw_projectiles(bool spawn_particles) {
   const int cx = render.camera_x, cy = render.camera_y;
-  for (int k = 1; k <= MAX_BOLTS; ++k) {
-    const TBolt& b = world.bolts[k];
-    if (!b.active || b.fresh || b.stuck) continue;
-    const int x = R(b.x), y = R(b.y);
-    if (is_on_screen(x, y)) draw_picture_rotated(Target::screen, "hh", 0, x - cx, y - cy, 6, 2, 0.5, 0.5, b.angle);
+  for (int k = 1; k <= std::min(view.bolt_view.count, MAX_BOLTS); ++k) {
+    const TViewShot& b = view.bolt_view.e[k];
+    if (is_on_screen(b.x, b.y)) draw_picture_rotated(Target::screen, "hh", 0, b.x - cx, b.y - cy, 6, 2, 0.5, 0.5, b.angle);
   }
-  for (int k = 1; k <= MAX_ROCKETS; ++k) {
-    const TRocket& r = world.rockets[k];
-    if (!r.active || r.fresh) continue;
-    const int x = R(r.x), y = R(r.y);
-    if (is_on_screen(x, y)) draw_picture_rotated(Target::screen, "rll", 0, x - cx, y - cy, 10, 6, 0.5, 0.5, r.angle);
+  for (int k = 1; k <= std::min(view.rocket_view.count, MAX_ROCKETS); ++k) {
+    const TViewShot& r = view.rocket_view.e[k];
+    if (is_on_screen(r.x, r.y))
+      draw_picture_rotated(Target::screen, "rll", 0, r.x - cx, r.y - cy, 10, 6, 0.5, 0.5, r.angle);
     if (!spawn_particles) continue;
     for (int i = 0; i < 5; ++i) {  // smoke, on screen or not
       const double b = (r.angle * 360.0 / 256 + random_int(600) / 10.0 - 30) * kDeg;
       const double vx = -std::cos(b) / 2, vy = -std::sin(b) / 2;
-      add_particle(5, 1, 170, x + R(10 * vx), y + R(10 * vy), vx, vy, 0, 0, -30, 1.5, 0.7, 0.4, 0);
+      add_particle(5, 1, 170, r.x + R(10 * vx), r.y + R(10 * vy), vx, vy, 0, 0, -30, 1.5, 0.7, 0.4, 0);
     }
   }
-  for (int k = 1; k <= MAX_GRENADES; ++k) {
-    const TGrenade& g = world.grenades[k];
-    if (!g.active || g.fresh || g.spent) continue;
-    const int x = R(g.x), y = R(g.y);
-    if (is_on_screen(x, y))
-      draw_picture_rotated(Target::screen, "granade", 0, x - cx, y - cy, 10, 4, 0.5, 0.5, g.angle);
+  for (int k = 1; k <= std::min(view.grenade_view.count, MAX_GRENADES); ++k) {
+    const TViewGrenade& g = view.grenade_view.e[k];
+    if (is_on_screen(g.x, g.y))
+      draw_picture_rotated(Target::screen, "granade", 0, g.x - cx, g.y - cy, 10, 4, 0.5, 0.5, g.angle);
   }
   Canvas& c = back_buffer().canvas();
-  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) {
-    TPlayer& pl = world.players[p];
-    if (!pl.alive || pl.weapon != W_RAIL || pl.cooldown <= 14) continue;
-    // The colour fades with the cooldown; its blue stays a channel value.
-    c.pen_color = rgb(40, 0, std::clamp((pl.cooldown - 30) * 5, 0, 255));
-    c.line(pl.rail_x2 - cx, pl.rail_y2 - cy, pl.rail_x1 - cx, pl.rail_y1 - cy);
-    if (pl.rail_fresh && spawn_particles) {
-      pl.rail_fresh = false;
-      rail_spiral(pl.rail_x1, pl.rail_y1, pl.rail_x2, pl.rail_y2);
+  for (int k = 1; k <= std::min(view.rail_view.count, MAX_VIEW_RAILS); ++k) {
+    TViewRail& rail = view.rail_view.e[k];
+    const int owner = std::clamp(rail.owner, 0, MAX_PLAYER_SLOTS);
+    // The colour fades with the shooter's cooldown; its blue stays a channel value.
+    c.pen_color = rgb(40, 0, std::clamp((world.players[owner].cooldown - 30) * 5, 0, 255));
+    c.line(rail.x2 - cx, rail.y2 - cy, rail.x1 - cx, rail.y1 - cy);
+    if (rail.fresh && spawn_particles) {
+      rail.fresh = false;
+      rail_spiral(rail.x1, rail.y1, rail.x2, rail.y2);
     }
   }
-  for (int k = 1; k <= MAX_BLASTER_SHOTS; ++k) {
-    const TBlasterShot& s = world.blaster_shots[k];
-    if (!s.active) continue;
-    const int x = R(s.x), y = R(s.y);
-    if (!spawn_particles || !is_on_screen(x, y)) continue;
+  for (int k = 1; k <= std::min(view.blaster_view.count, MAX_BLASTER_SHOTS); ++k) {
+    const TViewShot& s = view.blaster_view.e[k];
+    if (!spawn_particles || !is_on_screen(s.x, s.y)) continue;
     const int b = R(random_int(1000) / 100.0 + s.angle - 5);
-    add_particle(20, 1, 170, x, y, 5 * cos256(b), 5 * sin256(b), -cos256(s.angle) / 3, -sin256(s.angle) / 3, -5, 1.5,
-                 1.0, 0.2, 0);
+    add_particle(20, 1, 170, s.x, s.y, 5 * cos256(b), 5 * sin256(b), -cos256(s.angle) / 3, -sin256(s.angle) / 3, -5,
+                 1.5, 1.0, 0.2, 0);
   }
-  for (int k = 1; k <= MAX_BFG_BALLS; ++k) {
-    const TBfgBall& ball = world.bfg_balls[k];
-    if (!ball.active || ball.age <= 30) continue;
-    const int x = R(ball.x), y = R(ball.y);
-    if (!is_on_screen(x, y)) continue;
+  for (int k = 1; k <= std::min(view.bfg_view.count, MAX_BFG_BALLS); ++k) {
+    const TViewBfg& ball = view.bfg_view.e[k];
+    if (!is_on_screen(ball.x, ball.y)) continue;
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
       if (!ball.lightning[p]) continue;
       const TPlayer& pl = world.players[p];
       c.pen_color = rgb(0, random_int(150) + 100, 0);
-      c.line(R(pl.x) - cx, R(pl.y - 17) - cy, x - cx, y - cy);
+      c.line(R(pl.x) - cx, R(pl.y - 17) - cy, ball.x - cx, ball.y - cy);
     }
     if (!spawn_particles) continue;
     for (int i = 0; i < 5; ++i) {
       const int ox = random_int(5) - 2;
       const int oy = random_int(5) - 2;
       const double a = random_int(360) * kDeg;
-      add_particle(10, 1, 150, x + ox, y + oy, std::cos(a), std::sin(a), -std::cos(a) / 13, -std::sin(a) / 13, -13,
-                   0.8, 1.3, 0.2, 0);
+      add_particle(10, 1, 150, ball.x + ox, ball.y + oy, std::cos(a), std::sin(a), -std::cos(a) / 13,
+                   -std::sin(a) / 13, -13, 0.8, 1.3, 0.2, 0);
     }
   }
   c.release();

@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "level/state.h"
 #include "net/state.h"
+#include "net/world_view.h"
 #include "platform/display.h"
 #include "render/draw.h"
 #include "render/state.h"
@@ -23,6 +24,7 @@ class DrawTest : public ::testing::Test {
     app.game_mode = MODE_SINGLE;
     app.menu_active = false;
     net = NetState{};
+    view = WorldView{};
     back_buffer().fill(0);
     draw_recording(true);
   }

@@ -76,7 +76,7 @@ TEST_F(FrameTest, WeaponBar) {
 }
 
 TEST_F(FrameTest, PowerUpAnimatesOnlyOnScreen) {
-  world.quad.present = true;
+  view.quad_present = true;
   world.quad.x = 400;
   world.quad.y = 300;
   EXPECT_EQ(render.quad_anim, 1);
@@ -101,8 +101,8 @@ TEST_F(FrameTest, PowerUpAnimatesOnlyOnScreen) {
 
 TEST_F(FrameTest, RailBeamColourStaysInItsChannel) {
   TPlayer& pl = world.players[1];
-  pl.weapon = W_RAIL;
-  pl.rail_x1 = 100, pl.rail_y1 = 100, pl.rail_x2 = 200, pl.rail_y2 = 100;
+  view.rail_view.count = 1;
+  view.rail_view.e[1] = {true, 1, 100, 100, 200, 100};
   struct Case {
     int cooldown;
     TColor pen;
@@ -112,6 +112,42 @@ TEST_F(FrameTest, RailBeamColourStaysInItsChannel) {
     draw_projectiles(true);
     EXPECT_EQ(back_buffer().canvas().pen_color, c.pen) << c.cooldown;
   }
+  EXPECT_FALSE(view.rail_view.e[1].fresh);  // the spiral is spawned once
+  EXPECT_TRUE(render.particles[1].active);
+}
+
+TEST_F(FrameTest, ItemsFromTheWorldView) {
+  world.weapon_item_count = 2;
+  world.weapon_items[1] = {4, 0, 0, 300, 280, true};
+  world.weapon_items[2] = {7, 0, 0, 340, 280, true};
+  view.view_weapon_present[1] = true;  // item 2 was taken: the view says so
+  view.dropped_view_count = 1;
+  view.dropped_view[1] = {6, 200, 250};
+  world.health_item_count = 1;
+  world.health_items[1] = {12, 0, 0, 0, 500, 300, true};
+  view.view_health_present[1] = true;
+  draw_items();
+  ASSERT_EQ(draws_of("ws4").size(), 1u);
+  EXPECT_EQ(draws_of("ws4")[0].x, 285);
+  EXPECT_TRUE(draws_of("w7").empty());
+  ASSERT_EQ(draws_of("ws6").size(), 1u);
+  EXPECT_EQ(draws_of("ws6")[0].y, 246);
+  ASSERT_EQ(draws_of("meds12").size(), 1u);
+  EXPECT_EQ(draws_of("meds12")[0].x, 494);
+  EXPECT_EQ(draws_of("meds12")[0].y, 288);
+}
+
+TEST_F(FrameTest, DoorStatesOfTheView) {
+  level.door_count = 2;
+  level.doors[1].length = 4;
+  level.doors[1].opening = 13;
+  level.doors[2].opening = 13;
+  set_door_view_state(1, DOOR_OPEN);
+  set_door_view_state(2, DOOR_CLOSING);
+  apply_door_states();
+  EXPECT_EQ(level.doors[1].opening, 40);
+  EXPECT_EQ(level.doors[2].opening, 13);
+  EXPECT_EQ(level.doors[2].direction, -1);
 }
 
 TEST_F(FrameTest, WholeFrameFlipsAndKeepsStateWhereItBelongs) {

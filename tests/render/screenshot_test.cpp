@@ -58,6 +58,7 @@ TEST_F(ScreenshotTest, FrameOfAPreparedLevel) {
   for (int i = 0; i < 30; ++i) spawn_blood_particle(1, world.players[1].x + 40, world.players[1].y - 20);
   render.weapon_bar_timer = 10;
   world.players[1].has_weapon[1] = world.players[1].has_weapon[4] = true;
+  collect_world_view();
   for (int f = 0; f < 3; ++f) {
     world.frame_count = f;
     draw_frame(FrameKind::single);
@@ -93,6 +94,7 @@ TEST_F(ScreenshotTest, SplitScreenFrame) {
     net.slot_active[p] = true;
     respawn_player(p, p);
   }
+  collect_world_view();
   draw_frame(FrameKind::two_split);
   std::string error;
   ASSERT_TRUE(display_save_png("frame_split.png", &error)) << error;
