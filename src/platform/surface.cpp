@@ -74,12 +74,17 @@ void copy_rect(Surface& dst, int x, int y, const Surface& src, Rect r, bool keye
   int w = std::min(r.right - r.left, dst.width() - x);
   int h = std::min(r.bottom - r.top, dst.height() - y);
   if (w <= 0 || h <= 0) return;
+  // Whole rows of surfaces of one width lie end to end: one block.
+  if (!keyed && w == src.width() && w == dst.width()) {
+    std::memcpy(dst.row(y), src.row(r.top), static_cast<size_t>(w) * h * 2);
+    return;
+  }
   for (int j = 0; j < h; ++j) {
     const uint16_t* s = src.row(r.top + j) + r.left;
     uint16_t* d = dst.row(y + j) + x;
     if (keyed)
       keyed_row(d, s, w);
     else
-      std::memmove(d, s, static_cast<size_t>(w) * 2);
+      std::memcpy(d, s, static_cast<size_t>(w) * 2);
   }
 }
