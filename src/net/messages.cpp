@@ -36,77 +36,71 @@ Layout event_layout(uint8_t sub_code) {
     default: return Layout::None;
   }
 }
+
+// Both directions walk the one field list: a writer puts each field, a
+// reader gets it.
+struct Writer {
+  NetCursor c;
+  void u8(const uint8_t& v) { net_put_byte(c, v); }
+  void u16(const uint16_t& v) { net_put_word(c, v); }
+  void u32(const uint32_t& v) { net_put_dword(c, v); }
+  void str(const std::string& s) { net_put_string(c, s); }
+};
+struct Reader {
+  ByteReader r;
+  void u8(uint8_t& v) { v = net_get_byte(r); }
+  void u16(uint16_t& v) { v = net_get_word(r); }
+  void u32(uint32_t& v) { v = net_get_dword(r); }
+  void str(std::string& s) { net_get_string(r, s); }
+};
+
+// False for a type outside the set.
+template <class IO, class Message>
+bool walk_fields(IO& io, Message& m) {
+  io.u8(m.type);
+  Layout layout = layout_of(m.type);
+  if (layout == Layout::Unknown) return false;
+  if (layout == Layout::GameEvent) {
+    io.u8(m.sub_code);
+    layout = event_layout(m.sub_code);
+  }
+  switch (layout) {
+    case Layout::SlotText:
+      io.u8(m.slot);
+      io.str(m.text);
+      break;
+    case Layout::Text: io.str(m.text); break;
+    case Layout::Slot: io.u8(m.slot); break;
+    case Layout::Kill:
+      io.u16(m.x);
+      io.u16(m.y);
+      io.u8(m.weapon);
+      io.u8(m.victim);
+      io.u8(m.killer);
+      break;
+    case Layout::DuelRequest:
+      io.str(m.text);
+      io.str(m.map_file);
+      io.u32(m.checksum);
+      io.u8(m.game_speed);
+      io.u8(m.frag_limit_index);
+      break;
+    default: break;
+  }
+  return true;
+}
 }  // namespace
 
 size_t encode_message(const NetMessage& m, uint8_t* buffer, size_t capacity) {
-  NetCursor c{buffer, capacity};
-  Layout layout = layout_of(m.type);
-  if (layout == Layout::Unknown) return 0;
-  net_put_byte(c, m.type);
-  if (layout == Layout::GameEvent) {
-    net_put_byte(c, m.sub_code);
-    layout = event_layout(m.sub_code);
-  }
-  switch (layout) {
-    case Layout::SlotText:
-      net_put_byte(c, m.slot);
-      net_put_string(c, m.text);
-      break;
-    case Layout::Text: net_put_string(c, m.text); break;
-    case Layout::Slot: net_put_byte(c, m.slot); break;
-    case Layout::Kill:
-      net_put_word(c, m.x);
-      net_put_word(c, m.y);
-      net_put_byte(c, m.weapon);
-      net_put_byte(c, m.victim);
-      net_put_byte(c, m.killer);
-      break;
-    case Layout::DuelRequest:
-      net_put_string(c, m.text);
-      net_put_string(c, m.map_file);
-      net_put_dword(c, m.checksum);
-      net_put_byte(c, m.game_speed);
-      net_put_byte(c, m.frag_limit_index);
-      break;
-    default: break;
-  }
-  return c.failed ? 0 : c.pos;
+  Writer w{NetCursor{buffer, capacity}};
+  if (!walk_fields(w, m) || w.c.failed) return 0;
+  return w.c.pos;
 }
 
 bool decode_message(const uint8_t* data, size_t size, NetMessage& out) {
-  ByteReader r(data, size);
+  Reader rd{ByteReader(data, size)};
   NetMessage m;
-  m.type = net_get_byte(r);
-  Layout layout = layout_of(m.type);
-  if (r.failed() || layout == Layout::Unknown) return false;
-  if (layout == Layout::GameEvent) {
-    m.sub_code = net_get_byte(r);
-    layout = event_layout(m.sub_code);
-  }
-  switch (layout) {
-    case Layout::SlotText:
-      m.slot = net_get_byte(r);
-      net_get_string(r, m.text);
-      break;
-    case Layout::Text: net_get_string(r, m.text); break;
-    case Layout::Slot: m.slot = net_get_byte(r); break;
-    case Layout::Kill:
-      m.x = net_get_word(r);
-      m.y = net_get_word(r);
-      m.weapon = net_get_byte(r);
-      m.victim = net_get_byte(r);
-      m.killer = net_get_byte(r);
-      break;
-    case Layout::DuelRequest:
-      net_get_string(r, m.text);
-      net_get_string(r, m.map_file);
-      m.checksum = net_get_dword(r);
-      m.game_speed = net_get_byte(r);
-      m.frag_limit_index = net_get_byte(r);
-      break;
-    default: break;
-  }
-  if (r.failed()) return false;
+  if (!walk_fields(rd, m) || rd.r.failed()) return false;
   out = std::move(m);
   return true;
 }
