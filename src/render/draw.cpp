@@ -27,8 +27,19 @@ Surface& target_surface(Target t) {
 }
 
 PictureName::PictureName(std::string_view prefix, int n, std::string_view suffix) {
-  std::snprintf(text, sizeof text, "%.*s%d%.*s", static_cast<int>(prefix.size()), prefix.data(), n,
-                static_cast<int>(suffix.size()), suffix.data());
+  char digits[12];
+  int d = 0;
+  unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do digits[d++] = static_cast<char>('0' + u % 10); while ((u /= 10) != 0);
+  size_t len = 0;
+  auto put = [&](char c) {
+    if (len + 1 < sizeof text) text[len++] = c;
+  };
+  for (char c : prefix) put(c);
+  if (n < 0) put('-');
+  while (d > 0) put(digits[--d]);
+  for (char c : suffix) put(c);
+  text[len] = 0;
 }
 
 void draw_picture(Target t, std::string_view name, int pattern, int x, int y) {

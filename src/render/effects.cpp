@@ -1,5 +1,6 @@
 #include "render/effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -51,7 +52,10 @@ void particles_step(bool split) {
     p.y += p.vy;
     p.intensity += p.delta;
     p.life -= p.decay;
-    if (p.life <= 0) p.active = false;  // still drawn in this frame
+    if (p.life <= 0) {
+      p.active = false;  // still drawn in this frame
+      render.particle_free_from = std::min(render.particle_free_from, i);
+    }
     if (p.kind != 0) continue;
     int x = R(p.x), y = R(p.y);
     TColor colour = rgb(R(p.intensity * p.red) & 255, R(p.intensity * p.green) & 255,
@@ -81,7 +85,10 @@ void blood_step(bool split) {
           screen_pixel(R(s.x - render.camera_x), R(s.y - render.camera_y), colour);
       });
     }
-    if (solid_at(s.x, s.y) || s.life == 0) s.active = false;
+    if (solid_at(s.x, s.y) || s.life == 0) {
+      s.active = false;
+      render.blood_free_from = std::min(render.blood_free_from, i);
+    }
   }
 }
 
@@ -145,8 +152,9 @@ void gibs_step(bool split) {
 
 void add_particle(int life, int decay, int intensity, double x, double y, double vx, double vy, double ax,
                   double ay, int delta, double red, double green, double blue, int kind) {
-  int i = 1;
+  int i = std::clamp(render.particle_free_from, 1, MAX_PARTICLES);
   while (i < MAX_PARTICLES && render.particles[i].active) ++i;
+  render.particle_free_from = i + 1;
   TParticle& p = render.particles[i];
   p = TParticle{x, y, vx, vy, ax, ay, kind, intensity, delta, life, decay, true, red, green, blue};
 }
@@ -155,8 +163,9 @@ void update_particles() { particles_step(false); }
 void update_particles_split() { particles_step(true); }
 
 void spawn_blood_particle(int dir, double x, double y) {
-  int i = 1;
+  int i = std::clamp(render.blood_free_from, 1, MAX_BLOOD_DROPS);
   while (i < MAX_BLOOD_DROPS && render.sparks[i].active) ++i;
+  render.blood_free_from = i + 1;
   TSpark& s = render.sparks[i];
   s.x = x;
   s.y = y;

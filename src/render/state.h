@@ -77,6 +77,9 @@ struct RenderState {
   TCasing casings[MAX_CASINGS + 1];
   TGib gibs[MAX_GIBS + 1];
   int gib_count = 6;
+  // Every particle / blood drop below these slots is active (speeds up the
+  // lowest-free-slot search of a busy pool).
+  int particle_free_from = 1, blood_free_from = 1;
 
   // -- set by the mode frames and the chat keys, read by the drawing half
   bool show_scoreboard = false;

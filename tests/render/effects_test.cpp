@@ -22,6 +22,16 @@ TEST_F(EffectsTest, ParticlePool) {
   add_particle(7, 1, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0);  // a full pool replaces its last slot
   EXPECT_EQ(render.particles[MAX_PARTICLES].life, 7);
   EXPECT_EQ(render.particles[MAX_PARTICLES - 1].life, 100);
+  // A particle that dies frees its slot for the next one, even in a busy pool.
+  render.particles[5].life = 1;
+  render.particles[900].life = 1;
+  update_particles();
+  add_particle(33, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  add_particle(34, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  add_particle(35, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(render.particles[5].life, 33);
+  EXPECT_EQ(render.particles[900].life, 34);
+  EXPECT_EQ(render.particles[MAX_PARTICLES].life, 35);
 
   render = RenderState{};
   render.camera_x = 0;
@@ -43,6 +53,8 @@ TEST_F(EffectsTest, BloodDropsAcrossTheWholePool) {
   render.sparks[150].life = 1;
   update_blood_drops();
   EXPECT_FALSE(render.sparks[150].active);  // life 0 in the air
+  spawn_blood_particle(1, 100, 100);
+  EXPECT_TRUE(render.sparks[150].active);  // its slot is the lowest free one again
 
   render = RenderState{};
   level.map_cells.set(10, 11, CELL_FLOOR);
