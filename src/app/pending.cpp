@@ -17,11 +17,6 @@ WEAK void menu_run() {
   display_flip();
 }
 WEAK void list_maps() {}
-WEAK void create_network() {}
-WEAK std::string get_local_ip() { return "127.0.0.1"; }
-WEAK void game_command(const std::string&, const std::string&) {}
-WEAK bool replay_is_playing() { return false; }
-WEAK bool replay_is_recording() { return false; }
 WEAK void clear_projectile_pools() {}
 WEAK void clear_explosions() {}
 WEAK void clear_event_lists() {}
@@ -35,24 +30,12 @@ WEAK void queue_duel_event(int, int, int, int) {}
 WEAK bool duel_event_index_queued(int, int) { return false; }
 WEAK void fire_weapon(int) {}
 WEAK std::optional<uint32_t> map_file_checksum(const std::string&) { return std::nullopt; }
-WEAK bool start_local_game(const std::string&) { return false; }
 WEAK void spawn_sheep(int, int) {}
-WEAK void set_num_bots(int) {}
-WEAK void spawn_blood_particle(int, double, double) {}
-WEAK void spawn_casing(int, double, double) {}
-WEAK void spawn_gibs(int) {}
 WEAK void send_game_message(int, const std::string&, int, int, int, int, int) {}
 WEAK void kill_sheep(int, bool) {}
 WEAK void show_sheep_result() {}
 WEAK bool sheep_position(int, double*, double*, int*) { return false; }
-WEAK void draw_map_picture(const std::string&, int, int, int) {}
-WEAK int explosion_step(int, void (*)(int)) { return 0; }
-WEAK int add_explosion(int, int, int, int) { return 0; }
-WEAK void explosion_splash(int) {}
-WEAK void explosion_splash_sheep(int) {}
 WEAK void explosion_splash_duel(int) {}
-WEAK void update_control_points() {}
-WEAK void update_door_cells(int) {}
 WEAK void draw_sheep() {}
 WEAK void draw_bonuses() {}
 WEAK void respawn_player(int, int) {}

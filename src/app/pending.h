@@ -16,11 +16,6 @@ void menu_run();              // menu
 // -- drawing
 // -- start-up and shutdown steps (each may throw std::runtime_error)
 void list_maps();
-void create_network();
-std::string get_local_ip();
-void game_command(const std::string& command, const std::string& argument);
-bool replay_is_playing();
-bool replay_is_recording();
 // -- pools that reset_round empties (drawing: sparks, casings, gibs, particles,
 //    blood drops; combat: projectiles, explosions, event lists; sheep mode)
 void clear_projectile_pools();
@@ -44,13 +39,9 @@ void fire_weapon(int p);
 #include <optional>
 std::optional<uint32_t> map_file_checksum(const std::string& name);
 // -- map script calls into the game start and the sheep mode
-bool start_local_game(const std::string& map_file);
 void spawn_sheep(int start_way_point, int target_way_point);
-void set_num_bots(int n);  // bots the frames drive in the running game
-// -- combat calls into drawing (particles and gibs)
-void spawn_blood_particle(int dir, double x, double y);
-void spawn_casing(int p, double x, double y);
-void spawn_gibs(int p);
+// -- combat calls into drawing (particles and gibs) are built
+#include "render/effects.h"
 // -- combat calls into the network match (game events, e.g. the kill: 10, "", x, y, weapon, victim, killer)
 void send_game_message(int sub_code, const std::string& text, int a, int b, int c, int d, int e);
 // -- combat calls into the sheep mode
@@ -58,20 +49,16 @@ void kill_sheep(int s, bool by_shot);
 void show_sheep_result();
 // Sheep s's position and kind; false when the slot is not in use.
 bool sheep_position(int s, double* x, double* y, int* kind);
-// -- drawing: a picture pattern into the level's map surface
-void draw_map_picture(const std::string& name, int pattern, int x, int y);
+// -- drawing: a picture pattern into the level's map surface (built)
+#include "render/draw.h"
 // -- drawing half: world steps it runs and objects of other modes it draws
-int explosion_step(int e, void (*splash)(int e));
-int add_explosion(int kind, int owner, int x, int y);
-void explosion_splash(int e);
-void explosion_splash_sheep(int e);
 void explosion_splash_duel(int e);
-void update_control_points();
-void update_door_cells(int k);
 void draw_sheep();
 void draw_bonuses();
 // -- menu text entry
 void FormKeyPress(char ch);
+// -- game commands, replays and the local game start are built (modes/commands.h)
+#include "modes/commands.h"
 // -- the single-game frame calls into the bots and the sheep mode
 // The bot's turn after its name and slot are set: fire wish, thinking (bots
 // first_bot..last_bot standing on one spot think less), fire input, path move.

@@ -13,6 +13,7 @@ struct MenuState {
   int edit_focus = 0;           // field receiving typed characters; 0 none
   int key_bind_select = 0;      // binding slot waiting for a key; 0 none
   std::string menu_screen;
+  std::string menu_return;  // the screen a finished game goes back to
 
   // -- key bindings: virtual-key codes (0 unbound), indexed by binding slot
   int keys_single[7] = {};       // 1 left, 2 jump, 3 right (4..6 never read)

@@ -1,0 +1,29 @@
+#pragma once
+// State of the running local game and of the replay (one global instance,
+// `game`). Tests reset it with `game = GameState{};` after closing a replay.
+#include <cstdio>
+#include <string>
+
+constexpr int FRAG_LIMITS[7] = {0, 10, 20, 30, 50, 100, 250};  // by frag_limit_index 1..6
+constexpr int FRAME_COUNT_WRAP = 2000000000;
+constexpr int REPLAY_NAME_RECORD = 255;
+
+struct GameState {
+  // -- the running game
+  int num_bots = 0;  // bots the single-game frame drives: slots 2..num_bots+1
+  bool match_running = false;
+
+  // -- the single-game frame (the scoreboard and chat flags are the drawing's)
+  char chat_last_char = ' ';  // key-repeat filter of chat typing
+  std::string own_snapshot;  // this frame's snapshot for the local player
+
+  // -- replay recording and playback (at most one flag set, one file open)
+  bool replay_recording = false;
+  bool replay_playing = false;
+  std::FILE* replay_file = nullptr;
+  int replay_player = 0;               // header byte 0 of the replay being played
+  std::string replay_names[9];         // 1..8: names last written to the recording
+  std::string replay_error;            // why the last replay was refused or ended early
+};
+
+extern GameState game;
