@@ -73,6 +73,22 @@ Img scene_picture(const std::vector<GraphPicture>& pictures) {
   }
   for (int cx = 12; cx < 20; ++cx)
     s.draw("block2", 16 * (cx % 8) + (2 | 8 | (cx == 12 ? 1 : 0) | (cx == 19 ? 4 : 0)), cx * 10, 70);
+  // A wall pillar with its edges, a door in a gap, buttons, glassy blocks.
+  for (int cy = 5; cy < 12; ++cy)
+    for (int cx = 1; cx <= 2; ++cx)
+      s.draw("block1", 16 * ((cx + cy) % 8) + (cx == 1 ? 1 : 4) + (cy == 5 ? 2 : 0), cx * 10 - 10 + 0,
+             cy * 10);
+  for (int j = 0; j < 3; ++j) s.draw("doors", j == 2 ? 5 : 13, 2 * 10 + 0, 90 + j * 10);
+  s.draw("knopki", 0, 30, 100);
+  s.draw("knopki", 10 + 7, 40, 110);
+  s.draw("knopki", 20 + 6, 55, 110);
+  for (int cx = 21; cx < 24; ++cx)
+    for (int cy = 3; cy < 5; ++cy)
+      s.draw("block3", 16 * (cx % 8) + (cx == 21 ? 1 : 0) + (cx == 23 ? 4 : 0) + (cy == 3 ? 2 : 8),
+             cx * 10, cy * 10);
+  s.draw("takep", 4, 120, 110);
+  s.draw("strelki", 8, 117, 98);
+  s.draw("strelki", 2, 117, 92);
   s.draw("panel", 0, 0, 140);
   s.draw("weaps", 9, 150, 141);
   s.draw("med", 0, 60, 141);

@@ -158,20 +158,24 @@ void draw_sheep_body(Img& img, int kind) {
 }
 
 void draw_sheep_wing(Img& img, int frame, bool right, int kind) {
-  const uint16_t tip[4] = {rgb(200, 200, 210), rgb(240, 180, 40), rgb(220, 100, 100),
+  const uint16_t tip[4] = {rgb(200, 200, 215), rgb(240, 180, 40), rgb(220, 100, 100),
                            rgb(80, 80, 90)};
-  // Angle from raised (-70 degrees) down to lowered (+35 degrees).
-  double a = (-70.0 + frame * (105.0 / 11.0)) * PI / 180.0;
-  const double rx = 2, ry = 8;  // root, on the body side
-  for (int k = 0; k < 3; ++k) {  // three feathers fanned out
-    double fa = a + (k - 1) * 0.28;
-    double len = 10.5 - k * 1.5;
-    for (double s = 0; s <= len; s += 0.35) {
-      double x = rx + std::cos(fa) * s, y = ry + std::sin(fa) * s;
-      uint16_t c = s > len - 3 ? tip[kind] : pal::white;
-      img.disc(x, y, 1.4 - s * 0.06, c);
+  // A feathered leaf from its root on the body side, raised (-70 degrees)
+  // through level down to lowered (+20 degrees) over the 12 frames.
+  const double a = (-70.0 + frame * (90.0 / 11.0)) * PI / 180.0;
+  const double rx = 2, ry = 10.5, len = 10.5;
+  const double dx = std::cos(a), dy = std::sin(a), px = -dy, py = dx;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      double ux = x + 0.5 - rx, uy = y + 0.5 - ry;
+      double u = (ux * dx + uy * dy) / len, v = ux * px + uy * py;
+      if (u < 0 || u > 1) continue;
+      double half = 3.6 * std::sin(PI * std::pow(u, 0.8)) + 0.6;
+      if (v < -half * 0.6 || v > half) continue;  // fuller on the trailing side
+      uint16_t c = u > 0.72 ? tip[kind] : pal::white;
+      if (std::fmod(u * len, 3.0) < 0.7 && u > 0.2) c = shade(c, 0.82);  // feather lines
+      img.set(x, y, c);
     }
-  }
   img.outline(pal::outline);
   if (!right) img.mirror_x();
 }

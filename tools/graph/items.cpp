@@ -55,23 +55,23 @@ void ammo_symbol(Img& img, int slot, int x, int y, int s) {
 
 const uint16_t armour_colour[3] = {rgb(70, 190, 80), rgb(240, 200, 40), rgb(225, 55, 45)};
 
-// A vest: shoulders, a plate and its sheen.
+// A vest: two shoulder straps round a neck cut, arm holes, a plate with a
+// sheen and a seam; drawn on a 14-unit grid scaled to the picture.
 void draw_vest(Img& img, uint16_t c) {
   const int w = img.w, h = img.h;
   const double sx = w / 14.0, sy = h / 14.0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       double u = (x + 0.5) / sx, v = (y + 0.5) / sy;
-      bool body = u > 1.5 && u < 12.5 && v > 2 && v < 13;
-      bool neck = v < 5.5 && u > 5 && u < 9 && v < 3 + std::abs(u - 7) * 0.2;
-      bool arm_gap = v > 6 && (u < 2.5 || u > 11.5);
-      if (body && !neck && !arm_gap) {
-        uint16_t p = c;
-        if (u > 8.5) p = shade(c, 0.75);
-        if (u > 3.5 && u < 5.5 && v > 4 && v < 11) p = mix(c, pal::white, 0.5);
-        if (std::abs(u - 7) < 0.5 && v > 5) p = shade(c, 0.6);
-        img.set(x, y, p);
-      }
+      if (u < 1.5 || u > 12.5 || v < 1 || v > 13) continue;
+      if (v < 5.5 - std::abs(u - 7) * 0.6 && u > 4 && u < 10) continue;  // neck
+      if (v < 6.5 && (u < 3 || u > 11)) continue;                          // arm holes
+      if (v > 12 && (u < 2.5 || u > 11.5)) continue;                       // round hem
+      uint16_t p = c;
+      if (u > 8.5) p = shade(c, 0.75);
+      if (u > 3.5 && u < 5.2 && v > 6 && v < 11.5) p = mix(c, pal::white, 0.55);
+      if (std::abs(u - 7) < 0.5 && v > 5.5) p = shade(c, 0.55);
+      img.set(x, y, p);
     }
   img.outline(pal::outline);
 }
@@ -101,25 +101,30 @@ void draw_medkit(Img& img) {
   img.outline(pal::outline);
 }
 
-// Glowing orb of a power-up; f is the animation frame 0..7.
+// Glowing orb of a power-up; f is the animation frame 0..7 (it swells and a
+// spark runs round it).
 void draw_orb(Img& img, int f, bool quad) {
-  const double pulse = 0.5 + 0.5 * std::sin(f * PI / 7.0);
+  const double pulse = f / 7.0;
   const uint16_t outer = quad ? rgb(90, 60, 230) : rgb(230, 170, 30);
   const uint16_t inner = quad ? rgb(170, 150, 255) : rgb(255, 240, 140);
-  img.disc(7, 7, 5.2 + pulse * 1.3, outer);
-  img.disc(7, 7, 3.5 + pulse, inner);
-  img.disc(6, 6, 1.3, pal::white);
+  img.disc(7, 7, 4.6 + pulse * 2.2, shade(outer, 0.8 + pulse * 0.3));
+  img.disc(7, 7, 2.6 + pulse * 1.6, inner);
+  img.disc(6, 6, 1.0 + pulse * 0.6, pal::white);
   if (quad) {  // a "Q" rune
-    img.line(5, 5, 5, 8, shade(outer, 0.6));
-    img.line(5, 8, 8, 8, shade(outer, 0.6));
-    img.line(8, 8, 8, 5, shade(outer, 0.6));
-    img.line(8, 5, 5, 5, shade(outer, 0.6));
-    img.line(8, 8, 10, 10, shade(outer, 0.6));
+    const uint16_t rune = shade(outer, 0.55);
+    img.line(5, 5, 5, 8, rune);
+    img.line(5, 8, 8, 8, rune);
+    img.line(8, 8, 8, 5, rune);
+    img.line(8, 5, 5, 5, rune);
+    img.line(8, 8, 10, 10, rune);
   } else {  // a halo ring over it
-    img.hline(4, 10, 1, pal::white);
-    img.set(3, 2, pal::white);
-    img.set(11, 2, pal::white);
+    img.hline(4, 10, 0, pal::white);
+    img.set(3, 1, pal::white);
+    img.set(11, 1, pal::white);
   }
+  const double sa = f * PI / 4;
+  img.set(7 + static_cast<int>(std::lround(5.5 * std::cos(sa))),
+          7 + static_cast<int>(std::lround(5.5 * std::sin(sa))), pal::white);
   img.outline(pal::outline);
 }
 

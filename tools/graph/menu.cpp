@@ -135,15 +135,25 @@ void add_menu_pictures(Registry& r) {
     title(img, "ТУМИКИ", 320, 14, 52, pal::fire_yellow, pal::orange);
   };
   r["menutest"] = [](Img& img, int, Rng&) {
-    // A glow behind a big fighter built from the game's own parts.
+    // A glow, a flying sheep, a blast, and two fighters built from the game's
+    // own parts facing off, all at three times their size.
     for (int y = 0; y < img.h; ++y)
       for (int x = 0; x < img.w; ++x) {
-        double d = std::hypot((x - 115) / 115.0, (y - 135) / 135.0);
+        double d = std::hypot((x - 115) / 118.0, (y - 150) / 152.0);
         if (d < 1.0) img.set(x, y, mix(rgb(70, 50, 110), rgb(20, 16, 36), d));
       }
-    Img fig = scaled(fighter(1, 9), 5);
-    img.paste(fig, 0, 10);
-    title(img, "Рэйлган!", 115, 248, 30, pal::cyan, rgb(40, 140, 200));
+    // Wings where the sheep drawing puts them: behind and in front of the body.
+    img.paste(scaled(pattern_of("sg1", 12 + 2), 3), 60 + 23 * 3, 14);
+    img.paste(scaled(pattern_of("sheep1", 3), 3), 60, 30);
+    img.paste(scaled(pattern_of("sg1", 12 + 6), 3), 60 + 25 * 3, 30);
+    img.paste(scaled(pattern_of("b4", 0), 3), 130, 96);
+    Img red = fighter(1, 9), blue = fighter(2, 7);
+    blue.mirror_x();
+    img.paste(scaled(blue, 3), 92, 150);
+    img.paste(scaled(red, 3), 0, 150);
+    for (int x = 0; x < img.w; ++x)  // the floor they stand on
+      for (int y = 284; y < 292; ++y)
+        img.set(x, y, y == 284 ? rgb(200, 150, 90) : shade(rgb(176, 116, 62), 1.0 - (y - 284) * 0.05));
   };
   r["logos"] = [](Img& img, int i, Rng&) {
     for (int y = 0; y < 80; ++y)
@@ -159,9 +169,10 @@ void add_menu_pictures(Registry& r) {
     } else if (i == 1) {
       title(img, "NETWORK GAME", 150, 20, 30, pal::cyan, rgb(40, 120, 220));
     } else {
-      title(img, "SHEEPS KILLER", 170, 20, 28, pal::white, rgb(220, 200, 160));
-      img.paste(scaled(pattern_of("sheep1", 0), 1), 16, 30);
-      img.paste(pattern_of("sg1", 12 * 1 + 3), 40, 22);
+      title(img, "SHEEPS KILLER", 192, 24, 24, pal::white, rgb(220, 200, 160));
+      img.paste(scaled(pattern_of("sg1", 12 + 3), 2), 10 + 23 * 2, 8);
+      img.paste(scaled(pattern_of("sheep1", 0), 2), 10, 22);
+      img.paste(scaled(pattern_of("sg1", 12 + 7), 2), 10 + 25 * 2, 20);
     }
   };
   r["cursor"] = [](Img& img, int, Rng&) {
