@@ -49,3 +49,10 @@ std::string event_sound_name(int subject, int kind) {
 }
 
 bool effect_changes_world(int kind) { return kind == FX_EXPLOSION_FLOOR || kind == FX_EXPLOSION; }
+
+void clear_event_lists() {
+  for (int l = 1; l <= EVENT_LISTENERS; ++l) {
+    clear_player_events(l);
+    world.effect_lists[l].count = 0;
+  }
+}

@@ -60,3 +60,5 @@ std::string event_sound_name(int subject, int kind);
 // Effects that change the world (explosions) and must be played for every
 // entry of the list, whether its point is on screen or not.
 bool effect_changes_world(int kind);
+// Clears the sound-event flags and effect lists of every listener (a new round).
+void clear_event_lists();

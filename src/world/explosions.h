@@ -30,3 +30,6 @@ using ExplosionSplash = void (*)(int e);
 // returns the frame to draw (0 for a free slot). The slot is freed once its
 // last frame (19 for kind 1, 17 for kind 2) has been returned.
 int explosion_step(int e, ExplosionSplash splash);
+
+// Frees every explosion slot (a new round).
+void clear_explosions();

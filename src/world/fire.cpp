@@ -1,0 +1,354 @@
+#include "world/fire.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/pending.h"
+#include "app/state.h"
+#include "world/damage.h"
+#include "world/numerics.h"
+#include "world/state.h"
+
+namespace {
+
+constexpr int MUZZLE_HEIGHT = 17;
+constexpr int CASING_HEIGHT = 21;
+constexpr int SHEEP_COUNT = 100;
+
+// The lowest slot 1..n-1 that is not active, else slot n; a slot given by
+// the caller is used when it lies in the pool.
+template <typename T>
+int take_slot(T* pool, int n, int slot) {
+  if (slot >= 1 && slot <= n) return slot;
+  for (int i = 1; i < n; ++i)
+    if (!pool[i].active) return i;
+  return n;
+}
+
+bool holds_quad(int p) { return world.quad.held && world.quad.holder == p; }
+
+// Sound event 15 for a shot under the quad; the rapid weapons raise it only now and then.
+void quad_shot_sound(int p) {
+  if (!holds_quad(p)) return;
+  const TPlayer& pl = world.players[p];
+  bool sound = true;
+  if (pl.weapon == W_MACHINE_GUN) sound = random_int(25) == 1;
+  if (pl.weapon == W_CHAINGUN) sound = random_int(28) == 1 && pl.spin > 20;
+  if (pl.weapon == W_HYPERBLASTER) sound = random_int(28) == 1 && pl.spin > 10;
+  if (sound) mark_player_event(p, EV_QUAD_SHOT);
+}
+
+// Each test sees the ammunition the previous one left.
+void take_ammo(int p) {
+  TPlayer& pl = world.players[p];
+  const int w = pl.weapon;
+  if (w == W_BFG && pl.ammo[6] >= 50) pl.ammo[6] -= 50;
+  if (w > 1 && w != W_CHAINGUN && w != W_HYPERBLASTER && w <= 9 && pl.ammo[weapon_ammo_type[w]] > 0)
+    --pl.ammo[weapon_ammo_type[w]];
+  if (w == W_SUPER_SHOTGUN && pl.ammo[1] > 0) --pl.ammo[1];
+  if (w == W_HYPERBLASTER && pl.ammo[6] > 0 && pl.spin > 0) --pl.ammo[6];
+  if (w == W_CHAINGUN && pl.ammo[2] > 0 && pl.spin > 20) --pl.ammo[2];
+}
+
+void eject_casing(int p) {
+  const TPlayer& pl = world.players[p];
+  spawn_casing(p, pl.x, pl.y - CASING_HEIGHT);
+}
+
+// Machine gun and chaingun: one bullet; returns the pain victim (0 none).
+int fire_bullet(int p, int weapon, double step, int s) {
+  eject_casing(p);
+  const TraceResult r = trace_shot(p, step, s, false);
+  queue_client_effect(r.code, p, r.x, r.y);
+  if (r.target == 0) return 0;
+  apply_hit(p, r.target, weapon);
+  return random_int(4) == 1 ? r.target : 0;
+}
+
+// Both shotguns: `pellets` traces; returns the last player hit.
+int fire_pellets(int p, int weapon, int pellets, int spread, int spread_shift) {
+  int pain = 0;
+  for (int k = 0; k < pellets; ++k) {
+    const int s = random_int(spread) - spread_shift;
+    const TraceResult r = trace_shot(p, 1, s, true);
+    TPlayer& pl = world.players[p];
+    pl.rail_x1 = round_half_even(r.x);
+    pl.rail_y1 = round_half_even(r.y);
+    queue_client_effect(r.code, 0, r.x, r.y);
+    if (r.target != 0) {
+      apply_hit(p, r.target, weapon);
+      pain = r.target;
+    }
+  }
+  return pain;
+}
+
+// The sheep hit by one step of the rail beam at (px, py): score, kills and
+// the pierce budget.
+void rail_sheep_step(int p, double px, double py, int& budget) {
+  int b = 0;
+  for (int s = 1; s <= SHEEP_COUNT; ++s) {
+    double sx = 0, sy = 0;
+    int kind = 0;
+    if (!sheep_position(s, &sx, &sy, &kind)) continue;
+    if (std::fabs(px - sx) >= 18 || std::fabs(py - sy) >= 18) continue;
+    budget = std::max(budget - 1, 0);
+    if (world.sheep_flag_b) {
+      b += 2;
+      world.sheep_flag_b = false;
+    } else {
+      b += 1;
+    }
+    if (kind == 3) b = 1;
+    if (kind == 2) b += 4;
+    const int v = world.upgrade_levels[7];
+    if (v >= 1 && v <= 4 && random_int(6 - v) == 0) b *= 2;
+    if (v >= 5 && random_int(100) < (v - 4) * 5 + 50) b *= 2;
+    // b is not reset between the sheep of one step: a second one adds it again.
+    world.players[p].frags += b;
+    kill_sheep(s, true);
+    world.sheep_flag_b = true;
+  }
+}
+
+int sheep_rail_cooldown() {
+  if (world.jango_timer > 0) return 5;
+  const int u = std::clamp(world.upgrade_levels[4], 0, 10);
+  return u < 5 ? 95 - 15 * u : 35 - 4 * (u - 4);
+}
+
+// The rail beam passes through every player in its way (each hit once)
+// until a wall, the pierce budget or the level's bounds stop it.
+void fire_rail(int p) {
+  TPlayer& pl = world.players[p];
+  bool hit[MAX_PLAYER_SLOTS + 1] = {};
+  double px = pl.x, py = pl.y - MUZZLE_HEIGHT;
+  pl.rail_x2 = round_half_even(pl.x);
+  pl.rail_y2 = round_half_even(pl.y - MUZZLE_HEIGHT);
+  pl.rail_fresh = true;
+  const bool sheep_rules = app.game_mode == MODE_SHEEP;
+  int budget = world.upgrade_levels[2] + 1;
+  double dx = 0, dy = 0;
+  aim_step(p, 0, dx, dy);
+  for (int k = 1;; ++k) {
+    const double len = k <= 15 ? 1.0 : 2.5;
+    px += dx * len;
+    py += dy * len;
+    if (k == 15) {
+      pl.rail_x2 = round_half_even(px);
+      pl.rail_y2 = round_half_even(py);
+    }
+    if (k > 15) {
+      for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
+        if (i == p || hit[i] || !world.players[i].alive || !in_player_box(i, px, py)) continue;
+        apply_hit(p, i, W_RAIL);
+        hit[i] = true;
+      }
+      if (sheep_rules) rail_sheep_step(p, px, py, budget);
+    }
+    if (cell_is_solid(cell_at(px, py)) || budget == 0) break;
+    if (px > 2000 || px < 0 || py < 0 || py > 1000) break;
+  }
+  pl.rail_x1 = round_half_even(px);
+  pl.rail_y1 = round_half_even(py);
+  pl.cooldown = sheep_rules ? sheep_rail_cooldown() : 80;
+}
+
+}  // namespace
+
+void aim_step(int p, int s, double& dx, double& dy) {
+  const TPlayer& pl = world.players[p];
+  if (pl.facing == 1) {
+    dx = -cos256(pl.aim + 64 + s);
+    dy = -sin256(pl.aim + 64 + s);
+  } else {
+    dx = cos256(192 - pl.aim - s);
+    dy = sin256(192 - pl.aim - s);
+  }
+}
+
+int projectile_angle(int p) {
+  const TPlayer& pl = world.players[p];
+  return pl.facing == 1 ? pl.aim - 64 : 192 - pl.aim;
+}
+
+TraceResult trace_shot(int p, double step, int s, bool store_start) {
+  TPlayer& pl = world.players[p];
+  TraceResult r;
+  r.x = pl.x;
+  r.y = pl.y - MUZZLE_HEIGHT;
+  double dx = 0, dy = 0;
+  aim_step(p, s, dx, dy);
+  // Ends at the first step with a code. Outside the grid every cell is wall,
+  // so a trace that leaves the map ends at its edge.
+  for (int k = 1; r.code == 0; ++k) {
+    r.x += dx * step;
+    r.y += dy * step;
+    if (store_start && k == 15) {
+      pl.rail_x2 = round_half_even(r.x);
+      pl.rail_y2 = round_half_even(r.y);
+    }
+    if (k > 15) {
+      for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
+        if (i == p || !world.players[i].alive || !in_player_box(i, r.x, r.y)) continue;
+        r.target = i;
+        r.code = FX_BULLET_IN_PLAYER + i;
+      }
+    }
+    // A wall found in the same step overrides the code, not the hit.
+    if (cell_is_solid(cell_at(r.x, r.y - 1))) r.code = 1;
+    if (cell_is_solid(cell_at(r.x, r.y + 1))) r.code = 2;
+    if (cell_is_solid(cell_at(r.x - 1, r.y))) r.code = 3;
+    if (cell_is_solid(cell_at(r.x + 1, r.y))) r.code = 4;
+  }
+  return r;
+}
+
+int launch_bolt(int p, int slot, bool raise_bolt_top) {
+  const TPlayer& pl = world.players[p];
+  const int i = take_slot(world.bolts, MAX_BOLTS, slot);
+  if (raise_bolt_top) world.bolt_top = std::max(world.bolt_top, i);
+  TBolt& b = world.bolts[i];
+  b = TBolt{};
+  b.owner = p;
+  b.active = true;
+  b.stuck = 0;
+  b.angle = projectile_angle(p);
+  b.dx = 2 * cos256(b.angle);
+  b.dy = 2 * sin256(b.angle);
+  b.x = pl.x;
+  b.y = pl.y - MUZZLE_HEIGHT;
+  b.fresh = true;
+  return i;
+}
+
+int launch_blaster_shot(int p, int slot) {
+  const TPlayer& pl = world.players[p];
+  const int i = take_slot(world.blaster_shots, MAX_BLASTER_SHOTS, slot);
+  TBlasterShot& b = world.blaster_shots[i];
+  b = TBlasterShot{};
+  b.active = true;
+  b.owner = p;
+  b.angle = projectile_angle(p);
+  b.dx = cos256(b.angle);
+  b.dy = sin256(b.angle);
+  b.x = pl.x;
+  b.y = pl.y - MUZZLE_HEIGHT;
+  b.fresh = true;
+  return i;
+}
+
+int launch_bfg_ball(int p, int slot) {
+  const int i = take_slot(world.bfg_balls, MAX_BFG_BALLS, slot);
+  TBfgBall& b = world.bfg_balls[i];
+  b = TBfgBall{};
+  b.active = true;
+  b.age = 0;
+  b.owner = p;
+  return i;
+}
+
+int launch_rocket(int p, int slot) {
+  const TPlayer& pl = world.players[p];
+  const int i = take_slot(world.rockets, MAX_ROCKETS, slot);
+  TRocket& r = world.rockets[i];
+  r = TRocket{};
+  r.angle = projectile_angle(p);
+  r.x = pl.x;
+  r.y = pl.y - MUZZLE_HEIGHT;
+  r.fresh = true;
+  r.owner = p;
+  r.dx = cos256(r.angle);
+  r.dy = sin256(r.angle);
+  r.active = true;
+  return i;
+}
+
+// An exploded grenade's slot is free again: the launch takes any slot that
+// is not active and clears its `spent` mark (otherwise, after 99
+// explosions, every new grenade would take slot 100 and replace the last).
+int launch_grenade(int p, int slot) {
+  const TPlayer& pl = world.players[p];
+  const int i = take_slot(world.grenades, MAX_GRENADES, slot);
+  TGrenade& g = world.grenades[i];
+  g = TGrenade{};
+  // One step lower than the other projectiles facing right.
+  g.angle = pl.facing == 1 ? pl.aim - 65 : 192 - pl.aim;
+  g.x = pl.x;
+  g.y = pl.y - MUZZLE_HEIGHT;
+  g.fresh = true;
+  g.owner = p;
+  g.dx = 6 * cos256(g.angle);
+  g.dy = 6 * sin256(g.angle);
+  g.timer = 120;
+  g.active = true;
+  return i;
+}
+
+void fire_weapon(int p) {
+  if (p < 0 || p > MAX_PLAYER_SLOTS) return;
+  quad_shot_sound(p);
+  TPlayer& pl = world.players[p];
+  // The sheep fire through player 2, who is never in play.
+  if (!pl.alive && !world.sheep_mode) return;
+  take_ammo(p);
+  int pain = 0;
+  switch (pl.weapon) {
+    case W_RAIL:
+      fire_rail(p);
+      break;
+    case W_MACHINE_GUN: {
+      const int s = random_int(3) - 1;
+      pl.cooldown = 6;
+      pain = fire_bullet(p, W_MACHINE_GUN, 2, s);
+      break;
+    }
+    case W_CHAINGUN: {
+      if (pl.spin == 0) pl.spin = 1;
+      const int s = random_int(13) - 6;
+      // Spinning up fires nothing; the projectile step fires once spun up.
+      if (pl.spin > 20) {
+        pl.cooldown = pl.spin > 40 ? 2 : 3;
+        pain = fire_bullet(p, W_CHAINGUN, 1, s);
+      }
+      break;
+    }
+    case W_HYPERBLASTER:
+      if (pl.spin > 0) {
+        launch_bolt(p, 0, true);
+        pl.cooldown = 5;
+      }
+      if (pl.spin == 0) pl.spin = 1;
+      break;
+    case W_BLASTER:
+      launch_blaster_shot(p, 0);
+      pl.cooldown = 55;
+      break;
+    case W_BFG:
+      launch_bfg_ball(p, 0);
+      pl.cooldown = 130;
+      break;
+    case W_ROCKETS:
+      launch_rocket(p, 0);
+      pl.cooldown = 45;
+      break;
+    case W_GRENADES:
+      launch_grenade(p, 0);
+      pl.cooldown = 55;
+      break;
+    case W_SUPER_SHOTGUN:
+      pl.cooldown = 60;
+      eject_casing(p);
+      eject_casing(p);
+      pain = fire_pellets(p, W_SUPER_SHOTGUN, 10, 11, 6);
+      break;
+    case W_SHOTGUN:
+      pl.cooldown = 38;
+      eject_casing(p);
+      pain = fire_pellets(p, W_SHOTGUN, 5, 7, 4);
+      break;
+    default:
+      break;
+  }
+  if (pain != 0) mark_player_event(pain, EV_PAIN);
+}

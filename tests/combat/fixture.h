@@ -1,0 +1,68 @@
+#pragma once
+// A fresh world with a small room built in code, and helpers to place players.
+#include <gtest/gtest.h>
+
+#include "app/state.h"
+#include "level/state.h"
+#include "net/state.h"
+#include "render/state.h"
+#include "world/numerics.h"
+#include "world/state.h"
+
+class CombatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world = WorldState{};
+    level = LevelState{};
+    net = NetState{};
+    app = AppState{};
+    render = RenderState{};
+    app.game_mode = MODE_SINGLE;
+    for (int l = 1; l <= 8; ++l) net.slot_active[l] = true;
+    random_seed(12345);
+    room(60, 30);
+  }
+
+  // Empty cells 1..w-1 x 1..h-1 inside a wall frame at columns 0 and w, rows 0 and h.
+  static void room(int w, int h) {
+    level.map_cells.fill(CELL_EMPTY);
+    for (int cx = 0; cx <= w; ++cx) {
+      level.map_cells.set(cx, 0, CELL_WALL);
+      level.map_cells.set(cx, h, CELL_WALL);
+    }
+    for (int cy = 0; cy <= h; ++cy) {
+      level.map_cells.set(0, cy, CELL_WALL);
+      level.map_cells.set(w, cy, CELL_WALL);
+    }
+    level.map_w = w;
+    level.map_h = h;
+  }
+  // Nothing but empty cells: the grid's own edge is the only end.
+  static void open_grid() { level.map_cells.fill(CELL_EMPTY); }
+
+  static TPlayer& put(int p, double x, double y, int facing = 1, int aim = 64) {
+    TPlayer& pl = world.players[p];
+    pl.alive = true;
+    pl.health = 100;
+    pl.x = x;
+    pl.y = y;
+    pl.facing = facing;
+    pl.aim = aim;
+    pl.weapon = 1;
+    pl.has_weapon[1] = true;
+    return pl;
+  }
+  static const TEffectList& effects(int listener = 1) { return world.effect_lists[listener]; }
+  static int count_effects(int kind, int listener = 1) {
+    int n = 0;
+    const TEffectList& l = world.effect_lists[listener];
+    for (int i = 1; i <= l.count; ++i) n += l.kind[i] == kind;
+    return n;
+  }
+  template <typename T>
+  static int count(const T* pool, int n) {
+    int c = 0;
+    for (int i = 1; i <= n; ++i) c += pool[i].active;
+    return c;
+  }
+};
