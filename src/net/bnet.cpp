@@ -38,8 +38,10 @@ void TBlackUDP::set_active(bool on) {
 std::string TBlackUDP::get_local_ip() { return local_ipv4_address(); }
 
 // Builds the datagram in the send buffer; its size, or 0 when it cannot be
-// framed (payload too large for the buffer, stream not fitting).
+// framed. Nothing is framed that a receiver would have to drop: a datagram
+// longer than the receive buffer, a stream inflating past the payload buffer.
 size_t TBlackUDP::frame(uint32_t flags, const uint8_t* payload, size_t length, uint32_t sequence) {
+  if (length > BNET_PAYLOAD_BUFFER) return 0;
   size_t header = 2;
   if (flags & BNET_RELIABLE) {
     put16(send_buffer_, BNET_KIND_RELIABLE);
@@ -49,7 +51,7 @@ size_t TBlackUDP::frame(uint32_t flags, const uint8_t* payload, size_t length, u
     put16(send_buffer_, BNET_KIND_UNRELIABLE);
   }
   uint8_t* body = send_buffer_ + header + 2;
-  size_t room = sizeof send_buffer_ - header - 2;
+  size_t room = BNET_RECEIVE_BUFFER - header - 2;
   if (flags & BNET_COMPRESSED) {
     size_t packed = 0;
     // The size word must stay below C000h to be read back as a stream length.

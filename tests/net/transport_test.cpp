@@ -218,14 +218,23 @@ TEST(Transport, FullQueueRefusesReliableSendsButNotUnreliable) {
 
 TEST(Transport, RefusedSends) {
   RecordingTransport t;
-  Bytes fits(BNET_SEND_BUFFER - 8), too_big(BNET_SEND_BUFFER - 7);
+  // Nothing longer than a receiver takes: the datagram within the receive
+  // buffer, a compressed payload within the payload buffer.
+  Bytes fits(BNET_RECEIVE_BUFFER - 8), too_big(BNET_RECEIVE_BUFFER - 7);
   EXPECT_TRUE(t.send(BNET_RELIABLE, fits));
   EXPECT_FALSE(t.send(BNET_RELIABLE, too_big));
-  EXPECT_TRUE(t.send(0, Bytes(BNET_SEND_BUFFER - 4)));
-  EXPECT_FALSE(t.send(0, Bytes(BNET_SEND_BUFFER - 3)));
+  EXPECT_TRUE(t.send(0, Bytes(BNET_RECEIVE_BUFFER - 4)));
+  EXPECT_FALSE(t.send(0, Bytes(BNET_RECEIVE_BUFFER - 3)));
+  EXPECT_TRUE(t.send(BNET_COMPRESSED, Bytes(BNET_PAYLOAD_BUFFER)));
+  EXPECT_FALSE(t.send(BNET_COMPRESSED, Bytes(BNET_PAYLOAD_BUFFER + 1)));
   EXPECT_FALSE(t.send(0, {1}, ""));             // no address
   EXPECT_FALSE(t.send(0, {1}, "10.0.0.9", 70000));
   EXPECT_EQ(t.udp->queue_length(), 1);
+  RecordingTransport receiver;  // and what went out is taken whole
+  ASSERT_EQ(t.out.size(), 3u);
+  for (const Datagram& d : t.out) receiver.receive(d.data);
+  ASSERT_EQ(receiver.delivered.size(), 3u);
+  EXPECT_EQ(receiver.delivered[2], Bytes(BNET_PAYLOAD_BUFFER));
   t.udp->set_active(false);
   size_t before = t.out.size();
   EXPECT_FALSE(t.send(BNET_RELIABLE, {1}));
