@@ -110,6 +110,20 @@ void turn(int angle, double& c, double& s) {
     }
   }
 }
+// Narrows [lo, hi) to the steps t with 0 <= a0 + da * t < limit; false when none.
+bool inside_steps(double a0, double da, int limit, int n, int& lo, int& hi) {
+  auto step = [n](double t) { return static_cast<int>(std::clamp(t, -1.0, n + 1.0)); };
+  if (std::fabs(da) < 1e-12) {
+    if (a0 < 0 || a0 >= limit) return false;
+  } else if (da > 0) {
+    lo = std::max(lo, step(std::ceil(-a0 / da)));
+    hi = std::min(hi, step(std::ceil((limit - a0) / da)));
+  } else {
+    lo = std::max(lo, step(std::floor((limit - a0) / da) + 1));
+    hi = std::min(hi, step(std::floor(-a0 / da) + 1));
+  }
+  return lo < hi;
+}
 }  // namespace
 
 void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle,
@@ -129,18 +143,27 @@ void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double 
   Rect box = dst.clip({static_cast<int>(std::floor(minx)), static_cast<int>(std::floor(miny)),
                        static_cast<int>(std::ceil(maxx)) + 1, static_cast<int>(std::ceil(maxy)) + 1});
   if (box.width() <= 0 || box.height() <= 0) return;
-  // Target pixel centre -> point of the w x h pattern, stepped along each row.
+  // Target pixel centre -> point of the w x h pattern, stepped along each row
+  // in 32.32 fixed point over the span of the row that falls inside it.
   const double kx = static_cast<double>(w) / dw, ky = static_cast<double>(h) / dh;
   const double du = c * kx, dv = -s * ky;
+  const int n = box.width();
   for (int ty = box.top; ty < box.bottom; ++ty) {
-    double ox = box.left + 0.5 - x, oy = ty + 0.5 - y;
-    double u = (ox * c + oy * s + px) * kx;
-    double v = (-ox * s + oy * c + py) * ky;
-    uint16_t* drow = dst.row(ty);
-    for (int tx = box.left; tx < box.right; ++tx, u += du, v += dv) {
-      if (u < 0 || v < 0 || u >= w || v >= h) continue;
-      uint16_t p = src[static_cast<size_t>(static_cast<int>(v)) * pitch + static_cast<int>(u)];
-      if (p) drow[tx] = p;
+    const double ox = box.left + 0.5 - x, oy = ty + 0.5 - y;
+    const double u0 = (ox * c + oy * s + px) * kx;
+    const double v0 = (-ox * s + oy * c + py) * ky;
+    int lo = 0, hi = n;  // steps t in [lo, hi) keep 0 <= u < w and 0 <= v < h
+    if (!inside_steps(u0, du, w, n, lo, hi) || !inside_steps(v0, dv, h, n, lo, hi)) continue;
+    constexpr double kOne = 4294967296.0;
+    int64_t u = static_cast<int64_t>((u0 + du * lo) * kOne), v = static_cast<int64_t>((v0 + dv * lo) * kOne);
+    const int64_t su = static_cast<int64_t>(du * kOne), sv = static_cast<int64_t>(dv * kOne);
+    uint16_t* drow = dst.row(ty) + box.left;
+    for (int t = lo; t < hi; ++t, u += su, v += sv) {
+      // Rounding at a span's ends may step one past an edge: clamp, never read outside.
+      int iu = std::clamp(static_cast<int>(u >> 32), 0, w - 1);
+      int iv = std::clamp(static_cast<int>(v >> 32), 0, h - 1);
+      uint16_t p = src[static_cast<size_t>(iv) * pitch + iu];
+      drow[t] = p ? p : drow[t];  // a select, not a branch: sprite edges are unpredictable
     }
   }
 }
