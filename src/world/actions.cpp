@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/pending.h"
 #include "render/state.h"
 #include "world/events.h"
+#include "world/fire.h"
 #include "world/lifecycle.h"
 #include "world/physics.h"
 #include "world/state.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/state.h"
+#include "app/state_reset.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "net/state.h"
@@ -13,12 +14,7 @@
 class MovementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world = WorldState{};
-    level = LevelState{};
-    app = AppState{};
-    net = NetState{};
-    render = RenderState{};
-    menu = MenuState{};
+    reset_game_state();
     app.game_mode = MODE_SINGLE;
     level.map_w = 40;
     level.map_h = 20;

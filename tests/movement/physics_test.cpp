@@ -216,21 +216,11 @@ TEST_F(PhysicsTest, TakeOffSequence) {
   EXPECT_TRUE(pl.airborne);
   EXPECT_DOUBLE_EQ(pl.jump_vx, -2.2);
   EXPECT_DOUBLE_EQ(pl.jump_vy, -5.0);
-  struct Step {
-    int state, anim;
-    double vx, vy;
-  } steps[] = {
-      {ST_TAKING_OFF, 2, 0, 0},  // frame 1: stands, nothing applied
-      {ST_AIRBORNE, 1, -2.2, -5.0},  // frame 2: the stored speed applies
-      {ST_AIRBORNE, 1, -2.2, -4.75},  // frame 3: flying, gravity
-  };
-  for (const Step& s : steps) {
-    move_player(1);
-    EXPECT_EQ(pl.state, s.state);
-    EXPECT_EQ(pl.anim, s.anim);
-    EXPECT_DOUBLE_EQ(pl.vx, s.vx);
-    EXPECT_DOUBLE_EQ(pl.vy, s.vy);
-  }
+  run_frames({
+      {1, 50, 101, 0, 0, 1, 2, false},  // stands, nothing applied yet
+      {2, 50, 101, -2.2, -5.0, 3, 1, false},  // the stored speed applies
+      {3, 47.8, 96, -2.2, -4.75, 3, 1, true},  // flying
+  });
 }
 
 TEST_F(PhysicsTest, WalkingCycleWrapsAt21Frames) {
