@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "modes_fixture.h"
+#include "platform/text.h"
+#include "world/numerics.h"
+
+namespace {
+
+struct Seen {
+  int x, y, health, frags;
+  bool alive;
+};
+using Frame = std::vector<Seen>;  // players 1..8
+
+Frame seen_now() {
+  Frame f;
+  for (int p = 1; p <= 8; ++p) {
+    const TPlayer& pl = world.players[p];
+    f.push_back(Seen{round_half_even(pl.x), round_half_even(pl.y), pl.health, pl.frags, pl.alive});
+  }
+  return f;
+}
+
+// Scripted input of frame i: walk, jump, fire now and then, and turn round.
+void script_input(int i) {
+  app.keys['A'] = (i / 60) % 2 == 1;
+  app.keys['D'] = (i / 60) % 2 == 0;
+  app.keys['W'] = i % 45 < 3;
+  app.mouse_left = i % 20 < 2;  // also the respawn request while dead
+  app.mouse_x = (i / 60) % 2 == 0 ? 600 : 40;
+  app.mouse_y = 240;
+}
+
+TEST_F(ModesTest, WholeGameRecordsAReplayThatPlaysBackFrameByFrame) {
+  menu.keys_single[1] = 'A';
+  menu.keys_single[2] = 'W';
+  menu.keys_single[3] = 'D';
+  world.players[1].name = "Ivan";
+  random_seed(99);
+  begin_single(3);
+  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  ASSERT_TRUE(game.replay_recording);
+
+  const int frames = 300;
+  std::vector<Frame> recorded;
+  bool ever_alive = false;
+  for (int i = 0; i < frames; ++i) {
+    script_input(i);
+    ASSERT_TRUE(single_frame_world_half()) << "frame " << i;
+    recorded.push_back(seen_now());
+    ever_alive = ever_alive || world.players[1].alive;
+  }
+  EXPECT_TRUE(ever_alive);  // fire brought the player into play
+  int moves = 0;
+  for (int i = 1; i < frames; ++i) moves += recorded[i][0].x != recorded[i - 1][0].x;
+  EXPECT_GT(moves, 50);  // the script walked him both ways
+  EXPECT_EQ(world.frame_count, frames);
+  EXPECT_EQ(world.players[2].name, "AIVK 1");
+  for (int p = 1; p <= 4; ++p) EXPECT_TRUE(net.slot_active[p]) << p;
+  app.keys[VK_ESCAPE] = true;
+  EXPECT_FALSE(single_frame_world_half());
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_FALSE(game.replay_recording);
+
+  // Playback from the menu, with nobody touching the keys.
+  reset_state();
+  app.game_mode = MODE_MENU;
+  game_command("load replay go", "");
+  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  ASSERT_TRUE(game.replay_playing);
+  EXPECT_EQ(world.local_player, 1);
+  for (int i = 0; i < frames; ++i) {
+    ASSERT_TRUE(single_frame_world_half()) << "frame " << i;
+    Frame now = seen_now();
+    for (int p = 1; p <= 8; ++p) {
+      const Seen &a = now[p - 1], &b = recorded[i][p - 1];
+      ASSERT_EQ(a.alive, b.alive) << "frame " << i << " player " << p;
+      if (!b.alive) continue;
+      ASSERT_EQ(a.x, b.x) << "frame " << i << " player " << p;
+      ASSERT_EQ(a.y, b.y) << "frame " << i << " player " << p;
+      ASSERT_EQ(a.health, b.health) << "frame " << i << " player " << p;
+      ASSERT_EQ(a.frags, b.frags) << "frame " << i << " player " << p;
+    }
+  }
+  EXPECT_EQ(world.players[1].name, "Ivan");
+  EXPECT_EQ(world.players[3].name, "AIVK 2");
+  // The first frame without a record stops playback; the next ends the match.
+  EXPECT_TRUE(single_frame_world_half());
+  EXPECT_FALSE(game.replay_playing);
+  EXPECT_FALSE(single_frame_world_half());
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+}
+
+TEST_F(ModesTest, FragLimitEndsTheMatchButNotAPlayback) {
+  begin_single(1);
+  menu.frag_limit_index = 1;  // 10
+  world.players[2].frags = 10;
+  EXPECT_FALSE(single_frame_world_half());
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_FALSE(game.replay_recording);
+  EXPECT_EQ(menu.menu_return, "");
+  EXPECT_EQ(menu.menu_screen, "gameover");
+
+  // The recorded match reached the limit; played back under a lower
+  // limit it still plays to its end.
+  reset_state();
+  menu.frag_limit_index = 1;
+  app.game_mode = MODE_MENU;
+  game_command("load replay go", "");
+  ASSERT_TRUE(game.replay_playing);
+  world.players[1].frags = 50;
+  net.slot_active[1] = true;
+  EXPECT_TRUE(single_frame_world_half());
+}
+
+TEST_F(ModesTest, QuitKeyClosesAfterTheFrameHasRun) {
+  begin_single(0);
+  app.keys[VK_QUIT] = true;
+  EXPECT_TRUE(single_frame_world_half());
+  EXPECT_FALSE(app.frame_timer_enabled);
+  EXPECT_TRUE(app.quit_requested);
+  EXPECT_EQ(world.frame_count, 1);  // the rest of the frame ran
+  EXPECT_TRUE(game.replay_recording);  // the shutdown closes it after the frame
+}
+
+TEST_F(ModesTest, ChatLineIsPostedOnEnter) {
+  begin_single(0);
+  world.players[1].name = "Ivan";
+  app.keys['T'] = true;
+  single_frame_world_half();
+  EXPECT_TRUE(render.chat_active);
+  render.chat_text = "hello";
+  single_frame_world_half();  // T held again: the line is kept
+  EXPECT_EQ(render.chat_text, "hello");
+  app.keys['T'] = false;
+  app.keys[VK_RETURN] = true;
+  single_frame_world_half();
+  EXPECT_FALSE(render.chat_active);
+  bool posted = false;
+  for (const std::string& line : render.console_lines) posted = posted || line == "Ivan: hello";
+  EXPECT_TRUE(posted);
+}
+
+TEST_F(ModesTest, RespawnOnFireOnlyWhereTheMapAllows) {
+  begin_single(0);
+  for (bool allowed : {false, true}) {
+    level.map_respawn_flag = allowed;
+    world.players[1].alive = false;
+    world.players[1].health = 0;
+    app.mouse_left = true;
+    single_frame_world_half();
+    EXPECT_EQ(world.players[1].alive, allowed);
+    EXPECT_EQ(world.players[1].health, allowed ? 100 : 0);
+  }
+}
+
+}  // namespace
