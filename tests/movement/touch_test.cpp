@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "fixture.h"
+#include "platform/audio.h"
+#include "sound/sound.h"
 #include "world/physics.h"
 
 namespace {
@@ -121,6 +123,29 @@ TEST_F(TouchTest, JumpPadReachAndTheScratchPlayer) {
     check_jump_pads(c.p);
     EXPECT_DOUBLE_EQ(pl.vy, c.launched ? -6 : 0);
   }
+}
+
+TEST_F(TouchTest, JumpPadSoundsForPlayersButNotForTheScratchPlayer) {
+  audio_use_headless(true);
+  const SoundState saved = sound;
+  sound.sound_count = 1;
+  sound.sound_names[1] = "jumper";
+  sound.sound_samples[1] = 77;
+  add_pad(10, 9, 90, 60);
+  auto plays = [] {
+    int n = 0;
+    for (const AudioCall& c : audio_recorded_calls()) n += c.kind == AudioCall::play && c.a == 77;
+    return n;
+  };
+  audio_clear_recorded_calls();
+  place(1, 100, 101);
+  check_jump_pads(1);
+  EXPECT_EQ(plays(), 1);
+  audio_clear_recorded_calls();
+  place(0, 100, 101);
+  check_jump_pads(0);
+  EXPECT_EQ(plays(), 0);
+  sound = saved;
 }
 
 TEST_F(TouchTest, JumpPadLaunchThroughMovePlayer) {
