@@ -117,10 +117,11 @@ void display_flip() {
   if (!s.texture && !make_texture()) return;
   if (SDL_UpdateTexture(s.texture.get(), nullptr, s.back.pixels(), SCREEN_W * 2) != 0) {
     sdl_fail("SDL_UpdateTexture");
+    s.texture.reset();  // a lost device: made again at the next flip
     return;
   }
-  SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer.get());
+  if (SDL_SetRenderDrawColor(s.renderer.get(), 0, 0, 0, 255) != 0) sdl_fail("SDL_SetRenderDrawColor");
+  if (SDL_RenderClear(s.renderer.get()) != 0) sdl_fail("SDL_RenderClear");
   if (SDL_RenderCopy(s.renderer.get(), s.texture.get(), nullptr, nullptr) != 0)
     sdl_fail("SDL_RenderCopy");
   SDL_RenderPresent(s.renderer.get());

@@ -13,6 +13,7 @@ MainLoop main_loop;
 
 namespace {
 constexpr int kMaxWatches = 8;
+constexpr int kMaxPeriodic = 16;
 constexpr int64_t kIdleWaitMs = 100;   // no deadline: wake up now and then anyway
 constexpr int kSliceMs = 2;            // SDL and sockets are polled in turn
 
@@ -34,14 +35,15 @@ void MainLoop::bind_plain_timer(const bool* enabled, const int* interval_ms) {
 }
 
 int MainLoop::add_periodic(int interval_ms, std::function<void()> fn) {
-  periodic_.push_back({next_id_, std::max(interval_ms, 1), now_ms(), std::move(fn)});
+  periodic_.push_back({next_id_, std::max(interval_ms, 1), now_ms(),
+                       std::make_shared<const std::function<void()>>(std::move(fn))});
   return next_id_++;
 }
 void MainLoop::remove_periodic(int id) {
   std::erase_if(periodic_, [id](const Periodic& p) { return p.id == id; });
 }
 int MainLoop::watch_fd(int fd, std::function<void()> fn) {
-  watches_.push_back({next_id_, fd, std::move(fn)});
+  watches_.push_back({next_id_, fd, std::make_shared<const std::function<void()>>(std::move(fn))});
   return next_id_++;
 }
 void MainLoop::unwatch_fd(int id) {
@@ -112,15 +114,22 @@ void MainLoop::run_timers(int64_t now) {
     plain_.last = now;
     call("plain timer", handlers.plain_timer);
   }
-  // Handlers may add or remove timers: walk by id, not by iterator.
-  for (size_t i = 0; i < periodic_.size(); ++i) {
-    if (now - periodic_[i].last < periodic_[i].interval) continue;
-    periodic_[i].last = now;
-    int id = periodic_[i].id;
-    std::function<void()> fn = periodic_[i].fn;
-    call("timer", fn);
-    if (i < periodic_.size() && periodic_[i].id != id) --i;
-  }
+  // Handlers may add or remove timers: take the due ones first, then call
+  // each that still exists.
+  int due[kMaxPeriodic];
+  int n = 0;
+  for (Periodic& p : periodic_)
+    if (n < kMaxPeriodic && now - p.last >= p.interval) {
+      p.last = now;
+      due[n++] = p.id;
+    }
+  for (int k = 0; k < n && !quit_; ++k)
+    for (const Periodic& p : periodic_)
+      if (p.id == due[k]) {
+        Callback fn = p.fn;
+        call("timer", *fn);
+        break;
+      }
 }
 
 bool MainLoop::event_waiting(bool headless) {
@@ -159,8 +168,8 @@ bool MainLoop::handle_pending(bool headless) {
         if (!(fds[k].revents & (POLLIN | POLLERR | POLLHUP))) continue;
         for (const Watch& w : watches_)
           if (w.id == ids[k]) {
-            std::function<void()> fn = w.fn;
-            call("socket", fn);
+            Callback fn = w.fn;
+            call("socket", *fn);
             any = true;
             break;
           }

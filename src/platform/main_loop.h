@@ -14,6 +14,7 @@
 // and runs on a virtual clock that advance() moves.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/input.h"
@@ -75,16 +76,19 @@ class MainLoop {
     bool fired_once = false;
     int64_t last = 0;
   };
+  // Callbacks are shared so that one may add or remove timers and watches
+  // while it runs, without the running one moving or going away.
+  using Callback = std::shared_ptr<const std::function<void()>>;
   struct Periodic {
     int id;
     int interval;
     int64_t last;
-    std::function<void()> fn;
+    Callback fn;
   };
   struct Watch {
     int id;
     int fd;
-    std::function<void()> fn;
+    Callback fn;
   };
   bool pass(bool headless, int64_t limit_ms);
   bool handle_pending(bool headless);

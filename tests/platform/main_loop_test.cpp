@@ -111,6 +111,16 @@ TEST_F(Loop, PeriodicTimersAndRemoval) {
   main_loop.remove_periodic(id);
   main_loop.advance(200);
   EXPECT_EQ(ticks.size(), 2u);
+  // A timer that replaces itself from inside its own call.
+  std::vector<std::string> order;
+  int first = 0;
+  first = main_loop.add_periodic(10, [&] {
+    order.push_back("first");
+    main_loop.remove_periodic(first);
+    main_loop.add_periodic(10, [&] { order.push_back("second"); });
+  });
+  main_loop.advance(25);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(Loop, FdWatchCallsBackWhenReadable) {
