@@ -17,18 +17,10 @@ WEAK void menu_run() {
   display_flip();
 }
 WEAK void list_maps() {}
-WEAK void clear_projectile_pools() {}
-WEAK void clear_explosions() {}
-WEAK void clear_event_lists() {}
 WEAK void clear_sheep() {}
 WEAK void build_nav_graph() {}
-WEAK void mark_player_event(int, int) {}
-WEAK extern const int weapon_ammo_type[10] = {6, 0, 1, 1, 2, 2, 3, 4, 6, 5};
-WEAK extern const int weapon_pickup_ammo[10] = {50, 10, 10, 10, 50, 50, 5, 5, 50, 10};
-WEAK extern const int ammo_pickup_amount[7] = {0, 10, 50, 5, 5, 10, 50};
 WEAK void queue_duel_event(int, int, int, int) {}
 WEAK bool duel_event_index_queued(int, int) { return false; }
-WEAK void fire_weapon(int) {}
 WEAK std::optional<uint32_t> map_file_checksum(const std::string&) { return std::nullopt; }
 WEAK void spawn_sheep(int, int) {}
 WEAK void send_game_message(int, const std::string&, int, int, int, int, int) {}

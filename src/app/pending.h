@@ -17,23 +17,20 @@ void menu_run();              // menu
 // -- start-up and shutdown steps (each may throw std::runtime_error)
 void list_maps();
 // -- pools that reset_round empties (drawing: sparks, casings, gibs, particles,
-//    blood drops; combat: projectiles, explosions, event lists; sheep mode)
-void clear_projectile_pools();
-void clear_explosions();
-void clear_event_lists();  // sound-event flags and effect lists of every listener
+//    blood drops; sheep mode); the combat pools are built (world/projectiles.h,
+//    world/explosions.h, world/events.h)
 void clear_sheep();
 // -- bots
 void build_nav_graph();
-// -- combat: event channels and weapon tables
-void mark_player_event(int p, int kind);
-extern const int weapon_ammo_type[10];
-extern const int weapon_pickup_ammo[10];
-extern const int ammo_pickup_amount[7];
+// -- combat: event channels, weapon tables, firing and the pools are built
+#include "world/events.h"
+#include "world/explosions.h"
+#include "world/fire.h"
+#include "world/projectiles.h"
+#include "world/weapons.h"
 // -- duel events
 void queue_duel_event(int code, int index, int a, int b);
 bool duel_event_index_queued(int code, int index);
-// -- combat: firing
-void fire_weapon(int p);
 // -- map checksum (the duel request sends it)
 #include <cstdint>
 #include <optional>
