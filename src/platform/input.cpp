@@ -75,19 +75,8 @@ char control_char_of_key(int vk, uint8_t shift) {
 std::string typed_1251(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > utf8.size()) break;
-    char32_t cp = len == 1 ? c : (c & (0x7F >> len));
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(utf8[i + k]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    i += len;
-    if (!ok) continue;
-    unsigned char b = cp1251_from_unicode(cp);
+    char32_t cp = next_utf8(utf8, i);
+    unsigned char b = cp == kBadUtf8 ? 0 : cp1251_from_unicode(cp);
     if (b != 0) out += static_cast<char>(b);
   }
   return out;

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// The UTF-8 character at s[i], moving i past it; kBadUtf8 for a broken
+// sequence (i moves one byte) or one cut off by the end (i moves to the end).
+constexpr char32_t kBadUtf8 = 0xFFFFFFFF;
+char32_t next_utf8(std::string_view s, size_t& i);
 // UTF-8 to Windows-1251; characters without a 1251 byte become '?'.
 std::string w1251(std::string_view utf8);
 // Windows-1251 to UTF-8.
