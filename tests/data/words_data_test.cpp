@@ -50,8 +50,12 @@ TEST(WordsData, BuiltFileIsTheSourceIn1251WithCrlf) {
   ASSERT_EQ(built.substr(built.size() - 2), "\r\n");
   // Every line break is CRLF: no bare LF and no bare CR.
   for (size_t i = 0; i < built.size(); ++i) {
-    if (built[i] == '\n') EXPECT_TRUE(i > 0 && built[i - 1] == '\r') << "bare LF at " << i;
-    if (built[i] == '\r') EXPECT_TRUE(i + 1 < built.size() && built[i + 1] == '\n');
+    if (built[i] == '\n') {
+      EXPECT_TRUE(i > 0 && built[i - 1] == '\r') << "bare LF at " << i;
+    }
+    if (built[i] == '\r') {
+      EXPECT_TRUE(i + 1 < built.size() && built[i + 1] == '\n') << "bare CR at " << i;
+    }
   }
   const auto built_lines = split_lines(built, "\r\n");
   const auto source_lines = split_lines(source, "\n");
