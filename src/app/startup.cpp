@@ -16,6 +16,8 @@
 #include "app/tables.h"
 #include "menu/settings.h"
 #include "menu/state.h"
+#include "net/bnet.h"
+#include "net/create_network.h"
 #include "net/state.h"
 #include "platform/text.h"
 #include "render/messages.h"
@@ -78,7 +80,7 @@ bool be(std::string* fatal) {
   menu.game_speed = 1;
   step("network", [] {
     create_network();
-    app.launcher_address = get_local_ip();
+    app.launcher_address = TBlackUDP::get_local_ip();
   });
   random_randomize();
   app.launcher_name = w1251("Тумик") + std::to_string(random_int(1000));

@@ -12,7 +12,9 @@
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "menu/state.h"
+#include "net/bnet.h"
 #include "net/state.h"
+#include "platform/udp_socket.h"
 #include "platform/errors.h"
 #include "platform/graph_dat.h"
 #include "platform/image_list.h"
@@ -63,6 +65,7 @@ struct StartupTest : ::testing::Test {
     dir = std::string(mkdtemp(tmpl)) + "/";
     ASSERT_EQ(chdir(dir.c_str()), 0);
     app.exe_dir_override = dir;
+    net.bind_address = "127.0.0.9";  // clear of other tests' sockets
   }
   void TearDown() override {
     FormClose();
@@ -169,4 +172,27 @@ TEST_F(StartupTest, ShutdownIsIdempotentAndPanelReturnsToMenu) {
   EXPECT_FALSE(app.local_game_started);
   EXPECT_FALSE(net.net_active);
   EXPECT_TRUE(app.menu_active);
+}
+
+TEST_F(StartupTest, BusyPortIsReportedAndStartupGoesOn) {
+  write_pictures();
+  UdpSocket other;
+  std::string err;
+  ASSERT_TRUE(other.open("127.0.0.9", 1114, &err)) << err;  // a second instance
+  std::string fatal;
+  EXPECT_TRUE(be(&fatal)) << fatal;
+  EXPECT_EQ(net.bnet, nullptr);
+  EXPECT_NE(error_notice().find("1114"), std::string::npos) << error_notice();
+  EXPECT_TRUE(app.menu_active);
+  EXPECT_EQ(menu.map_file_name, "bigmap.yvm");  // later steps ran
+}
+
+TEST_F(StartupTest, TransportIsBoundAndServed) {
+  write_pictures();
+  std::string fatal;
+  ASSERT_TRUE(be(&fatal)) << fatal;
+  ASSERT_NE(net.bnet, nullptr);
+  EXPECT_TRUE(net.bnet->active());
+  EXPECT_GE(net.bnet->fd(), 0);
+  EXPECT_FALSE(app.launcher_address.empty());
 }
