@@ -1,0 +1,91 @@
+// One single-game frame with seven bots on the biggest shipped map: the
+// world half alone, and the whole frame with the drawing half, each printed
+// as microseconds per frame and as a ratio of the 22 ms frame budget.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/state.h"
+#include "level/state.h"
+#include "menu/state.h"
+#include "modes/commands.h"
+#include "modes/single_frame.h"
+#include "modes/state.h"
+#include "net/state.h"
+#include "platform/display.h"
+#include "platform/image_list.h"
+#include "world/lifecycle.h"
+#include "world/numerics.h"
+#include "world/state.h"
+
+namespace {
+
+constexpr double kFrameBudgetUs = 22000.0;
+
+bool start_match(benchmark::State& state) {
+  display_use_headless(true);
+  std::string error;
+  if (!display_start(&error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  if (!display_can_draw()) display_initialize();
+  if (!image_list.load(std::string(GAME_DIR) + "/graph.dat", &error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  random_seed(5);
+  level.data_folder = std::string(GAME_DIR) + "/";
+  // Started from the menu's mode: no settings written, nothing recorded.
+  app.game_mode = MODE_MENU;
+  menu.numofbots = 7;
+  menu.frag_limit_index = 6;
+  game_command("begin single", "bigmap.yvm");
+  if (app.game_mode != MODE_SINGLE) {
+    state.SkipWithError("bigmap.yvm did not start");
+    return false;
+  }
+  for (int p = 1; p <= 8; ++p) {
+    net.slot_active[p] = true;
+    respawn_player(p, random_int(level.spawn_count) + 1);
+  }
+  app.mouse_left = true;  // player 1 fires all the time (and respawns at once)
+  app.mouse_x = 600;
+  app.mouse_y = 200;
+  return true;
+}
+
+// Keeps the match going: no frag limit, Esc never held.
+void keep_playing() {
+  app.keys[VK_ESCAPE] = false;
+  app.game_mode = MODE_SINGLE;
+  for (int p = 1; p <= 8; ++p) world.players[p].frags = 0;
+}
+
+template <typename Frame>
+void run_frames(benchmark::State& state, Frame frame) {
+  if (!start_match(state)) return;
+  double total_us = 0;
+  for (auto _ : state) {
+    keep_playing();
+    const auto t0 = std::chrono::steady_clock::now();
+    frame();
+    total_us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double us = state.iterations() ? total_us / static_cast<double>(state.iterations()) : 0;
+  state.counters["us_per_frame"] = us;
+  state.counters["ratio_of_22ms"] = us / kFrameBudgetUs;
+}
+
+void BM_SingleFrameWorldHalf(benchmark::State& state) {
+  run_frames(state, [] { single_frame_world_half(); });
+}
+BENCHMARK(BM_SingleFrameWorldHalf)->Unit(benchmark::kMicrosecond);
+
+void BM_SingleFrameWithDrawing(benchmark::State& state) {
+  run_frames(state, [] { timer_run(); });
+}
+BENCHMARK(BM_SingleFrameWithDrawing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
