@@ -106,6 +106,7 @@ void run_powerup_clock(TPowerUp& pu, bool countdown_only_when_positive) {
     if (countdown_only_when_positive ? pu.respawn > 0 : pu.respawn != 0) --pu.respawn;
   } else if (pu.remaining < 1) {
     pu.held = false;
+    pu.holder = 0;  // run out: nobody holds it any more (the snapshot carries the holder)
     pu.respawn = POWERUP_RESPAWN_RUN_OUT;
   } else {
     --pu.remaining;

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "world/damage.h"
+#include "world/items.h"
 
 namespace {
 
@@ -45,10 +46,16 @@ TEST_F(DamageTest, QuadGodAndArmourShapeTheDamage) {
   }
 }
 
-TEST_F(DamageTest, ExpiredQuadNoLongerTriples) {
+TEST_F(DamageTest, AQuadThatRunsOutHasNoHolderAndNoLongerTriples) {
   put(1, 100, 101);
   put(2, 200, 101);
-  world.quad.holder = 1;  // ran out: not held
+  world.quad = TPowerUp{500, 500, true, true, 0, 1, 1};
+  update_items();
+  EXPECT_TRUE(world.quad.held);
+  update_items();
+  EXPECT_FALSE(world.quad.held);
+  EXPECT_EQ(world.quad.holder, 0);
+  EXPECT_EQ(world.quad.respawn, 4000);
   damage_player(2, 1, 20, 4);
   EXPECT_EQ(world.players[2].health, 80);
 }
