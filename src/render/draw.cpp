@@ -66,6 +66,10 @@ void draw_picture_alpha(Target t, std::string_view name, int pattern, const Rect
   if (const Picture* p = image_list.find(name)) p->draw_alpha(target_surface(t), r, pattern, alpha);
 }
 
+void draw_map_picture(const std::string& name, int pattern, int x, int y) {
+  draw_picture(Target::map, name, pattern, x, y);
+}
+
 void map_pixel(int x, int y, TColor c) { map_surface.put(x, y, rgb565_from_tcolor(c)); }
 
 void draw_recording(bool on) {

@@ -24,6 +24,9 @@ void draw_picture_rotated(Target t, std::string_view name, int pattern, int x, i
 void draw_picture_stretched(Target t, std::string_view name, int pattern, const Rect& r);
 void draw_picture_alpha(Target t, std::string_view name, int pattern, const Rect& r, int alpha);
 
+// A pattern drawn with its colour key into map_surface (the level picture).
+void draw_map_picture(const std::string& name, int pattern, int x, int y);
+
 // Single pixels, clipped.
 inline void screen_pixel(int x, int y, TColor c) { back_buffer().put(x, y, rgb565_from_tcolor(c)); }
 void map_pixel(int x, int y, TColor c);
