@@ -1,7 +1,5 @@
 #include "app/pending.h"
 #include "platform/display.h"
-#include "level/prepare.h"
-#include "world/lifecycle.h"
 
 #define WEAK __attribute__((weak))
 
@@ -16,12 +14,10 @@ WEAK void menu_run() {
   back_buffer().fill(0);
   display_flip();
 }
-WEAK void list_maps() {}
 WEAK void clear_sheep() {}
 WEAK void build_nav_graph() {}
 WEAK void queue_duel_event(int, int, int, int) {}
 WEAK bool duel_event_index_queued(int, int) { return false; }
-WEAK std::optional<uint32_t> map_file_checksum(const std::string&) { return std::nullopt; }
 WEAK void spawn_sheep(int, int) {}
 WEAK void send_game_message(int, const std::string&, int, int, int, int, int) {}
 WEAK void kill_sheep(int, bool) {}
@@ -30,8 +26,6 @@ WEAK bool sheep_position(int, double*, double*, int*) { return false; }
 WEAK void explosion_splash_duel(int) {}
 WEAK void draw_sheep() {}
 WEAK void draw_bonuses() {}
-WEAK void respawn_player(int, int) {}
-WEAK bool prepare_level() { return false; }
 WEAK void FormKeyPress(char) {}
 WEAK void bot_step(int, int, int) {}
 WEAK void update_sheep() {}

@@ -15,7 +15,6 @@ void menu_run();              // menu
 // -- menu
 // -- drawing
 // -- start-up and shutdown steps (each may throw std::runtime_error)
-void list_maps();
 // -- pools that reset_round empties (drawing: sparks, casings, gibs, particles,
 //    blood drops; sheep mode); the combat pools are built (world/projectiles.h,
 //    world/explosions.h, world/events.h)
@@ -31,10 +30,8 @@ void build_nav_graph();
 // -- duel events
 void queue_duel_event(int code, int index, int a, int b);
 bool duel_event_index_queued(int code, int index);
-// -- map checksum (the duel request sends it)
-#include <cstdint>
-#include <optional>
-std::optional<uint32_t> map_file_checksum(const std::string& name);
+// -- map lists and the map checksum
+#include "level/map_list.h"
 // -- map script calls into the game start and the sheep mode
 void spawn_sheep(int start_way_point, int target_way_point);
 // -- combat calls into drawing (particles and gibs) are built
