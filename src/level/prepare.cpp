@@ -5,6 +5,7 @@
 #include "level/state.h"
 #include "net/state.h"
 #include "platform/errors.h"
+#include "render/background.h"
 #include "world/numerics.h"
 #include "world/state.h"
 

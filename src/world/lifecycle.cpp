@@ -1,8 +1,11 @@
 #include "world/lifecycle.h"
 
 #include "app/pending.h"
-#include "render/state.h"
 #include "level/state.h"
+#include "render/state.h"
+#include "world/events.h"
+#include "world/explosions.h"
+#include "world/projectiles.h"
 #include "world/state.h"
 
 namespace {
