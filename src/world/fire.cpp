@@ -204,40 +204,47 @@ TraceResult trace_shot(int p, double step, int s, bool store_start) {
   return r;
 }
 
-int launch_bolt(int p, int slot, bool raise_bolt_top) {
+namespace {
+// A projectile record in `slot` (or the lowest free one), leaving p's muzzle
+// at `angle` with `speed` px per step.
+template <typename T>
+T& launch_from_muzzle(T* pool, int n, int p, int slot, int angle, double speed, int& index) {
   const TPlayer& pl = world.players[p];
-  const int i = take_slot(world.bolts, MAX_BOLTS, slot);
+  index = take_slot(pool, n, slot);
+  T& o = pool[index];
+  o = T{};
+  o.owner = p;
+  o.active = true;
+  o.fresh = true;
+  o.angle = angle;
+  o.dx = speed * cos256(angle);
+  o.dy = speed * sin256(angle);
+  o.x = pl.x;
+  o.y = pl.y - MUZZLE_HEIGHT;
+  return o;
+}
+}  // namespace
+
+int launch_bolt(int p, int slot, bool raise_bolt_top) {
+  int i = 0;
+  launch_from_muzzle(world.bolts, MAX_BOLTS, p, slot, projectile_angle(p), 2, i);
   if (raise_bolt_top) world.bolt_top = std::max(world.bolt_top, i);
-  TBolt& b = world.bolts[i];
-  b = TBolt{};
-  b.owner = p;
-  b.active = true;
-  b.stuck = 0;
-  b.angle = projectile_angle(p);
-  b.dx = 2 * cos256(b.angle);
-  b.dy = 2 * sin256(b.angle);
-  b.x = pl.x;
-  b.y = pl.y - MUZZLE_HEIGHT;
-  b.fresh = true;
   return i;
 }
 
 int launch_blaster_shot(int p, int slot) {
-  const TPlayer& pl = world.players[p];
-  const int i = take_slot(world.blaster_shots, MAX_BLASTER_SHOTS, slot);
-  TBlasterShot& b = world.blaster_shots[i];
-  b = TBlasterShot{};
-  b.active = true;
-  b.owner = p;
-  b.angle = projectile_angle(p);
-  b.dx = cos256(b.angle);
-  b.dy = sin256(b.angle);
-  b.x = pl.x;
-  b.y = pl.y - MUZZLE_HEIGHT;
-  b.fresh = true;
+  int i = 0;
+  launch_from_muzzle(world.blaster_shots, MAX_BLASTER_SHOTS, p, slot, projectile_angle(p), 1, i);
   return i;
 }
 
+int launch_rocket(int p, int slot) {
+  int i = 0;
+  launch_from_muzzle(world.rockets, MAX_ROCKETS, p, slot, projectile_angle(p), 1, i);
+  return i;
+}
+
+// The ball gets its position and direction when it leaves the gun.
 int launch_bfg_ball(int p, int slot) {
   const int i = take_slot(world.bfg_balls, MAX_BFG_BALLS, slot);
   TBfgBall& b = world.bfg_balls[i];
@@ -248,40 +255,15 @@ int launch_bfg_ball(int p, int slot) {
   return i;
 }
 
-int launch_rocket(int p, int slot) {
-  const TPlayer& pl = world.players[p];
-  const int i = take_slot(world.rockets, MAX_ROCKETS, slot);
-  TRocket& r = world.rockets[i];
-  r = TRocket{};
-  r.angle = projectile_angle(p);
-  r.x = pl.x;
-  r.y = pl.y - MUZZLE_HEIGHT;
-  r.fresh = true;
-  r.owner = p;
-  r.dx = cos256(r.angle);
-  r.dy = sin256(r.angle);
-  r.active = true;
-  return i;
-}
-
 // An exploded grenade's slot is free again: the launch takes any slot that
 // is not active and clears its `spent` mark (otherwise, after 99
 // explosions, every new grenade would take slot 100 and replace the last).
 int launch_grenade(int p, int slot) {
   const TPlayer& pl = world.players[p];
-  const int i = take_slot(world.grenades, MAX_GRENADES, slot);
-  TGrenade& g = world.grenades[i];
-  g = TGrenade{};
   // One step lower than the other projectiles facing right.
-  g.angle = pl.facing == 1 ? pl.aim - 65 : 192 - pl.aim;
-  g.x = pl.x;
-  g.y = pl.y - MUZZLE_HEIGHT;
-  g.fresh = true;
-  g.owner = p;
-  g.dx = 6 * cos256(g.angle);
-  g.dy = 6 * sin256(g.angle);
-  g.timer = 120;
-  g.active = true;
+  const int angle = pl.facing == 1 ? pl.aim - 65 : 192 - pl.aim;
+  int i = 0;
+  launch_from_muzzle(world.grenades, MAX_GRENADES, p, slot, angle, 6, i).timer = 120;
   return i;
 }
 

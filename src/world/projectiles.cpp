@@ -104,6 +104,19 @@ void step_bolt(int slot, const Victims& v) {
   }
 }
 
+// A rocket or grenade striking players: every player in its box takes 38,
+// but it explodes once. True when it struck anyone.
+bool direct_hit(const Victims& v, int owner, double x, double y, int weapon) {
+  bool hit = false;
+  for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
+    if (!may_hit(v, owner, i) || !in_blast_box(i, x, y)) continue;
+    damage_player(i, owner, 38, weapon);
+    hit = true;
+  }
+  if (hit) queue_client_effect(FX_EXPLOSION, owner, x, y);
+  return hit;
+}
+
 void step_rocket(int slot, const Victims& v) {
   TRocket& r = world.rockets[slot];
   const int substeps = r.fresh ? 8 : 2;
@@ -111,15 +124,8 @@ void step_rocket(int slot, const Victims& v) {
   for (int k = 0; k < substeps && r.active; ++k) {
     r.x += r.dx * 7 / 2;
     r.y += r.dy * 7 / 2;
-    // Every player in the box is hit, but the rocket explodes once.
-    bool exploded = false;
-    for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
-      if (!may_hit(v, r.owner, i) || !in_blast_box(i, r.x, r.y)) continue;
-      damage_player(i, r.owner, 38, W_ROCKETS);
-      r.active = false;
-      exploded = true;
-    }
-    if (exploded) queue_client_effect(FX_EXPLOSION, r.owner, r.x, r.y);
+    const bool exploded = direct_hit(v, r.owner, r.x, r.y, W_ROCKETS);
+    if (exploded) r.active = false;
     if (cell_is_solid(cell_at(r.x, r.y))) {
       r.active = false;
       if (exploded) continue;
@@ -176,16 +182,9 @@ void step_grenade(int slot, const Victims& v) {
   if (g.dy < 5) g.dy += 0.25;
   g.angle = angle256(g.angle + round_half_even(g.dx * 5));
   // Contact while it flies fast; it still finishes this tick's flight.
-  bool exploded = false;
-  if (std::fabs(g.dx) > 2.5 || std::fabs(g.dy) > 2.5) {
-    for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
-      if (!may_hit(v, g.owner, i) || !in_blast_box(i, g.x, g.y)) continue;
-      damage_player(i, g.owner, 38, W_GRENADES);
-      g.active = false;
-      exploded = true;
-    }
-    if (exploded) queue_client_effect(FX_EXPLOSION, g.owner, g.x, g.y);
-  }
+  const bool exploded = (std::fabs(g.dx) > 2.5 || std::fabs(g.dy) > 2.5) &&
+                        direct_hit(v, g.owner, g.x, g.y, W_GRENADES);
+  if (exploded) g.active = false;
   const double old_dx = g.dx, old_dy = g.dy;
   grenade_substeps(g);
   if (g.dx != old_dx || g.dy != old_dy) {
