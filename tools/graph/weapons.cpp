@@ -215,13 +215,11 @@ void add_weapon_pictures(Registry& r) {
     img.hline(5, 6, 3, c);
     img.set(3, 3, pal::white);
   };
-  r["no"] = [](Img& img, int, Rng&) {
-    const uint16_t c = rgb(240, 40, 30);
-    for (int i = 1; i <= 10; ++i) {
+  r["no"] = [](Img& img, int, Rng&) {  // a thin red cross: not enough ammunition
+    const uint16_t c = rgb(240, 50, 40);
+    for (int i = 2; i <= 9; ++i) {
       img.set(i, i, c);
-      img.set(i + 1, i, c);
       img.set(11 - i, i, c);
-      img.set(10 - i, i, c);
     }
     img.outline(pal::outline);
   };
