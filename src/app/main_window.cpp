@@ -8,8 +8,10 @@
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/main_loop.h"
+#include "render/display_mode.h"
 
 void connect_main_window() {
+  connect_level_surfaces();
   main_loop.bind_frame_timer(&app.frame_timer_enabled, &app.frame_interval);
   main_loop.bind_plain_timer(&app.plain_timer_enabled, &app.plain_interval);
   LoopHandlers& h = main_loop.handlers;
