@@ -1,9 +1,11 @@
 # Pictures: make_graph draws every picture of the manifest into graph.dat;
 # make_graph_sheet lays them all out in one PNG for a person to look at.
 file(GLOB GRAPH_ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/graph/*.cpp)
+add_library(graph_art OBJECT ${GRAPH_ART_SOURCES})
+target_include_directories(graph_art PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(graph_art PUBLIC shooter_core)
 foreach(tool make_graph make_graph_sheet)
-  target_sources(${tool} PRIVATE ${GRAPH_ART_SOURCES})
-  target_include_directories(${tool} PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+  target_link_libraries(${tool} PRIVATE graph_art)
 endforeach()
 add_custom_command(
   OUTPUT ${GAME_DIR}/graph.dat
