@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "render/frame_objects.h"
+#include "world/events.h"
 #include "world/explosions.h"
 #include "world/weapons.h"
 
@@ -185,6 +186,52 @@ TEST_F(FrameTest, ExplosionPicturesInSequence) {
   EXPECT_EQ(names.front(), "b1");
   EXPECT_EQ(names.back(), "b7");
   EXPECT_EQ(world.explosions[e].frame, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, EffectListOnScreenAndExplosionsEverywhere) {
+  map_surface.resize(2000, 1000);
+  net.slot_active[1] = true;
+  // One spark burst on screen, one off screen, one explosion off screen.
+  queue_client_effect(1, 0, 400, 300);
+  queue_client_effect(1, 0, 5000, 300);
+  queue_client_effect(FX_EXPLOSION, 1, 5000, 300);
+  draw_frame(FrameKind::single);
+  int particles = 0;
+  for (int i = 1; i <= MAX_PARTICLES; ++i) particles += render.particles[i].active;
+  EXPECT_EQ(particles, 3);
+  int explosions = 0;
+  for (int e = 1; e <= MAX_EXPLOSIONS; ++e) explosions += world.explosions[e].frame > 0;
+  EXPECT_EQ(explosions, 1);  // made (and splashed) although nobody sees it
+  EXPECT_EQ(world.effect_lists[1].count, 3);  // the single frame empties it itself
+
+  // Two players on one machine play every entry and empty the list.
+  render = RenderState{};
+  draw_frame(FrameKind::two_shared);
+  particles = 0;
+  for (int i = 1; i <= MAX_PARTICLES; ++i) particles += render.particles[i].active;
+  EXPECT_GE(particles, 6);
+  EXPECT_EQ(world.effect_lists[1].count, 0);
+}
+
+TEST_F(FrameTest, SplitScreenCamerasAndLayers) {
+  open_level(100, 30);
+  map_surface.resize(2000, 1000);
+  map_surface.fill(rgb565_from_tcolor(rgb(0, 0, 255)));
+  world.players[2] = world.players[1];
+  world.players[1].y = 295;
+  world.players[2].y = 295;
+  world.players[2].x = 900;
+  draw_frame(FrameKind::two_split);
+  EXPECT_EQ(render.view_camera_y[1], 60);        // 300 - 240
+  EXPECT_EQ(render.view_camera_y[2], 50 - 240);  // 300 - 250, stored 240 lower
+  EXPECT_EQ(render.view_camera_x[2], 1000 - 640);  // held inside the right edge
+  EXPECT_EQ(back_buffer().get(5, 100), rgb565_from_tcolor(rgb(0, 0, 255)));  // copied opaque
+  EXPECT_EQ(back_buffer().get(5, 300), rgb565_from_tcolor(rgb(0, 0, 255)));
+  EXPECT_EQ(draws_of("muska").size(), 2u);  // each player's crosshair in his view
 }
 
 }  // namespace
