@@ -7,6 +7,7 @@
 #include "app/dispatcher.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "net/create_network.h"
 #include "platform/display.h"
 #include "platform/main_loop.h"
 
@@ -27,6 +28,7 @@ int main() {
   }
   main_loop.run();
   FormClose();
+  close_network();
   display_stop();
   return 0;
 }

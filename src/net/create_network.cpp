@@ -18,11 +18,16 @@ int g_watch = 0, g_timer = 0;
 // Until the message dispatcher exists every payload is dropped.
 __attribute__((weak)) void BNET_ReceiveData(TBlackUDP&) {}
 
-void create_network() {
+void close_network() {
   if (g_watch) main_loop.unwatch_fd(g_watch);
   if (g_timer) main_loop.remove_periodic(g_timer);
   g_watch = g_timer = 0;
   net.bnet = nullptr;
+  g_bnet.reset();  // its port is free again
+}
+
+void create_network() {
+  close_network();
   auto bnet = std::make_unique<TBlackUDP>();
   bnet->resend_interval = 10;
   bnet->try_limit = 10;

@@ -8,5 +8,7 @@ class TBlackUDP;
 // Creates and binds the transport into net.bnet; throws std::runtime_error
 // when the port cannot be bound (the game then runs without network).
 void create_network();
+// Releases the transport and its port (program end, tests).
+void close_network();
 // The receive handler: one delivered datagram's payload.
 void BNET_ReceiveData(TBlackUDP& sender);

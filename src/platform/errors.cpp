@@ -65,4 +65,10 @@ void draw_error_notice(Surface& dst) {
   c = saved;
 }
 
+bool error_reported(std::string_view fragment) {
+  for (const std::string& m : errors().seen)
+    if (m.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
 void reset_errors() { errors() = Errors{}; }

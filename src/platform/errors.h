@@ -3,6 +3,7 @@
 // (stderr and a notice drawn over the game), and the program goes on.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/surface.h"
 
@@ -14,5 +15,7 @@ bool run_guarded(const char* what, const std::function<void()>& fn);
 const std::string& error_notice();
 // Draws the notice, if any, across the bottom of dst.
 void draw_error_notice(Surface& dst);
+// Some message reported so far holds fragment (tests).
+bool error_reported(std::string_view fragment);
 // Forgets every message (tests).
 void reset_errors();

@@ -13,6 +13,7 @@
 #include "app/state_reset.h"
 #include "menu/state.h"
 #include "net/bnet.h"
+#include "net/create_network.h"
 #include "net/state.h"
 #include "platform/udp_socket.h"
 #include "platform/errors.h"
@@ -69,6 +70,7 @@ struct StartupTest : ::testing::Test {
   }
   void TearDown() override {
     FormClose();
+    close_network();
     ASSERT_EQ(cwd() + "/", dir);  // start-up never moved the current directory
     ASSERT_EQ(chdir(start_cwd.c_str()), 0);
     std::string cmd = "rm -rf '" + dir + "'";
@@ -139,7 +141,7 @@ TEST_F(StartupTest, BadPictureCollectionsAreFatalWithAReason) {
     }
     std::string fatal;
     EXPECT_FALSE(be(&fatal)) << c.what;
-    EXPECT_NE(error_notice().find(c.expect), std::string::npos) << c.what << ": " << error_notice();
+    EXPECT_TRUE(error_reported(c.expect)) << c.what;
     FormClose();
   }
 }
@@ -149,7 +151,7 @@ TEST_F(StartupTest, UnwritableLogIsReportedAndStartupGoesOn) {
   ASSERT_EQ(mkdir((dir + "logfile.log").c_str(), 0755), 0);  // a folder in its place
   std::string fatal;
   EXPECT_TRUE(be(&fatal));
-  EXPECT_NE(error_notice().find("logfile.log"), std::string::npos);
+  EXPECT_TRUE(error_reported("logfile.log"));
   EXPECT_EQ(world.players[1].name, w1251("Тумик"));
   rmdir((dir + "logfile.log").c_str());
 }
@@ -182,7 +184,7 @@ TEST_F(StartupTest, BusyPortIsReportedAndStartupGoesOn) {
   std::string fatal;
   EXPECT_TRUE(be(&fatal)) << fatal;
   EXPECT_EQ(net.bnet, nullptr);
-  EXPECT_NE(error_notice().find("1114"), std::string::npos) << error_notice();
+  EXPECT_TRUE(error_reported("1114"));
   EXPECT_TRUE(app.menu_active);
   EXPECT_EQ(menu.map_file_name, "bigmap.yvm");  // later steps ran
 }
