@@ -223,4 +223,27 @@ TEST_F(Items, DroppedWeaponFallsLandsAndIsTaken) {
   EXPECT_EQ(world.dropped_weapons[MAX_DROPPED_WEAPONS].weapon, 0);
 }
 
+TEST_F(Items, DuelLeavesPickUpsToTheDuelEvents) {
+  // In the duel the local player's touch only queues an event; the item,
+  // the quad and the player stay as they are until the event is applied.
+  world.health_item_count = 1;
+  world.health_items[1] = THealthItem{10, 0, 0, 0, 100, 101, true};
+  world.quad = TPowerUp{200, 101, false, true, 0, 0, 0};
+  stand(1, 100, 101);
+  stand(2, 200, 96);
+  update_items_duel();
+  EXPECT_TRUE(world.health_items[1].present);
+  EXPECT_EQ(world.players[1].health, 50);
+  EXPECT_FALSE(world.quad.held);
+  // The god power-up is not part of the duel; health decays for players 1 and 2 only.
+  world.god = TPowerUp{100, 101, false, true, 0, 0, 0};
+  world.players[3].health = 150;
+  world.players[1].health = 150;
+  world.frame_count = 23;
+  update_items_duel();
+  EXPECT_FALSE(world.god.held);
+  EXPECT_EQ(world.players[1].health, 149);
+  EXPECT_EQ(world.players[3].health, 150);
+}
+
 }  // namespace
