@@ -67,10 +67,26 @@ void MainLoop::reset() {
   quit_ = false;
   active_ = true;
   virtual_ms_ = 0;
+  modal_input_ = nullptr;
+  modal_depth_ = 0;
+  modal_close_ = false;
 }
 
 void MainLoop::dispatch(const InputEvent& e) {
   auto& h = handlers;
+  if (modal_input_) {
+    switch (e.kind) {
+      case InputEvent::activate:
+      case InputEvent::deactivate:
+        break;  // the application's focus events still reach the game
+      case InputEvent::close:
+        modal_close_ = true;
+        return;
+      default:
+        run_guarded("message box", [&] { (*modal_input_)(e); });
+        return;
+    }
+  }
   switch (e.kind) {
     case InputEvent::key_down:
       if (h.key_down) run_guarded("key down", [&] { h.key_down(e.key, e.shift, e.repeat); });
@@ -146,14 +162,15 @@ bool MainLoop::event_waiting(bool headless) {
 bool MainLoop::handle_pending(bool headless) {
   bool any = false;
   if (!headless) sdl_take_events(queue_);
-  // Events posted by a handler wait for the next pass.
-  size_t n = queue_.size();
-  for (size_t i = 0; i < n && !quit_; ++i) {
-    InputEvent e = queue_[i];
+  // Events posted by a handler wait for the next pass. Each is taken off the
+  // queue before it runs, since a handler may open a box that takes events.
+  const size_t n = queue_.size();
+  for (size_t k = 0; k < n && !quit_ && !modal_close_ && !queue_.empty(); ++k) {
+    InputEvent e = queue_.front();
+    queue_.erase(queue_.begin());
     dispatch(e);
     any = true;
   }
-  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(std::min(n, queue_.size())));
   if (!watches_.empty() && !quit_) {
     pollfd fds[kMaxWatches];
     int ids[kMaxWatches];
@@ -186,7 +203,7 @@ bool MainLoop::frame_due(int64_t now) const {
 
 int64_t MainLoop::next_deadline(int64_t now) const {
   int64_t next = now + kIdleWaitMs;
-  if (frame_.enabled && *frame_.enabled && active_)
+  if (frame_.enabled && *frame_.enabled && active_ && modal_depth_ == 0)
     next = std::min(next, frame_.fired_once ? frame_.last + *frame_.interval : now);
   if (plain_.enabled && *plain_.enabled)
     next = std::min(next, plain_.was_enabled ? plain_.last + std::max(*plain_.interval, 1) : now);
@@ -226,6 +243,28 @@ void MainLoop::run() {
   if (!headless && real_start_ms_ < 0) real_start_ms_ = steady_ms();
   quit_ = false;
   while (pass(headless, 0)) wait(headless, next_deadline(now_ms()));
+}
+
+void MainLoop::run_modal(const std::function<void(const InputEvent&)>& on_input,
+                         const std::function<bool()>& done, const std::function<void()>& redraw) {
+  const bool headless = display_is_headless();
+  const auto* outer = modal_input_;
+  modal_input_ = &on_input;
+  ++modal_depth_;
+  while (!quit_ && !modal_close_ && !done()) {
+    handle_pending(headless);
+    if (quit_ || modal_close_ || done()) break;
+    if (redraw) run_guarded("message box", redraw);
+    wait(headless, next_deadline(now_ms()));
+  }
+  --modal_depth_;
+  modal_input_ = outer;
+  if (modal_close_ && modal_depth_ == 0) {
+    modal_close_ = false;
+    InputEvent close;
+    close.kind = InputEvent::close;
+    queue_.insert(queue_.begin(), close);
+  }
 }
 
 void MainLoop::advance(int ms) {

@@ -49,6 +49,14 @@ class MainLoop {
 
   // Runs passes until quit() or the window's close.
   void run();
+  // A nested loop for a modal box, until done(): window input goes to
+  // on_input instead of the handlers, activation still reaches its handlers,
+  // socket watches, the plain and the periodic timers keep running (as a
+  // window timer does in a box), the frame timer stands still; redraw runs
+  // after every pass. A close of the window
+  // ends every open box and is handled again once the outermost returns.
+  void run_modal(const std::function<void(const InputEvent&)>& on_input,
+                 const std::function<bool()>& done, const std::function<void()>& redraw);
   // Ends run() after the current pass.
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
@@ -106,6 +114,9 @@ class MainLoop {
   int next_id_ = 1;
   bool quit_ = false;
   bool active_ = true;
+  const std::function<void(const InputEvent&)>* modal_input_ = nullptr;
+  int modal_depth_ = 0;
+  bool modal_close_ = false;
   int64_t virtual_ms_ = 0;
   int64_t real_start_ms_ = -1;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/errors.h"
+#include "platform/message_box.h"
 
 TEST(Display, HeadlessHooksFlipsAndFullScreen) {
   display_use_headless(true);
@@ -62,4 +63,21 @@ TEST(Display, BackBufferSavesAsPng) {
   EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   std::remove(path.c_str());
   EXPECT_FALSE(display_save_png("/nonexistent/dir/x.png", &error));
+}
+
+TEST(MessageBox, HeadlessAnswersThroughTheTestHookAndFiresTheOpenedHook) {
+  display_use_headless(true);
+  int opened = 0;
+  set_message_box_opened([&] { ++opened; });
+  EXPECT_FALSE(ask_yes_no("caption", "text"));  // no hook: No
+  std::string seen;
+  set_headless_answer([&](const std::string& caption, const std::string& text) {
+    seen = caption + "|" + text;
+    return true;
+  });
+  EXPECT_TRUE(ask_yes_no("Duel", "From someone"));
+  EXPECT_EQ(seen, "Duel|From someone");
+  EXPECT_EQ(opened, 2);
+  set_headless_answer(nullptr);
+  set_message_box_opened(nullptr);
 }

@@ -192,3 +192,44 @@ TEST_F(Loop, InputReachesItsHandlersAndCloseEndsTheLoop) {
   EXPECT_TRUE(main_loop.quitting());
   EXPECT_TRUE(frames.empty());
 }
+
+TEST_F(Loop, ABoxKeepsTimersRunningButNoFramesAndTakesTheInput) {
+  main_loop.advance(0);  // frame at 0
+  int ticks = 0, game_keys = 0;
+  main_loop.add_periodic(67, [&] {
+    if (++ticks == 2) {
+      InputEvent e = event(InputEvent::key_down);
+      e.key = 13;
+      main_loop.post(e);
+    }
+  });
+  main_loop.handlers.key_down = [&](int, uint8_t, bool) { ++game_keys; };
+  std::vector<int> box_keys;
+  main_loop.run_modal([&](const InputEvent& e) { box_keys.push_back(e.key); },
+                      [&] { return !box_keys.empty(); }, nullptr);
+  EXPECT_EQ(box_keys, (std::vector<int>{13}));
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(main_loop.now_ms(), 134);
+  EXPECT_EQ(frames, (std::vector<int64_t>{0}));
+  EXPECT_EQ(game_keys, 0);
+  main_loop.advance(0);
+  EXPECT_EQ(frames, (std::vector<int64_t>{0, 134}));  // the game goes on after the box
+
+  // Closing the window inside two nested boxes ends both, then closes the game.
+  bool closed = false;
+  main_loop.handlers.close = [&] { closed = true; };
+  int depth = 0;
+  main_loop.post(event(InputEvent::mouse_move));
+  main_loop.run_modal(
+      [&](const InputEvent&) {
+        main_loop.post(event(InputEvent::close));
+        ++depth;
+        main_loop.run_modal([](const InputEvent&) {}, [] { return false; }, nullptr);
+      },
+      [] { return false; }, nullptr);
+  EXPECT_EQ(depth, 1);
+  EXPECT_FALSE(closed);
+  main_loop.advance(0);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(main_loop.quitting());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// A modal Yes/No box owned by the game window, drawn over the game. While it
+// is open the main loop keeps delivering socket data and timer ticks (so a
+// second box may open on top) but runs no frame.
+#include <functional>
+#include <string>
+
+// Asks the user; caption and text in Windows-1251. True for Yes. Closing the
+// window answers No (the window then closes).
+bool ask_yes_no(const std::string& caption, const std::string& text);
+// Runs as a box opens and takes the focus from the game window.
+void set_message_box_opened(std::function<void()> fn);
+// Headless: answers every box (tests); without one every answer is No.
+void set_headless_answer(std::function<bool(const std::string& caption, const std::string& text)> fn);
