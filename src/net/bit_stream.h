@@ -52,6 +52,7 @@ class BitReader {
   BitReader(const uint8_t* data, int size) : data_(data), size_bits_(size * 8) {}
   explicit BitReader(const std::string& s)
       : BitReader(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size())) {}
+  explicit BitReader(std::string&&) = delete;  // it reads the string in place
 
   bool get_bool() { return get_bit(); }
   int get_bits(int w);

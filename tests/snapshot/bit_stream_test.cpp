@@ -92,7 +92,8 @@ TEST(BitStream, FieldsFollowEachOtherWithoutGaps) {
   w.put_int(-1023, 11);
   w.put_real(3.14);
   w.put_bool(true);
-  BitReader r(w.flush());
+  const std::string out = w.flush();
+  BitReader r(out);
   EXPECT_EQ(r.get_bits(3), 5);
   EXPECT_EQ(r.get_uint(10), 700);
   EXPECT_EQ(r.get_int(11), -1023);
