@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int MUZZLE_HEIGHT = 17;
 constexpr int CASING_HEIGHT = 21;
 constexpr int SHEEP_COUNT = 100;
 

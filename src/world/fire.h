@@ -3,6 +3,9 @@
 // shared by every fire routine (the duel's logged and remote shots compose
 // the same pieces with their own rules).
 
+// The muzzle is this far above the shooter's feet.
+constexpr int MUZZLE_HEIGHT = 17;
+
 // The shot of player p with his current weapon: ammunition, hitscan traces
 // or a new projectile, cooldown, casings, effects and the pain event.
 void fire_weapon(int p);

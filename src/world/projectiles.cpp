@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int MUZZLE_HEIGHT = 17;
 
 // Who a projectile may hit: alive players first..last other than its owner.
 struct Victims {
