@@ -48,8 +48,10 @@ class Scene {
     const int fb = f == 1 ? 0 : 1;
     draw("t_lapka2", fb + 2 * team, x + 2 * f - 4, y - 7);
     draw("t_lapka", fb + 2 * team, f == 1 ? x + 2 : x - 2 - 7, y - 20);
-    if (armour) stretch("newbrons", fb + 2, x - 7, y - 22, x + 6, y - 2);
-    else stretch("t_spina2", fb + 2 * team, x - 7, y - 22, x + 6, y - 2);
+    if (armour)
+      stretch("newbrons", fb + 2, x - 7, y - 22, x + 6, y - 2);
+    else
+      stretch("t_spina2", fb + 2 * team, x - 7, y - 22, x + 6, y - 2);
     draw("t_golova", fb, f == 1 ? x - 2 : x - 8, y - 35);
     draw("t_lapka2", fb + 2 * team, x - 3 * f - 4, y - 7);
     const GraphPicture* g = find((f == 1 ? "w" : "ww") + std::to_string(weapon));
@@ -66,18 +68,20 @@ Img scene_picture(const std::vector<GraphPicture>& pictures) {
   Img img(320, 160);
   Scene s(pictures, img);
   for (int cy = 0; cy < 14; ++cy)
-    for (int cx = 0; cx < 32; ++cx) s.draw("vorla_back1", (cx * 7 + cy * 13) % 400, cx * 10, cy * 10);
+    for (int cx = 0; cx < 32; ++cx)
+      s.draw("vorla_back1", (cx * 7 + cy * 13) % 400, cx * 10, cy * 10);
   for (int cx = 0; cx < 32; ++cx) {  // floor and a wall block
     s.draw("block1", 16 * (cx % 8) + (2 | (cx == 0 ? 1 : 0) | (cx == 31 ? 4 : 0)), cx * 10, 120);
     s.draw("block1", 16 * ((cx + 3) % 8) + ((cx == 0 ? 1 : 0) | (cx == 31 ? 4 : 0)), cx * 10, 130);
   }
   for (int cx = 12; cx < 20; ++cx)
-    s.draw("block2", 16 * (cx % 8) + (2 | 8 | (cx == 12 ? 1 : 0) | (cx == 19 ? 4 : 0)), cx * 10, 70);
+    s.draw("block2", 16 * (cx % 8) + (2 | 8 | (cx == 12 ? 1 : 0) | (cx == 19 ? 4 : 0)), cx * 10,
+           70);
   // A wall pillar with its edges, a door in a gap, buttons, glassy blocks.
   for (int cy = 5; cy < 12; ++cy)
     for (int cx = 1; cx <= 2; ++cx)
-      s.draw("block1", 16 * ((cx + cy) % 8) + (cx == 1 ? 1 : 4) + (cy == 5 ? 2 : 0), cx * 10 - 10 + 0,
-             cy * 10);
+      s.draw("block1", 16 * ((cx + cy) % 8) + (cx == 1 ? 1 : 4) + (cy == 5 ? 2 : 0),
+             cx * 10 - 10 + 0, cy * 10);
   for (int j = 0; j < 3; ++j) s.draw("doors", j == 2 ? 5 : 13, 2 * 10 + 0, 90 + j * 10);
   s.draw("knopki", 0, 30, 100);
   s.draw("knopki", 10 + 7, 40, 110);
@@ -118,7 +122,8 @@ Img scene_picture(const std::vector<GraphPicture>& pictures) {
   s.draw("rll", 0, 130, 60);
   s.draw("hh", 0, 200, 60);
   s.draw("granade", 0, 220, 50);
-  for (int i = 0; i < 8; ++i) s.draw("lllrrr", i == 2 ? 10 : i, 280 + (i % 4) * 9, 20 + (i / 4) * 9);
+  for (int i = 0; i < 8; ++i)
+    s.draw("lllrrr", i == 2 ? 10 : i, 280 + (i % 4) * 9, 20 + (i / 4) * 9);
   s.draw("sheep1", 1, 220, 20);
   s.draw("muska", 0, 180, 30);
   return img;

@@ -25,6 +25,7 @@ class Rng {
     z ^= z >> 31;
     return static_cast<double>(z >> 11) / 4503599627370496.0 - 1.0;
   }
+
  private:
   uint64_t s_;
 };
@@ -34,10 +35,14 @@ enum class Wave { sine, square, saw, triangle };
 double wave(Wave w, double phase) {
   double p = phase - std::floor(phase);
   switch (w) {
-    case Wave::sine: return std::sin(2 * PI * p);
-    case Wave::square: return p < 0.5 ? 1.0 : -1.0;
-    case Wave::saw: return 2 * p - 1;
-    default: return 4 * std::abs(p - 0.5) - 1;
+    case Wave::sine:
+      return std::sin(2 * PI * p);
+    case Wave::square:
+      return p < 0.5 ? 1.0 : -1.0;
+    case Wave::saw:
+      return 2 * p - 1;
+    default:
+      return 4 * std::abs(p - 0.5) - 1;
   }
 }
 
@@ -191,60 +196,73 @@ void arpeggio(Sound& s, std::initializer_list<double> freqs, double step, double
 const std::vector<Recipe>& recipes() {
   static const std::vector<Recipe> r = {
       // Shots, weapons 0..9.
-      {"w0", 0.9, [](Sound& s) {  // BFG: charge up and a heavy discharge
+      {"w0", 0.9,
+       [](Sound& s) {  // BFG: charge up and a heavy discharge
          s.tone(0, 0.35, 80, 600, Wave::saw, 0.5, 0.02, 1.0);
          s.noise(0.3, 0.6, 2500, 200, 0.5, 0.9, 0.005, 0.2);
          s.tone(0.3, 0.6, 160, 40, Wave::sine, 0.9, 0.005, 0.2);
        }},
-      {"w1", 0.22, [](Sound& s) {  // blaster: a falling zap
+      {"w1", 0.22,
+       [](Sound& s) {  // blaster: a falling zap
          s.tone(0, 0.22, 1800, 260, Wave::square, 0.6, 0.001, 0.08);
          s.tone(0, 0.22, 2700, 400, Wave::sine, 0.3, 0.001, 0.05);
        }},
       {"w2", 0.4, [](Sound& s) { gunshot(s, 3500, 0.4, 120); }},
-      {"w3", 0.55, [](Sound& s) {  // super shotgun: two barrels at once, deeper
+      {"w3", 0.55,
+       [](Sound& s) {  // super shotgun: two barrels at once, deeper
          gunshot(s, 2800, 0.55, 90);
          s.noise(0.018, 0.4, 2000, 300, 0.7, 0.8, 0.001, 0.12);
        }},
       {"w4", 0.12, [](Sound& s) { gunshot(s, 5000, 0.12, 200); }},
       {"w5", 0.09, [](Sound& s) { gunshot(s, 6500, 0.09, 260); }},
-      {"w6", 0.35, [](Sound& s) {  // grenade launcher: a hollow thoonk
+      {"w6", 0.35,
+       [](Sound& s) {  // grenade launcher: a hollow thoonk
          s.tone(0, 0.35, 220, 60, Wave::sine, 1.0, 0.001, 0.09);
          s.noise(0, 0.08, 1200, 400, 1.0, 0.5, 0.001, 0.02);
        }},
-      {"w7", 0.6, [](Sound& s) {  // rocket launcher: launch thump and a rushing whoosh
+      {"w7", 0.6,
+       [](Sound& s) {  // rocket launcher: launch thump and a rushing whoosh
          s.tone(0, 0.2, 140, 50, Wave::sine, 0.9, 0.001, 0.06);
          s.noise(0, 0.6, 600, 3000, 1.2, 0.9, 0.05, 0.25);
        }},
-      {"w8", 0.12, [](Sound& s) {  // hyperblaster: a quick electric pew
+      {"w8", 0.12,
+       [](Sound& s) {  // hyperblaster: a quick electric pew
          s.tone(0, 0.12, 1300, 650, Wave::square, 0.5, 0.001, 0.05, 60, 0.05);
          s.tone(0, 0.12, 2600, 1300, Wave::sine, 0.25, 0.001, 0.03);
        }},
-      {"w9", 0.8, [](Sound& s) {  // rail gun: a ringing zing
+      {"w9", 0.8,
+       [](Sound& s) {  // rail gun: a ringing zing
          s.tone(0, 0.8, 3200, 180, Wave::sine, 0.7, 0.001, 0.25);
          s.tone(0, 0.8, 1500, 1480, Wave::sine, 0.4, 0.002, 0.3, 7, 0.01);
          s.noise(0, 0.15, 6000, 2000, 0.9, 0.6, 0.001, 0.04);
        }},
       // Spin-ups, spin-downs and impacts.
-      {"w51", 0.55, [](Sound& s) {  // chaingun spin-up
+      {"w51", 0.55,
+       [](Sound& s) {  // chaingun spin-up
          s.tone(0, 0.55, 180, 900, Wave::saw, 0.5, 0.05, 2.0);
          s.clicks(0.02, 10, 0.05, 0.4, 3000);
        }},
-      {"w52", 0.6, [](Sound& s) {  // chaingun spin-down
+      {"w52", 0.6,
+       [](Sound& s) {  // chaingun spin-down
          s.tone(0, 0.6, 900, 140, Wave::saw, 0.5, 0.005, 0.3);
          s.clicks(0.02, 8, 0.07, 0.3, 2500);
        }},
-      {"w81e", 0.45, [](Sound& s) {  // hyperblaster winding down
+      {"w81e", 0.45,
+       [](Sound& s) {  // hyperblaster winding down
          s.tone(0, 0.45, 700, 110, Wave::square, 0.35, 0.005, 0.2, 30, 0.04);
        }},
-      {"w82", 0.14, [](Sound& s) {  // sparks off a wall: a dry crackle
+      {"w82", 0.14,
+       [](Sound& s) {  // sparks off a wall: a dry crackle
          s.noise(0, 0.14, 7000, 3000, 1.5, 1.0, 0.0005, 0.03);
          s.clicks(0.03, 3, 0.025, 0.5, 5000);
        }},
-      {"w0d", 0.7, [](Sound& s) {  // BFG ball bursting on a wall: electric crackling boom
+      {"w0d", 0.7,
+       [](Sound& s) {  // BFG ball bursting on a wall: electric crackling boom
          s.noise(0, 0.7, 1500, 150, 0.6, 0.9, 0.002, 0.2);
          s.tone(0, 0.7, 110, 55, Wave::square, 0.4, 0.002, 0.2, 25, 0.2);
        }},
-      {"w61", 0.15, [](Sound& s) {  // grenade bounce: metallic clink
+      {"w61", 0.15,
+       [](Sound& s) {  // grenade bounce: metallic clink
          s.tone(0, 0.15, 1250, 1250, Wave::sine, 0.6, 0.0005, 0.03);
          s.tone(0, 0.15, 1870, 1870, Wave::sine, 0.4, 0.0005, 0.025);
          s.tone(0, 0.15, 2650, 2650, Wave::sine, 0.3, 0.0005, 0.02);
@@ -252,72 +270,91 @@ const std::vector<Recipe>& recipes() {
       {"w6b", 0.9, [](Sound& s) { explosion(s, 0.9, 1.2); }},
       {"bum", 1.3, [](Sound& s) { explosion(s, 1.3, 1.0); }},
       // Pick-ups.
-      {"wpick", 0.35, [](Sound& s) {  // weapon: a cocking clack and a rising tone
+      {"wpick", 0.35,
+       [](Sound& s) {  // weapon: a cocking clack and a rising tone
          s.clicks(0, 2, 0.06, 0.9, 1800);
          s.tone(0.12, 0.23, 420, 840, Wave::triangle, 0.6, 0.005, 0.12);
        }},
-      {"bpick", 0.4, [](Sound& s) {  // armour: a metallic rising shimmer
+      {"bpick", 0.4,
+       [](Sound& s) {  // armour: a metallic rising shimmer
          s.tone(0, 0.4, 500, 1000, Wave::sine, 0.6, 0.005, 0.18);
          s.tone(0, 0.4, 1340, 2680, Wave::sine, 0.3, 0.005, 0.12);
          s.tone(0, 0.4, 2010, 4020, Wave::sine, 0.15, 0.005, 0.08);
        }},
-      {"tammo", 0.22, [](Sound& s) {  // ammunition: two clicks and a blip
+      {"tammo", 0.22,
+       [](Sound& s) {  // ammunition: two clicks and a blip
          s.clicks(0, 2, 0.04, 0.8, 2200);
          s.tone(0.08, 0.14, 700, 1050, Wave::square, 0.35, 0.003, 0.05);
        }},
-      {"med5", 0.3, [](Sound& s) { arpeggio(s, {1047, 1319, 1568}, 0.06, 0.5, Wave::triangle); }},
-      {"med12", 0.6, [](Sound& s) {
+      {"med5", 0.3,
+       [](Sound& s) {
+         arpeggio(s, {1047, 1319, 1568}, 0.06, 0.5, Wave::triangle);
+       }},
+      {"med12", 0.6,
+       [](Sound& s) {
          arpeggio(s, {784, 1047, 1319, 1568, 2093}, 0.07, 0.5, Wave::triangle);
          s.tone(0.3, 0.3, 2093, 2093, Wave::sine, 0.2, 0.01, 0.1, 9, 0.01);
        }},
-      {"quadb", 0.9, [](Sound& s) {  // quad pick-up: a powerful rising chord with tremolo
+      {"quadb", 0.9,
+       [](Sound& s) {  // quad pick-up: a powerful rising chord with tremolo
          for (double f : {200.0, 300.0, 400.0})
            s.tone(0, 0.9, f, f * 4, Wave::saw, 0.3, 0.02, 0.5, 12, 0.02);
        }},
-      {"quade", 0.6, [](Sound& s) {  // quad running out: three falling warning beeps
+      {"quade", 0.6,
+       [](Sound& s) {  // quad running out: three falling warning beeps
          s.tone(0, 0.15, 880, 880, Wave::square, 0.4, 0.002, 0.08);
          s.tone(0.2, 0.15, 660, 660, Wave::square, 0.4, 0.002, 0.08);
          s.tone(0.4, 0.2, 440, 440, Wave::square, 0.4, 0.002, 0.1);
        }},
-      {"quad", 0.45, [](Sound& s) {  // a shot under the quad: a deep resonant wom
+      {"quad", 0.45,
+       [](Sound& s) {  // a shot under the quad: a deep resonant wom
          s.tone(0, 0.45, 95, 80, Wave::sine, 0.9, 0.002, 0.15);
          s.tone(0, 0.45, 190, 160, Wave::triangle, 0.4, 0.002, 0.1, 8, 0.03);
        }},
-      {"god", 1.0, [](Sound& s) {  // god: a soft shining chord
+      {"god", 1.0,
+       [](Sound& s) {  // god: a soft shining chord
          for (double f : {440.0, 554.4, 659.3, 880.0})
            s.tone(0, 1.0, f, f * 1.003, Wave::sine, 0.3, 0.2, 0.5, 5, 0.004);
        }},
       // The fighter.
-      {"iliveagain", 0.8, [](Sound& s) {  // respawn: a magic rising sweep
+      {"iliveagain", 0.8,
+       [](Sound& s) {  // respawn: a magic rising sweep
          s.tone(0, 0.8, 300, 1500, Wave::triangle, 0.5, 0.05, 0.5, 6, 0.01);
          s.noise(0, 0.8, 2000, 8000, 2.0, 0.2, 0.1, 0.3);
          arpeggio(s, {523, 659, 784}, 0.12, 0.3, Wave::sine);
        }},
-      {"yvdead2", 0.28, [](Sound& s) {  // pain: a short grunt
+      {"yvdead2", 0.28,
+       [](Sound& s) {  // pain: a short grunt
          s.tone(0, 0.28, 190, 130, Wave::saw, 0.7, 0.01, 0.1, 18, 0.04);
          s.noise(0, 0.1, 700, 400, 1.5, 0.25, 0.005, 0.04);
        }},
-      {"yvdead", 0.8, [](Sound& s) {  // death: a falling groan and a splat
+      {"yvdead", 0.8,
+       [](Sound& s) {  // death: a falling groan and a splat
          s.tone(0, 0.7, 230, 70, Wave::saw, 0.7, 0.01, 0.3, 7, 0.05);
          s.noise(0.05, 0.35, 900, 200, 0.8, 0.6, 0.002, 0.08, true);
        }},
-      {"ttop", 0.08, [](Sound& s) {  // footstep: a soft thud
+      {"ttop", 0.08,
+       [](Sound& s) {  // footstep: a soft thud
          s.noise(0, 0.08, 500, 150, 0.7, 1.0, 0.001, 0.02, true);
          s.tone(0, 0.08, 110, 70, Wave::sine, 0.6, 0.001, 0.02);
        }},
-      {"jumper", 0.4, [](Sound& s) {  // jump pad: boing
+      {"jumper", 0.4,
+       [](Sound& s) {  // jump pad: boing
          s.tone(0, 0.4, 150, 650, Wave::sine, 0.9, 0.002, 0.15, 14, 0.08);
        }},
       // Game and menu.
-      {"noammo", 0.07, [](Sound& s) {  // dry click
+      {"noammo", 0.07,
+       [](Sound& s) {  // dry click
          s.noise(0, 0.03, 3000, 3000, 1.2, 0.8, 0.0003, 0.006);
          s.tone(0, 0.07, 2000, 1800, Wave::sine, 0.3, 0.0005, 0.01);
        }},
-      {"takep", 0.3, [](Sound& s) {  // chime
+      {"takep", 0.3,
+       [](Sound& s) {  // chime
          s.tone(0, 0.3, 1319, 1319, Wave::sine, 0.5, 0.002, 0.08);
          s.tone(0.08, 0.22, 1760, 1760, Wave::sine, 0.5, 0.002, 0.1);
        }},
-      {"faar", 0.65, [](Sound& s) {  // a sheep appears: baa
+      {"faar", 0.65,
+       [](Sound& s) {  // a sheep appears: baa
          s.tone(0, 0.65, 310, 280, Wave::saw, 0.6, 0.03, 0.35, 7, 0.05);
          s.tone(0, 0.65, 930, 840, Wave::sine, 0.2, 0.03, 0.3, 7, 0.05);
        }},

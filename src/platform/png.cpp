@@ -75,7 +75,8 @@ bool write_png_rgb565(const std::string& path, int w, int h, const uint16_t* pix
     set_error(error, path + ": cannot open for writing");
     return false;
   }
-  if (std::fwrite(file.data(), 1, file.size(), f.get()) != file.size() || std::fflush(f.get()) != 0) {
+  if (std::fwrite(file.data(), 1, file.size(), f.get()) != file.size() ||
+      std::fflush(f.get()) != 0) {
     set_error(error, path + ": write failed");
     return false;
   }

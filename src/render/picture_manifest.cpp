@@ -36,12 +36,12 @@ std::vector<PictureSpec> build_manifest() {
   add("ws6", 30, 7);
 
   // Map objects.
-  add("flag_nes", 20, 20, 6);   // carried flag: facing + 2 * (flag - 1)
-  add("flags", 14, 20, 24);     // flag at its base: 8 waving frames per team
-  add("dflags", 14, 4, 3);      // flag stand, one per team
-  add("takep", 10, 10, 5);      // take point (pattern 4 is painted)
-  add("strelki", 15, 15, 11);   // arrows: 0 unlit, 6 lit, 1..4 and 7..10 owner colours
-  add("lllrrr", 10, 10, 16);    // teleporter ring lights: 0..7 unlit, 8..15 lit
+  add("flag_nes", 20, 20, 6);  // carried flag: facing + 2 * (flag - 1)
+  add("flags", 14, 20, 24);    // flag at its base: 8 waving frames per team
+  add("dflags", 14, 4, 3);     // flag stand, one per team
+  add("takep", 10, 10, 5);     // take point (pattern 4 is painted)
+  add("strelki", 15, 15, 11);  // arrows: 0 unlit, 6 lit, 1..4 and 7..10 owner colours
+  add("lllrrr", 10, 10, 16);   // teleporter ring lights: 0..7 unlit, 8..15 lit
   add("jumps", 10, 10);
   add("block1", 10, 10, 16 * BLOCK_VARIANTS);
   add("block2", 10, 10, 16 * BLOCK_VARIANTS);
@@ -79,9 +79,9 @@ std::vector<PictureSpec> build_manifest() {
   for (int d = 0; d <= 9; ++d) add(numbered("", d), 18, 18);
   for (const char* c : {"g", "y", "r"}) add(std::string("b") + c, 18, 18);
 
-  // Sprite fonts: font1 "QWERTYUIOPASDFGHJKLZXCVBNM ", font2 "qwertyuiopasdfghjklzxcvbnm0123456789_!?@.".
-  add("font1", 14, 16, 27);
-  add("font2", 11, 16, 41);
+  // Sprite fonts, one pattern per glyph.
+  add("font1", 14, 16, static_cast<int>(FONT1_GLYPHS.size()));
+  add("font2", 11, 16, static_cast<int>(FONT2_GLYPHS.size()));
 
   // Sheep mode: legs, wings (12 flap frames, 2 facings, 4 kinds), bodies.
   add("yvl1", 10, 15, 4);

@@ -27,6 +27,10 @@ constexpr int BACK_TEXTURE_PATTERNS = 486;
 constexpr int BUTTON_STYLE_COUNT = 4;
 // The wall tiles "block1".."block3": 8 variants of 16 neighbour masks.
 constexpr int BLOCK_VARIANTS = 8;
+// The characters of the sprite fonts "font1" (14 px) and "font2" (11 px) in
+// the order of their patterns.
+inline constexpr std::string_view FONT1_GLYPHS = "QWERTYUIOPASDFGHJKLZXCVBNM ";
+inline constexpr std::string_view FONT2_GLYPHS = "qwertyuiopasdfghjklzxcvbnm0123456789_!?@.";
 
 // In collection order (the banner sits at BANNER_PICTURE_INDEX).
 const std::vector<PictureSpec>& picture_manifest();

@@ -1,8 +1,8 @@
+#include "render/picture_manifest.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "render/picture_manifest.h"
 
 namespace {
 
@@ -43,16 +43,16 @@ TEST(PictureManifest, HoldsThePatternLayoutsTheDrawingCodeIndexes) {
     int w, h, count;
   };
   const Case cases[] = {
-      {"block1", 10, 10, 128},  {"vorla_back1", 10, 10, 486 * BACK_TEXTURE_COUNT},
-      {"font1", 14, 16, 27},    {"font2", 11, 16, 41},
-      {"t_lapka2", 8, 7, 8},    {"t_golova", 11, 15, 2},
-      {"w4", 30, 5, 1},         {"ww0", 30, 8, 1},
-      {"w3a", 30, 7, 1},        {"doors", 10, 10, 21},
-      {"flags", 14, 20, 24},    {"strelki", 15, 15, 11},
-      {"lllrrr", 10, 10, 16},   {"sg1", 14, 14, 96},
-      {"upr", 20, 20, 14},      {"weaps", 24, 18, 10},
-      {"patrons", 20, 20, 6},   {"meds12", 12, 12, 1},
-      {"b7", 30, 30, 1},        {"e6", 20, 20, 1},
+      {"block1", 10, 10, 128}, {"vorla_back1", 10, 10, 486 * BACK_TEXTURE_COUNT},
+      {"font1", 14, 16, 27},   {"font2", 11, 16, 41},
+      {"t_lapka2", 8, 7, 8},   {"t_golova", 11, 15, 2},
+      {"w4", 30, 5, 1},        {"ww0", 30, 8, 1},
+      {"w3a", 30, 7, 1},       {"doors", 10, 10, 21},
+      {"flags", 14, 20, 24},   {"strelki", 15, 15, 11},
+      {"lllrrr", 10, 10, 16},  {"sg1", 14, 14, 96},
+      {"upr", 20, 20, 14},     {"weaps", 24, 18, 10},
+      {"patrons", 20, 20, 6},  {"meds12", 12, 12, 1},
+      {"b7", 30, 30, 1},       {"e6", 20, 20, 1},
   };
   for (const Case& c : cases) {
     const PictureSpec* s = find_picture_spec(c.name);

@@ -109,8 +109,14 @@ void Img::line(int x1, int y1, int x2, int y2, uint16_t c) {
     set(x1, y1, c);
     if (x1 == x2 && y1 == y2) break;
     int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x1 += sx; }
-    if (e2 <= dx) { err += dx; y1 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
   }
 }
 void Img::ellipse(int x, int y, int rw, int rh, uint16_t c) {

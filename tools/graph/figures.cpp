@@ -112,8 +112,9 @@ void draw_cloth(Img& img, int x0, int x1, int top, int h, int team, double phase
     double t = i / static_cast<double>(len);
     int dy = static_cast<int>(std::lround(std::sin(phase + t * 4.0) * 1.6 * t));
     for (int j = 0; j < h; ++j) {
-      uint16_t c = j == 0 ? pal::team_light[team] : j == h - 1 ? pal::team_dark[team]
-                                                               : pal::team_mid[team];
+      uint16_t c = j == 0       ? pal::team_light[team]
+                   : j == h - 1 ? pal::team_dark[team]
+                                : pal::team_mid[team];
       if (std::sin(phase + t * 4.0) > 0.6 && j > 0 && j < h - 1) c = pal::team_light[team];
       img.set(x, top + j + dy, c);
     }
@@ -124,7 +125,7 @@ void draw_sheep_body(Img& img, int kind) {
   const uint16_t wool[4] = {rgb(240, 240, 232), rgb(250, 215, 80), rgb(235, 150, 150),
                             rgb(110, 110, 120)};
   const uint16_t w = wool[kind], wd = shade(w, 0.78);
-  const double bumps[][3] = {{6, 9, 5.5},  {11, 6, 5.5}, {17, 5, 6},   {23, 6, 5.5},
+  const double bumps[][3] = {{6, 9, 5.5},  {11, 6, 5.5}, {17, 5, 6},    {23, 6, 5.5},
                              {28, 9, 5.5}, {10, 12, 5},  {17, 12, 5.5}, {24, 12, 5}};
   for (auto& b : bumps) img.disc(b[0], b[1], b[2], wd);
   for (auto& b : bumps) img.disc(b[0] - 0.6, b[1] - 0.6, b[2] - 1.2, w);
@@ -271,9 +272,7 @@ void add_figure_pictures(Registry& r) {
     img.hline(1, 12, 2, pal::team_mid[team]);
   };
   r["sheep1"] = [](Img& img, int i, Rng&) { draw_sheep_body(img, i); };
-  r["sg1"] = [](Img& img, int i, Rng&) {
-    draw_sheep_wing(img, i % 12, (i / 12) % 2 == 1, i / 24);
-  };
+  r["sg1"] = [](Img& img, int i, Rng&) { draw_sheep_wing(img, i % 12, (i / 12) % 2 == 1, i / 24); };
   r["yvl1"] = [](Img& img, int i, Rng&) { draw_sheep_leg(img, i); };
   for (int n = 1; n <= 4; ++n)
     r["k" + std::to_string(n)] = [n](Img& img, int, Rng& rng) { draw_gib(img, n, rng); };

@@ -68,7 +68,8 @@ void add_hud_pictures(Registry& r) {
   r["panel"] = [](Img& img, int, Rng& rng) {
     const uint16_t base = rgb(44, 48, 60);
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 640; ++x) img.set(x, y, shade(base, 1.0 - y * 0.012 + (rng.unit() - 0.5) * 0.04));
+      for (int x = 0; x < 640; ++x)
+        img.set(x, y, shade(base, 1.0 - y * 0.012 + (rng.unit() - 0.5) * 0.04));
     img.hline(0, 639, 0, rgb(120, 126, 140));
     img.hline(0, 639, 1, rgb(80, 86, 100));
     for (int x = 0; x < 640; x += 80) {  // plate seams and rivets
@@ -94,15 +95,15 @@ void add_hud_pictures(Registry& r) {
       glyph(img, std::to_string(n), pair_size, 16, pal::fire_yellow, pal::orange);
     };
   // Sprite fonts, in the glyph orders the text drawing indexes.
-  static const std::string font1_glyphs = "QWERTYUIOPASDFGHJKLZXCVBNM ";
-  static const std::string font2_glyphs = "qwertyuiopasdfghjklzxcvbnm0123456789_!?@.";
   static const int font1_size = fitted_size({"W", "M", "Q", "O"}, 18, 13, 15);
   static const int font2_size = fitted_size({"m", "w", "@", "g", "0"}, 16, 10, 15);
   r["font1"] = [](Img& img, int i, Rng&) {
-    glyph(img, font1_glyphs.substr(i, 1), font1_size, 13, rgb(255, 250, 200), rgb(240, 170, 40));
+    glyph(img, std::string(FONT1_GLYPHS.substr(i, 1)), font1_size, 13, rgb(255, 250, 200),
+          rgb(240, 170, 40));
   };
   r["font2"] = [](Img& img, int i, Rng&) {
-    glyph(img, font2_glyphs.substr(i, 1), font2_size, 12, rgb(255, 250, 200), rgb(240, 170, 40));
+    glyph(img, std::string(FONT2_GLYPHS.substr(i, 1)), font2_size, 12, rgb(255, 250, 200),
+          rgb(240, 170, 40));
   };
 }
 

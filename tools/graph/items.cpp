@@ -65,8 +65,8 @@ void draw_vest(Img& img, uint16_t c) {
       double u = (x + 0.5) / sx, v = (y + 0.5) / sy;
       if (u < 1.5 || u > 12.5 || v < 1 || v > 13) continue;
       if (v < 5.5 - std::abs(u - 7) * 0.6 && u > 4 && u < 10) continue;  // neck
-      if (v < 6.5 && (u < 3 || u > 11)) continue;                          // arm holes
-      if (v > 12 && (u < 2.5 || u > 11.5)) continue;                       // round hem
+      if (v < 6.5 && (u < 3 || u > 11)) continue;                        // arm holes
+      if (v > 12 && (u < 2.5 || u > 11.5)) continue;                     // round hem
       uint16_t p = c;
       if (u > 8.5) p = shade(c, 0.75);
       if (u > 3.5 && u < 5.2 && v > 6 && v < 11.5) p = mix(c, pal::white, 0.55);

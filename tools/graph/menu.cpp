@@ -83,7 +83,7 @@ void key_symbol(Img& img, int kind, uint16_t c) {
       for (int i = 0; i < 5; ++i) img.vline(15 - i, 10 - i, 10 + i, c);
       img.fill(6, 8, 5, 5, c);
       break;
-    case 3:  // aim up: crosshair with an up arrow
+    case 3:    // aim up: crosshair with an up arrow
     case 4: {  // aim down
       img.disc(10, 10, 4.5, c);
       img.disc(10, 10, 3.0, CLEAR);
@@ -153,7 +153,8 @@ void add_menu_pictures(Registry& r) {
     img.paste(scaled(red, 3), 0, 150);
     for (int x = 0; x < img.w; ++x)  // the floor they stand on
       for (int y = 284; y < 292; ++y)
-        img.set(x, y, y == 284 ? rgb(200, 150, 90) : shade(rgb(176, 116, 62), 1.0 - (y - 284) * 0.05));
+        img.set(x, y,
+                y == 284 ? rgb(200, 150, 90) : shade(rgb(176, 116, 62), 1.0 - (y - 284) * 0.05));
   };
   r["logos"] = [](Img& img, int i, Rng&) {
     for (int y = 0; y < 80; ++y)

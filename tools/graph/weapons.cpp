@@ -10,8 +10,8 @@ const int weapon_height[10] = {8, 7, 7, 7, 5, 6, 6, 8, 7, 7};
 
 // Accent colour of each weapon (icon frame, glow parts).
 uint16_t accent(int w) {
-  const uint16_t a[10] = {pal::glow_green, pal::orange,    pal::wood,  rgb(200, 120, 60),
-                          pal::grey_light, pal::steel,     pal::olive, rgb(220, 60, 40),
+  const uint16_t a[10] = {pal::glow_green, pal::orange,      pal::wood,  rgb(200, 120, 60),
+                          pal::grey_light, pal::steel,       pal::olive, rgb(220, 60, 40),
                           pal::cyan,       rgb(90, 255, 200)};
   return a[w];
 }
@@ -126,8 +126,8 @@ Img gun_picture(int w, bool firing) {
     for (int x = 23; x < 30; ++x)
       for (int y = 0; y < img.h; ++y) {
         double d = std::hypot((x - 29) * 0.8, (y - cy + 0.5) * 1.3);
-        if (d < 3.2) img.set(x, y, d < 1.5 ? pal::fire_white : d < 2.4 ? pal::fire_yellow
-                                                                        : pal::orange);
+        if (d < 3.2)
+          img.set(x, y, d < 1.5 ? pal::fire_white : d < 2.4 ? pal::fire_yellow : pal::orange);
       }
   }
   return img;

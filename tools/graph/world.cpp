@@ -64,9 +64,10 @@ void draw_block(Img& img, int which, int variant, int mask, Rng& rng) {
         img.set(x, y, c);
       }
   }
-  tile_edges(img, mask, which == 1 ? rgb(112, 118, 138)
-                        : which == 2 ? rgb(176, 116, 62)
-                                     : rgb(130, 210, 240));
+  tile_edges(img, mask,
+             which == 1   ? rgb(112, 118, 138)
+             : which == 2 ? rgb(176, 116, 62)
+                          : rgb(130, 210, 240));
 }
 
 // Background textures: dark and calm; every tile stands alone, since the
@@ -141,7 +142,7 @@ void draw_door(Img& img, int p) {
     img.vline(9, 0, 9, rgb(50, 54, 62));
     return;
   }
-  const int k = p > 10 ? p - 11 : p;          // scroll (opening mod 10)
+  const int k = p > 10 ? p - 11 : p;                // scroll (opening mod 10)
   const int rows = p > 10 || p == 0 ? 10 : 10 - k;  // panel rows still in this cell
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < 10; ++x) img.set(x, y, door_pixel(x, y + k));
@@ -214,13 +215,22 @@ void draw_button(Img& img, int p) {
 uint16_t arrow_colour(int p) {
   const uint16_t neutral_dim = rgb(110, 115, 120), neutral_lit = rgb(240, 245, 250);
   switch (p) {
-    case 0: return rgb(70, 76, 86);
-    case 1: return neutral_dim;
-    case 2: case 3: case 4: return shade(pal::team_mid[p - 1], 0.55);
-    case 5: return shade(pal::team_mid[0], 0.55);
-    case 6: return pal::fire_yellow;
-    case 7: return neutral_lit;
-    default: return pal::team_light[p - 7];
+    case 0:
+      return rgb(70, 76, 86);
+    case 1:
+      return neutral_dim;
+    case 2:
+    case 3:
+    case 4:
+      return shade(pal::team_mid[p - 1], 0.55);
+    case 5:
+      return shade(pal::team_mid[0], 0.55);
+    case 6:
+      return pal::fire_yellow;
+    case 7:
+      return neutral_lit;
+    default:
+      return pal::team_light[p - 7];
   }
 }
 
@@ -245,11 +255,16 @@ void draw_fireball(Img& img, double cx, double cy, double r, double t, Rng& rng)
       // Hot core early, smoke late.
       double heat = (1.0 - d) * (1.25 - t);
       uint16_t c;
-      if (heat > 0.85) c = pal::fire_white;
-      else if (heat > 0.6) c = pal::fire_yellow;
-      else if (heat > 0.35) c = pal::orange;
-      else if (heat > 0.15) c = rgb(200, 60, 20);
-      else c = mix(rgb(110, 50, 30), rgb(70, 66, 64), std::min(1.0, t * 1.3));
+      if (heat > 0.85)
+        c = pal::fire_white;
+      else if (heat > 0.6)
+        c = pal::fire_yellow;
+      else if (heat > 0.35)
+        c = pal::orange;
+      else if (heat > 0.15)
+        c = rgb(200, 60, 20);
+      else
+        c = mix(rgb(110, 50, 30), rgb(70, 66, 64), std::min(1.0, t * 1.3));
       img.set(x, y, c);
     }
 }
@@ -309,8 +324,7 @@ void add_world_pictures(Registry& r) {
   for (int n = 1; n <= 6; ++n)  // in the air: a round burst
     r["e" + std::to_string(n)] = [n](Img& img, int, Rng& rng) {
       double t = (n - 1) / 5.0;
-      draw_fireball(img, 10, 10, 3.5 + 6.5 * std::sin(std::min(1.0, t * 1.5) * 1.5707963), t,
-                    rng);
+      draw_fireball(img, 10, 10, 3.5 + 6.5 * std::sin(std::min(1.0, t * 1.5) * 1.5707963), t, rng);
     };
 }
 
