@@ -89,6 +89,47 @@ TEST_F(ScreenshotTest, FrameOfAPreparedLevel) {
   EXPECT_GT(same, total * 6 / 10);
 }
 
+TEST_F(ScreenshotTest, BusyFrameWithEffects) {
+  // The spawn point nearest the middle of the level, so the camera can centre.
+  int mid = 1;
+  auto off_centre = [](const TSpawnPoint& s) {
+    return std::abs(s.x - (level.map_w + 1) * 5) + std::abs(s.y - (level.map_h + 1) * 5);
+  };
+  for (int i = 1; i <= level.spawn_count; ++i)
+    if (off_centre(level.spawn_points[i]) < off_centre(level.spawn_points[mid])) mid = i;
+  for (int p = 1; p <= 8; ++p) {
+    net.slot_active[p] = true;
+    respawn_player(p, mid);
+    world.players[p].x = level.spawn_points[mid].x + 35 * (p - 1) - 100;
+    world.players[p].team = p % 4;
+    world.players[p].weapon = p;
+    world.players[p].state = p % 2 ? 4 : 0;
+    world.players[p].anim = 3 * p;
+  }
+  collect_world_view();
+  const int x = static_cast<int>(world.players[1].x), y = static_cast<int>(world.players[1].y);
+  for (int i = 1; i <= 5; ++i) view.rocket_view.e[i] = {x - 200 + 60 * i, y - 80, 8 * i};
+  view.rocket_view.count = 5;
+  view.rail_view.count = 1;
+  view.rail_view.e[1] = {true, 1, x + 250, y - 120, x, y - 17};
+  world.players[1].cooldown = 70;
+  world.explosions[1] = {1, x + 120, y - 60, 5, 1};
+  world.explosions[2] = {1, x - 120, y - 70, 8, 2};
+  for (int i = 0; i < 40; ++i) spawn_blood_particle(i % 2 ? 1 : -1, x + 20, y - 15);
+  for (int i = 0; i < 10; ++i) spawn_casing(1, x, y - 17);
+  play_effect(3, 90, x + 50, y - 30, 0);
+  for (int f = 0; f < 4; ++f) {
+    world.frame_count = f;
+    draw_frame(FrameKind::net_match);
+  }
+  std::string error;
+  ASSERT_TRUE(display_save_png("frame_busy.png", &error)) << error;
+  std::set<uint16_t> colours;
+  for (int yy = 0; yy < 460; yy += 2)
+    for (int xx = 0; xx < SCREEN_W; xx += 2) colours.insert(back_buffer().get(xx, yy));
+  EXPECT_GT(colours.size(), 80u);
+}
+
 TEST_F(ScreenshotTest, SplitScreenFrame) {
   for (int p = 1; p <= 2; ++p) {
     net.slot_active[p] = true;
