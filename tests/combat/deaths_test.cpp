@@ -1,6 +1,9 @@
 #include "fixture.h"
+#include "world/actions.h"
 #include "world/deaths.h"
+#include "world/explosions.h"
 #include "world/fire.h"
+#include "world/projectiles.h"
 
 namespace {
 
@@ -160,6 +163,30 @@ TEST_F(DeathTest, SheepRoundEndsWithTheHerosDeath) {
   EXPECT_EQ(world.players[1].frags, 0);
   EXPECT_EQ(world.players[2].frags, 1);
   EXPECT_FALSE(world.players[1].alive);
+}
+
+// A whole kill through the pieces the frame runs: the fire action, the
+// projectile step, the splash of the explosion it leaves, the death check.
+TEST_F(DeathTest, RocketKillFromTheFireActionToTheFrag) {
+  TPlayer& shooter = world.players[1];
+  shooter.has_weapon[W_ROCKETS] = true;
+  shooter.weapon = W_ROCKETS;
+  shooter.ammo[4] = 5;
+  world.players[2].health = 60;
+  player_action(1, 8);
+  EXPECT_TRUE(shooter.shot_sound);
+  for (int t = 0; t < 40 && world.rockets[1].active; ++t) update_projectiles();
+  EXPECT_EQ(world.players[2].health, 22);
+  ASSERT_EQ(world.effect_lists[1].count, 1);
+  const TEffectList& l = world.effect_lists[1];
+  const int e = add_explosion(2, l.param[1], l.x[1], l.y[1]);
+  while (explosion_step(e, explosion_splash) != 0) {
+  }
+  EXPECT_LE(world.players[2].health, 0);
+  check_player_death(2);
+  EXPECT_EQ(shooter.frags, 1);
+  EXPECT_EQ(shooter.ammo[4], 4);
+  EXPECT_EQ(render.console_lines[1], "Bob caught Ann's rocket");
 }
 
 }  // namespace
