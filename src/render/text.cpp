@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "render/draw.h"
+#include "render/picture_manifest.h"
 #include "render/state.h"
 
 namespace {
 constexpr TColor menu_colors[4] = {rgb(0, 220, 0), rgb(220, 180, 0), rgb(220, 0, 0), rgb(0, 220, 0)};
-constexpr std::string_view font1_glyphs = "QWERTYUIOPASDFGHJKLZXCVBNM ";
-constexpr std::string_view font2_glyphs = "qwertyuiopasdfghjklzxcvbnm0123456789_!?@.";
 }  // namespace
 
 void draw_text(int x, int y, int style, const std::string& text) {
@@ -29,10 +28,10 @@ void draw_bitmap_text(int x, int y, const std::string& text) {
   int cx = x;
   for (size_t i = text.size(); i-- > 0;) {
     char ch = text[i];
-    if (size_t j = font1_glyphs.find(ch); j != std::string_view::npos) {
+    if (size_t j = FONT1_GLYPHS.find(ch); j != std::string_view::npos) {
       draw_picture(Target::screen, "font1", static_cast<int>(j), cx, y - 15);
       cx -= 14;
-    } else if (size_t k = font2_glyphs.find(ch); k != std::string_view::npos) {
+    } else if (size_t k = FONT2_GLYPHS.find(ch); k != std::string_view::npos) {
       draw_picture(Target::screen, "font2", static_cast<int>(k), cx, y - 15);
       cx -= 11;
     }
