@@ -4,7 +4,10 @@
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
+#include "modes/replay.h"
+#include "modes/state.h"
 #include "net/state.h"
+#include "net/world_view.h"
 #include "render/state.h"
 #include "world/state.h"
 
@@ -16,4 +19,7 @@ void reset_game_state() {
   menu = MenuState{};
   net = NetState{};
   render = RenderState{};
+  close_replay_file();  // a replay left open by the last test
+  game = GameState{};
+  view = WorldView{};
 }

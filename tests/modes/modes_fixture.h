@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "app/state_reset.h"
 #include "level/map_list.h"
 #include "level/script.h"
 #include "level/state.h"
@@ -44,18 +45,9 @@ struct ModesTest : ::testing::Test {
   }
 
   void reset_state() {
-    close_replay_file();
-    app = AppState{};
+    reset_game_state();
     app.exe_dir = dir;
-    menu = MenuState{};
-    world = WorldState{};
-    level = LevelState{};
     level.data_folder = dir;
-    net = NetState{};
-    game = GameState{};
-    render = RenderState{};
-    view = WorldView{};
-    script = ScriptState{};
     load_settings();
     menu.frag_limit_index = 6;
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "app/state_reset.h"
 #include "level/state.h"
 #include "modes/state.h"
 #include "net/state.h"
@@ -17,12 +18,7 @@ struct SnapshotTest : ::testing::Test {
   std::mt19937 rng{1234};
 
   void SetUp() override {
-    world = WorldState{};
-    level = LevelState{};
-    view = WorldView{};
-    net = NetState{};
-    game = GameState{};
-    render = RenderState{};
+    reset_game_state();
   }
 
   int any(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
