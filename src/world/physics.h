@@ -4,18 +4,15 @@
 // falling, and the movement state. Deterministic for a given record and map:
 // the navigation graph, the network catch-up and the replays re-run it.
 
-#include <cmath>
-
-#include "world/numerics.h"
+#include <algorithm>
 
 // Round half to even without the library call, for the collision probes that
 // the navigation build runs millions of times: adding and taking away
 // 1.5 * 2^52 leaves the nearest integer, halves to even, in the default
-// rounding mode. Values far off the map go to the library routine.
+// rounding mode. Values beyond a billion pixels, far off any map, saturate.
 inline int round_probe(double v) {
   constexpr double kShift = 6755399441055744.0;
-  if (!(std::fabs(v) < 1e9)) return round_half_even(v);
-  return static_cast<int>((v + kShift) - kShift);
+  return static_cast<int>((std::clamp(v, -1e9, 1e9) + kShift) - kShift);
 }
 
 // The walking step, and the column width of the navigation graph.

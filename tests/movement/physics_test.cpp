@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "world/actions.h"
+#include "world/numerics.h"
 #include "world/physics.h"
 
 namespace {
@@ -259,10 +260,14 @@ TEST_F(PhysicsTest, OutsideTheGridReadsAsWall) {
 }
 
 TEST(RoundProbe, MatchesRoundHalfToEven) {
-  std::vector<double> values = {0, 0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 39.5, 120.5, -302.5,
-                                0.49999999999999994, 1e8 + 0.5, 2e9, -2e9 + 0.5};
+  std::vector<double> values = {0,     0.5,   1.5,  2.5,   -0.5,   -1.5,       -2.5,
+                                39.5,  120.5, -302.5, 1e8 + 0.5, -1e8 - 0.5, 999999999.5,
+                                0.49999999999999994};
   for (int i = -2000; i <= 2000; ++i) values.push_back(i * 0.125 + 0.0625 * (i & 1));
   for (double v : values) EXPECT_EQ(round_probe(v), round_half_even(v)) << v;
+  // Far off any map the result saturates instead of overflowing.
+  EXPECT_EQ(round_probe(1e300), 1000000000);
+  EXPECT_EQ(round_probe(-5e9), -1000000000);
 }
 
 }  // namespace
