@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "app/pending.h"
+#include "modes/commands.h"
 #include "app/state.h"
+#include "level/map_file.h"
 #include "level/prepare.h"
 #include "level/script.h"
 #include "level/state.h"
@@ -88,11 +90,7 @@ int door_state(const TDoor& d) {
 
 // A level named by a script is a bare file inside the maps folder.
 bool level_file_exists(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name == "." || name == "..")
-    return false;
-  std::string folder = menu.menu_screen == "sheep" ? "maps/sheeps/" : "maps/";
-  return file_exists(folder + name);
+  return is_bare_file_name(name) && file_exists(maps_folder(menu.menu_screen == "sheep") + name);
 }
 
 void player_command(const ScriptName& n) {
