@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/pending.h"
+#include "render/draw.h"
 #include "sound/sound.h"
 #include "world/state.h"
 
