@@ -3,7 +3,6 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK void timer_run() {}
 WEAK void timer_run_mult() {}
 WEAK void timer_run_duel() {}
 WEAK void timer_run_two_split() {}

@@ -5,7 +5,6 @@
 #include <string>
 
 // -- frame routines of the game modes
-void timer_run();             // single game
 void timer_run_mult();        // network match
 void timer_run_duel();        // duel
 void timer_run_two_split();   // two players, split screen
@@ -53,6 +52,7 @@ void draw_bonuses();
 void FormKeyPress(char ch);
 // -- game commands, replays and the local game start are built (modes/commands.h)
 #include "modes/commands.h"
+#include "modes/single_frame.h"  // timer_run
 // -- the single-game frame calls into the bots and the sheep mode
 // The bot's turn after its name and slot are set: fire wish, thinking (bots
 // first_bot..last_bot standing on one spot think less), fire input, path move.
