@@ -160,6 +160,15 @@ void write_replay_frame(const std::string& frame) {
   write_bytes(rec);
 }
 
+bool read_replay_name_record() {
+  int p = read_byte();
+  std::string name;
+  if (p < 0 || !read_text(name)) return false;
+  // A foreign player number is read whole and ignored, to stay in step.
+  if (player_number_ok(p)) world.players[p].name = name;
+  return true;
+}
+
 ReplayRead read_replay_frame(std::string& frame) {
   if (!game.replay_file) return ReplayRead::end;
   int b = read_byte();
@@ -169,16 +178,9 @@ ReplayRead read_replay_frame(std::string& frame) {
   }
   bool damaged = false;
   while (b == REPLAY_NAME_RECORD && !damaged) {
-    int p = read_byte();
-    std::string name;
-    if (p < 0 || !read_text(name)) {
-      damaged = true;
-      break;
-    }
-    // A foreign player number is read whole and ignored, to stay in step.
-    if (player_number_ok(p)) world.players[p].name = name;
-    b = read_byte();
-    damaged = b < 0;
+    damaged = !read_replay_name_record();
+    if (!damaged) b = read_byte();
+    damaged = damaged || b < 0;
   }
   std::string bytes;
   if (!damaged) {

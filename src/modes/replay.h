@@ -49,3 +49,6 @@ enum class ReplayRead { frame, end, damaged };
 // into `frame`. At the end of the file, or on a cut record, playback stops
 // ("load replay stop") and `frame` keeps its contents.
 ReplayRead read_replay_frame(std::string& frame);
+// The rest of a name record after its 255: sets that player's name (a number
+// outside 1..8 is read and ignored). False when the file ends inside it.
+bool read_replay_name_record();
