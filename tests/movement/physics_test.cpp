@@ -88,6 +88,30 @@ TEST_F(PhysicsTest, JumpFromRunningCarriesTheSideSpeedAndSnapsOnLanding) {
   });
 }
 
+// The bots' held move: jump right from standing, then steer right every
+// frame of the flight up to the steering limit.
+TEST_F(PhysicsTest, HeldBotMoveJumpsThenSteers) {
+  place(1, 50, 101);
+  const std::vector<Frame> frames = {
+      {1, 50, 101, 0, 0, 1, 2, false},
+      {2, 50, 101, 2.2, -5.0, 3, 1, false},
+      {3, 52.2, 96, 2.2, -4.75, 3, 1, true},  // not steered: the floor still held him
+      {4, 54.5, 91.25, 2.3000000000000003, -4.5, 3, 1, true},
+      {10, 70.40000000000002, 68, 2.900000000000001, -3.0, 3, 1, true},
+      {20, 104.90000000000002, 49.25, 3.9000000000000017, -0.5, 3, 1, true},
+      {30, 144.90000000000003, 55.5, 4.000000000000002, 2.0, 3, 1, true},  // at the limit
+      {43, 196.875, 101, 0, 0, 0, 1, false},
+  };
+  int n = 0;
+  for (const Frame& f : frames) {
+    for (; n < f.n; ++n) {
+      player_action(1, 26);
+      move_player(1);
+    }
+    expect_frame(world.players[1], f);
+  }
+}
+
 TEST_F(PhysicsTest, JumpThroughFloorCarriesFromAboveAndLetsPassFromBelow) {
   row(6, 10, 20, CELL_FLOOR);  // a jump-through platform, feet stand at y = 61
   SCOPED_TRACE("falling onto it from above");
