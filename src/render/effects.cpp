@@ -230,15 +230,13 @@ void spawn_quad_aura() {
 
 void play_effect(int kind, int angle, int x, int y, int param) {
   if (kind == 1 || kind == 3) {
-    bool big = kind == 3;
+    const bool big = kind == 3;
+    const double red = big ? 1.1 : 1, green = big ? 0.65 : 1, blue = big ? 0.2 : 1;
     for (int n = 0; n < (big ? 6 : 3); ++n) {
-      double a = (random_int(91) + angle - 45) * kDeg;
-      double s = ((random_int(20) + (big ? 190 : 110)) / 100.0) / 2.5;
-      if (big)
-        add_particle(random_int(6) + 5, 1, 200, x, y, std::cos(a) * s, -std::sin(a) * s, 0, 0.05, -15, 1.1, 0.65,
-                     0.2, 0);
-      else
-        add_particle(random_int(6) + 5, 1, 200, x, y, std::cos(a) * s, -std::sin(a) * s, 0, 0.05, -15, 1, 1, 1, 0);
+      const double a = (random_int(91) + angle - 45) * kDeg;  // counter-clockwise: 90 is up
+      const double s = ((random_int(20) + (big ? 190 : 110)) / 100.0) / 2.5;
+      const int life = random_int(6) + 5;
+      add_particle(life, 1, 200, x, y, std::cos(a) * s, -std::sin(a) * s, 0, 0.05, -15, red, green, blue, 0);
       if (big) play_sound_at("w82", x, y);
     }
   } else if (kind == 2) {
