@@ -144,8 +144,11 @@ void display_initialize() {
 void display_set_overlay(std::function<void(Surface&)> draw) { d().overlay = std::move(draw); }
 
 void display_set_hooks(std::function<void()> on_initialize, std::function<void()> on_finalize) {
-  d().on_initialize = std::move(on_initialize);
-  d().on_finalize = std::move(on_finalize);
+  Display& s = d();
+  s.on_initialize = std::move(on_initialize);
+  s.on_finalize = std::move(on_finalize);
+  // Hooks put into a display that is up already see its initialise now.
+  if (s.initialized && s.on_initialize) run_guarded("display initialize", s.on_initialize);
 }
 
 bool display_is_fullscreen() { return d().fullscreen; }

@@ -29,7 +29,8 @@ void display_flip();
 void display_finalize();
 // Initialise: can draw again, then runs the initialise hook (surfaces created).
 void display_initialize();
-// The hooks the level's surface handlers put in (either may be empty).
+// The hooks the level's surface handlers put in (either may be empty); on a
+// display that is initialised already the initialise hook runs at once.
 void display_set_hooks(std::function<void()> on_initialize, std::function<void()> on_finalize);
 
 // Drawn over the back buffer just before each flip (the message panel, error notices).

@@ -13,9 +13,10 @@
 TEST(Display, HeadlessHooksFlipsAndFullScreen) {
   display_use_headless(true);
   std::vector<std::string> calls;
-  display_set_hooks([&] { calls.push_back("init"); }, [&] { calls.push_back("final"); });
   std::string error;
   ASSERT_TRUE(display_start(&error)) << error;
+  // Hooks put in after the start still see the first initialise.
+  display_set_hooks([&] { calls.push_back("init"); }, [&] { calls.push_back("final"); });
   EXPECT_TRUE(display_can_draw());
   EXPECT_EQ(back_buffer().width(), 640);
   EXPECT_EQ(back_buffer().height(), 480);
@@ -40,8 +41,8 @@ TEST(Display, HeadlessHooksFlipsAndFullScreen) {
   // A failing hook is reported and the display still comes up.
   reset_errors();
   testing::internal::CaptureStderr();
-  display_set_hooks([] { throw std::runtime_error("no memory"); }, nullptr);
   display_finalize();
+  display_set_hooks([] { throw std::runtime_error("no memory"); }, nullptr);
   display_initialize();
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no memory"), std::string::npos);
   EXPECT_TRUE(display_can_draw());
