@@ -1,6 +1,7 @@
 #include "render/frame.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/pending.h"
 #include "app/state.h"
@@ -37,6 +38,7 @@ struct Variation {
   bool chat = false;
   bool single = false;  // kind-1 explosions 2 rows lower; its own animation order
   bool sheep_objects = false;
+  bool sheep = false;  // rail colours by upgrades; the power-up timers instead of floating texts
   bool feet_only = false;  // the network match tests only the feet point of a player
   ExplosionSplash splash = explosion_splash;
 };
@@ -48,7 +50,7 @@ Variation variation_of(FrameKind kind) {
       v.weapon_bar = v.waypoints = v.float_texts = v.single = v.sheep_objects = true;
       break;
     case FrameKind::sheep:
-      v.weapon_bar = v.sheep_objects = true;
+      v.weapon_bar = v.waypoints = v.sheep_objects = v.sheep = true;
       v.splash = explosion_splash_sheep;
       break;
     case FrameKind::net_match:
@@ -202,6 +204,12 @@ void level_animations(const Variation& v) {
   per_view(v, [] { draw_flags(); });
 }
 
+// Seconds (of about 45 frames) left of the sheep mode's two power-ups.
+void draw_sheep_timers() {
+  if (world.jango_timer > 0) draw_text(5, 475, 1, "Jango " + std::to_string(world.jango_timer / 45));
+  if (world.undead_timer > 0) draw_text(5, 455, 1, "Undead " + std::to_string(world.undead_timer / 45));
+}
+
 void draw_chat_line() {
   if (!render.chat_active) return;
   Canvas& c = back_buffer().canvas();
@@ -286,7 +294,7 @@ void draw_frame(FrameKind kind) {
     draw_bonuses();
   }
   draw_cursor(v);
-  per_view(v, [&] { draw_projectiles(!v.split || render.current_view == 1); });
+  per_view(v, [&] { draw_projectiles(!v.split || render.current_view == 1, v.sheep); });
   play_effect_list(v);
   level_animations(v);
   if (v.split) update_gibs_split(); else update_gibs();
@@ -307,6 +315,7 @@ void draw_frame(FrameKind kind) {
   if (render.show_scoreboard) draw_scoreboard();
   draw_console_lines();
   if (v.float_texts) draw_float_texts();
+  if (v.sheep) draw_sheep_timers();
   if (v.chat) draw_chat_line();
   c.release();
   if (!app.menu_active) display_flip();

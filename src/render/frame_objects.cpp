@@ -127,7 +127,20 @@ void draw_items() {
   if (view.god_present) draw_powerup(world.god, render.god_anim, "god");
 }
 
-void draw_projectiles(bool spawn_particles) {
+int rail_blue(int owner, bool sheep_rails) {
+  const int cooldown = world.players[std::clamp(owner, 0, MAX_PLAYER_SLOTS)].cooldown;
+  if (!sheep_rails) return std::clamp((cooldown - 30) * 5, 0, 255);
+  int v = std::min(cooldown, 65);
+  const int r = world.upgrade_levels[4];  // reload speed
+  if (r == 3) v += 20;
+  if (r > 3) v += 25;
+  if (r > 8) v += 48;
+  if (r == 10) v = 48;
+  if (world.jango_timer > 0) v = 48;
+  return std::clamp((v - 14) * 5, 0, 255);
+}
+
+void draw_projectiles(bool spawn_particles, bool sheep_rails) {
   const int cx = render.camera_x, cy = render.camera_y;
   for (int k = 1; k <= std::min(view.bolt_view.count, MAX_BOLTS); ++k) {
     const TViewShot& b = view.bolt_view.e[k];
@@ -152,9 +165,8 @@ void draw_projectiles(bool spawn_particles) {
   Canvas& c = back_buffer().canvas();
   for (int k = 1; k <= std::min(view.rail_view.count, MAX_VIEW_RAILS); ++k) {
     TViewRail& rail = view.rail_view.e[k];
-    const int owner = std::clamp(rail.owner, 0, MAX_PLAYER_SLOTS);
     // The colour fades with the shooter's cooldown; its blue stays a channel value.
-    c.pen_color = rgb(40, 0, std::clamp((world.players[owner].cooldown - 30) * 5, 0, 255));
+    c.pen_color = rgb(40, 0, rail_blue(rail.owner, sheep_rails));
     c.line(rail.x2 - cx, rail.y2 - cy, rail.x1 - cx, rail.y1 - cy);
     if (rail.fresh && spawn_particles) {
       rail.fresh = false;

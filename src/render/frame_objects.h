@@ -7,6 +7,9 @@ void apply_door_states();  // the door states of the world view, once per frame
 void draw_doors();         // cells of every door; pictures of those on screen
 void draw_buttons();
 void draw_items();
-// Projectiles of the current view; particles only when spawn_particles.
-void draw_projectiles(bool spawn_particles);
+// Projectiles of the current view; particles only when spawn_particles. The
+// sheep mode colours its rail beams by the reload upgrades.
+void draw_projectiles(bool spawn_particles, bool sheep_rails = false);
+// Blue of a rail beam's colour for the beam's owner.
+int rail_blue(int owner, bool sheep_rails);
 void draw_waypoint_overlay();

@@ -235,3 +235,31 @@ TEST_F(FrameTest, SplitScreenCamerasAndLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, SheepRailColoursByReloadUpgrade) {
+  struct Case {
+    int cooldown, reload, jango, blue;
+  } cases[] = {
+      {80, 0, 0, (65 - 14) * 5},        // the cooldown counts up to 65
+      {30, 0, 0, (30 - 14) * 5},
+      {10, 0, 0, 0},                    // below 14: no blue (not a negative channel)
+      {30, 3, 0, (50 - 14) * 5},
+      {30, 5, 0, (55 - 14) * 5},
+      {30, 9, 0, 255},                  // 103 - 14 would pass the channel: capped
+      {20, 4, 0, (45 - 14) * 5},
+      {30, 10, 0, (48 - 14) * 5},
+      {5, 0, 100, (48 - 14) * 5},       // while the Jango power-up runs
+  };
+  for (const Case& c : cases) {
+    world.players[1].cooldown = c.cooldown;
+    world.upgrade_levels[4] = c.reload;
+    world.jango_timer = c.jango;
+    EXPECT_EQ(rail_blue(1, true), std::min(c.blue, 255)) << c.cooldown << " " << c.reload;
+  }
+  world.players[1].cooldown = 40;
+  EXPECT_EQ(rail_blue(1, false), 50);
+}
+
+}  // namespace
