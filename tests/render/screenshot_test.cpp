@@ -1,10 +1,13 @@
 // A frame of a shipped level drawn headlessly with the game's own pictures,
 // written as a PNG beside the test program.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "fixture.h"
 #include "level/map_file.h"
+#include "modes/commands.h"
+#include "modes/single_frame.h"
 #include "level/prepare.h"
 #include "platform/image_list.h"
 #include "render/background.h"
@@ -149,6 +152,39 @@ TEST_F(ScreenshotTest, SplitScreenFrame) {
     same += back_buffer().get(x, 230 + 10) == want;
   }
   EXPECT_GT(same, total / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The real single-game frame, bots and all, for a few seconds of play.
+TEST_F(ScreenshotTest, SingleGameFramesOfTheRunningGame) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "screenshot_test_game";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "maps");
+  fs::create_directories(folder / "replays");
+  fs::copy_file(fs::path(GAME_DIR) / "maps" / "bigmap.yvm", folder / "maps" / "bigmap.yvm");
+  level.data_folder = folder.string() + "/";
+  display_initialize();
+  set_num_bots(3);
+  net.slot_active[1] = true;
+  world.players[1].name = "Player";
+  ASSERT_TRUE(start_local_game("bigmap.yvm"));
+  app.game_mode = MODE_SINGLE;
+  respawn_player(1, 1);
+  const int flips = display_flip_count();
+  for (int f = 0; f < 150 && app.game_mode == MODE_SINGLE; ++f) timer_run();
+  EXPECT_GT(display_flip_count(), flips + 100);
+  std::string error;
+  ASSERT_TRUE(display_save_png("frame_game.png", &error)) << error;
+  std::set<uint16_t> colours;
+  for (int y = 0; y < 460; y += 3)
+    for (int x = 0; x < SCREEN_W; x += 3) colours.insert(back_buffer().get(x, y));
+  EXPECT_GT(colours.size(), 50u);
+  game_command("save replay stop", "");
+  fs::remove_all(folder);
 }
 
 }  // namespace
