@@ -67,13 +67,6 @@ void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int 
     keyed_row(dst.row(y + j) + x, src + static_cast<size_t>(sy + j) * pitch + sx, w);
 }
 
-uint16_t blend565(uint16_t s, uint16_t d, int a) {
-  auto mix = [a](int sc, int dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
-  int r = mix(s >> 11, d >> 11);
-  int g = mix((s >> 5) & 63, (d >> 5) & 63);
-  int b = mix(s & 31, d & 31);
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-}
 
 void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h,
                  int alpha) {

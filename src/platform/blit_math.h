@@ -15,5 +15,16 @@ void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, in
 // point (cx * dw, cy * dh), which lands on (x, y).
 void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle,
                   const uint16_t* src, int pitch, int w, int h);
-// One channel-wise blend of two RGB565 pixels, alpha 0..255 of s.
-uint16_t blend565(uint16_t s, uint16_t d, int alpha);
+// One channel-wise blend of two RGB565 pixels, alpha 0..255 of s, each
+// channel (s * alpha + d * (255 - alpha)) / 255 rounded; inline, as text
+// blends every edge pixel of every glyph.
+inline uint16_t blend565(uint16_t s, uint16_t d, int a) {
+  auto mix = [a](int sc, int dc) {
+    int v = sc * a + dc * (255 - a) + 128;  // exact division by 255, rounded
+    return (v + (v >> 8)) >> 8;
+  };
+  int r = mix(s >> 11, d >> 11);
+  int g = mix((s >> 5) & 63, (d >> 5) & 63);
+  int b = mix(s & 31, d & 31);
+  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
