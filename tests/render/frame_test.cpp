@@ -171,21 +171,41 @@ TEST_F(FrameTest, WholeFrameFlipsAndKeepsStateWhereItBelongs) {
 }
 
 TEST_F(FrameTest, ExplosionPicturesInSequence) {
-  const int e = add_explosion(1, 1, 400, 300);
-  ASSERT_GE(e, 1);
-  std::vector<std::string> names;
-  for (int i = 0; i < 30 && world.explosions[e].frame > 0; ++i) {
-    clear_draw_calls();
-    map_surface.resize(2000, 1000);
-    draw_frame(FrameKind::net_match);
-    for (const DrawCall& c : draw_calls())
-      if (c.name.size() == 2 && c.name[0] == 'b' && c.name[1] >= '1' && c.name[1] <= '7') names.push_back(c.name);
+  map_surface.resize(2000, 1000);
+  struct Case {
+    int kind;
+    FrameKind frame;
+    const char* prefix;
+    std::vector<int> per_picture;  // draws of prefix + 1, + 2, ...
+    int dy;                        // picture row relative to the point
+  } cases[] = {
+      {1, FrameKind::net_match, "b", {1, 3, 3, 3, 3, 3, 2}, -30},  // frames 2..19
+      {1, FrameKind::single, "b", {1, 3, 3, 3, 3, 3, 2}, -28},     // two rows lower
+      {2, FrameKind::net_match, "e", {1, 3, 3, 3, 3, 3}, 0},       // frames 2..17
+  };
+  for (const Case& c : cases) {
+    world.explosions[1] = {};
+    const int e = add_explosion(c.kind, 1, 400, 300);
+    ASSERT_EQ(e, 1);
+    std::vector<int> counts(c.per_picture.size(), 0);
+    int frames = 0;
+    while (world.explosions[e].frame > 0 && frames < 40) {
+      clear_draw_calls();
+      draw_frame(c.frame);
+      ++frames;
+      for (const DrawCall& d : draw_calls()) {
+        if (d.name.size() != 2 || d.name[0] != c.prefix[0] || d.name[1] < '1' || d.name[1] > '9') continue;
+        ++counts[d.name[1] - '1'];
+        EXPECT_EQ(d.y, (c.kind == 1 ? 300 + c.dy : 300) - render.camera_y);
+        if (c.kind == 2) {
+          EXPECT_EQ(d.kind, DrawCall::rotated);
+          EXPECT_EQ(d.w, 20);
+        }
+      }
+    }
+    EXPECT_EQ(counts, c.per_picture) << c.prefix << " " << c.dy;
+    EXPECT_EQ(world.explosions[e].frame, 0);  // freed after its last picture
   }
-  // Frames 2..19: "b" + (frame div 3 + 1), from b1 (frame 2 only) to b7 (frames 18 and 19).
-  ASSERT_EQ(names.size(), 18u);
-  EXPECT_EQ(names.front(), "b1");
-  EXPECT_EQ(names.back(), "b7");
-  EXPECT_EQ(world.explosions[e].frame, 0);
 }
 
 }  // namespace
