@@ -119,7 +119,7 @@ bool single_frame_world_half() {
 
   // A replay plays to its end whatever the limit is now.
   if (!game.replay_playing) {
-    int limit = FRAG_LIMITS[std::clamp(menu.frag_limit_index, 1, 6)];
+    int limit = frag_limits[std::clamp(menu.frag_limit_index, 1, 6)];
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
       if (net.slot_active[p] && world.players[p].frags >= limit) app.keys[VK_ESCAPE] = true;
   }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-constexpr int FRAG_LIMITS[7] = {0, 10, 20, 30, 50, 100, 250};  // by frag_limit_index 1..6
+constexpr int frag_limits[7] = {0, 10, 20, 30, 50, 100, 250};  // by frag_limit_index 1..6
 constexpr int FRAME_COUNT_WRAP = 2000000000;
 constexpr int REPLAY_NAME_RECORD = 255;
 
