@@ -12,6 +12,9 @@ void Canvas::set_pixel(int x, int y, TColor c) { target_->put(x, y, rgb565_from_
 
 void Canvas::line(int x1, int y1, int x2, int y2) {
   // Bresenham, stopping before the end point as the window system's lines do.
+  // Wholly beyond one edge: nothing of it shows, however long it is.
+  const int w = target_->width(), h = target_->height();
+  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= w && x2 >= w) || (y1 >= h && y2 >= h)) return;
   uint16_t c = rgb565_from_tcolor(pen_color);
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;

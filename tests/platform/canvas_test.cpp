@@ -50,6 +50,9 @@ TEST(Canvas, LineOffTheSurfaceIsClipped) {
   s.canvas().pen_color = rgb(255, 0, 0);
   s.canvas().line(-100, 2, 100, 2);
   EXPECT_EQ(count_colour(s, 0xF800), 4);
+  s.canvas().line(-2000000000, -5, 2000000000, -5);  // far off: returns at once
+  s.canvas().line(5, -3, 8, 9);
+  EXPECT_EQ(count_colour(s, 0xF800), 4);
 }
 
 TEST(Canvas, RectangleFramesWithPenAndFillsWithBrush) {
