@@ -5,7 +5,6 @@
 
 constexpr int MAX_ITEMS = 200;            // per item table
 constexpr int MAX_DROPPED_WEAPONS = 50;
-constexpr int ITEM_CELL_FIELDS = 50;      // weapon, armour, ammo items whose cells the original filled
 constexpr int POWERUP_DURATION = 1000;
 constexpr int POWERUP_RESPAWN_RUN_OUT = 4000;
 constexpr int POWERUP_RESPAWN_DIED = 3000;
