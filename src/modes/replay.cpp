@@ -154,8 +154,8 @@ void write_replay_frame(const std::string& frame) {
   }
   // Snapshots stay within 254 bytes; a longer frame could not be read back.
   if (frame.size() > static_cast<size_t>(REPLAY_NAME_RECORD - 1)) return;
-  std::string rec;
-  rec += static_cast<char>(frame.size());
+  static std::string rec;  // kept: no allocation per frame
+  rec.assign(1, static_cast<char>(frame.size()));
   rec += frame;
   write_bytes(rec);
 }
@@ -182,7 +182,7 @@ ReplayRead read_replay_frame(std::string& frame) {
     if (!damaged) b = read_byte();
     damaged = damaged || b < 0;
   }
-  std::string bytes;
+  static std::string bytes;  // kept: no allocation per frame
   if (!damaged) {
     bytes.resize(static_cast<size_t>(b));
     damaged = b > 0 && std::fread(bytes.data(), 1, bytes.size(), game.replay_file) != bytes.size();
@@ -193,6 +193,6 @@ ReplayRead read_replay_frame(std::string& frame) {
     game_command("load replay stop", "");
     return ReplayRead::damaged;
   }
-  frame.swap(bytes);
+  frame.assign(bytes);
   return ReplayRead::frame;
 }
