@@ -1,29 +1,16 @@
 // The per-frame draws and a pass of the loop allocate nothing once warm.
-// Counted through the global operator new of this test program (not under
-// AddressSanitizer, which owns operator new there).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "alloc_counter.h"
 
 #include "platform/display.h"
 #include "platform/image_list.h"
 #include "platform/main_loop.h"
 #include "platform/surface.h"
 
-#if !defined(__SANITIZE_ADDRESS__)
-namespace {
-bool counting = false;
-int allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(ALLOC_COUNTER)
+using alloc_counter::allocations;
+using alloc_counter::counting;
 
 TEST(NoAllocation, FrameDrawsAndLoopPasses) {
   display_use_headless(true);
