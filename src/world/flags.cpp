@@ -1,6 +1,6 @@
 #include "world/flags.h"
 
-#include <cstdlib>
+#include <cmath>
 
 #include "render/draw.h"
 #include "sound/sound.h"
@@ -8,10 +8,10 @@
 
 namespace {
 bool at_base(const TPlayer& pl, const TTeamFlag& f) {
-  return std::abs(pl.x - 10 * f.home_x) < 15 && std::abs((pl.y - 10) - 10 * f.home_y) < 10;
+  return std::fabs(pl.x - 10 * f.home_x) < 15 && std::fabs((pl.y - 10) - 10 * f.home_y) < 10;
 }
 bool on_take_point(const TPlayer& pl, const TTakePoint& t) {
-  return std::abs(10 * t.x - pl.x) < 10 && std::abs(10 * t.y - pl.y) < 15;
+  return std::fabs(10 * t.x - pl.x) < 10 && std::fabs(10 * t.y - pl.y) < 15;
 }
 bool valid_team(int t) { return t >= 1 && t <= NUM_TEAMS; }
 
