@@ -41,7 +41,9 @@ TEST(Canvas, LineStopsBeforeItsEndPixel) {
     cv.line(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(count_colour(s, 0xFFFF), c.pixels) << c.x1 << "," << c.y1 << "->" << c.x2 << "," << c.y2;
     EXPECT_EQ(s.get(c.x2, c.y2), 0);
-    if (c.pixels) EXPECT_EQ(s.get(c.x1, c.y1), 0xFFFF);
+    if (c.pixels) {
+      EXPECT_EQ(s.get(c.x1, c.y1), 0xFFFF);
+    }
   }
 }
 
