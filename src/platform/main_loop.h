@@ -47,7 +47,8 @@ class MainLoop {
   int watch_fd(int fd, std::function<void()> fn);
   void unwatch_fd(int id);
 
-  // Runs passes until quit() or the window's close.
+  // Runs passes until quit() or the window's close. A quit() before run()
+  // (during start-up) is forgotten: the window is only now being shown.
   void run();
   // A nested loop for a modal box, until done(): window input goes to
   // on_input instead of the handlers, activation still reaches its handlers,
