@@ -51,6 +51,24 @@ TEST_F(TextTest, LogLinesFadeAndFreeTheirRow) {
   EXPECT_EQ(render.console_lines[1], "second");
 }
 
+TEST_F(TextTest, LogRowsStand18PixelsApart) {
+  add_message("first");
+  add_message("WWWWWWWW");
+  add_message("third");
+  render.console_timers[1] = render.console_timers[3] = 0;
+  back_buffer().fill(0);
+  draw_console_lines();
+  auto ink_in_rows = [](int from, int to) {
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (back_buffer().get(x, y) != 0) return true;
+    return false;
+  };
+  EXPECT_FALSE(ink_in_rows(0, 36));  // row 1 is free
+  EXPECT_TRUE(ink_in_rows(36, 54));  // row 2 at y 36
+  EXPECT_FALSE(ink_in_rows(56, 80));
+}
+
 TEST_F(TextTest, FloatingTextsCountDown) {
   set_message_color(rgb(1, 2, 3));
   add_floating_text(5, 6, 2, "hi");
