@@ -9,6 +9,11 @@
 // Patterns are laid left to right, top to bottom: pattern i sits at
 // ((i % (width / pattern_w)) * pattern_w, (i / (width / pattern_w)) * pattern_h).
 // Colour 0 is transparent.
+// Example, one picture "w1" of 4 x 2 pixels cut into 2 x 2 patterns:
+//   59 56 47 44  01 00  01 00  02 77 31  04 00 02 00 02 00 02 00  <u32 n>  <n bytes of zlib>
+// Refused as damaged: another magic or version, a size of 0 or above 8192, a
+// pattern larger than its picture, zlib data that does not inflate to exactly
+// width * height pixels, a file cut short or bytes after the last picture.
 #include <cstdint>
 #include <string>
 #include <vector>
