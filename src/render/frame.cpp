@@ -300,7 +300,14 @@ void draw_frame(FrameKind kind) {
   if (v.split) update_gibs_split(); else update_gibs();
   if (v.weapon_bar) draw_weapon_bar();
   if (v.split) update_particles_split(); else update_particles();
-  if (v.waypoints) draw_waypoint_overlay();
+  if (v.waypoints && app.show_waypoints) {
+    if (!app.waypoints_drawn) {
+      draw_waypoint_overlay();
+      app.waypoints_drawn = true;
+    }
+    back_buffer().canvas().release();
+    map_surface.canvas().release();
+  }
   if (v.split) update_blood_drops_split(); else update_blood_drops();
   if (v.split) update_casings_split(); else update_casings();
   Canvas& c = back_buffer().canvas();

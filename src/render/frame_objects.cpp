@@ -200,5 +200,3 @@ void draw_projectiles(bool spawn_particles, bool sheep_rails) {
   }
   c.release();
 }
-
-void draw_waypoint_overlay() {}
