@@ -1,6 +1,6 @@
 // The shipped maps are playable with the game's own movement: from the first
 // spawn point a player can walk, jump and ride to every other spawn point and
-// back, and can reach every item.
+// back, and can reach every item, flag base and take point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,6 +143,21 @@ TEST(Playable, EverySpawnPointAndItemCanBeReached) {
       EXPECT_TRUE(reachable(world.armor_items[i].x, world.armor_items[i].y)) << name << " armour " << i;
     for (int i = 1; i <= world.ammo_item_count; ++i)
       EXPECT_TRUE(reachable(world.ammo_items[i].x, world.ammo_items[i].y)) << name << " ammo " << i;
+    // Flag bases and take points are where players can stand on them.
+    auto stands_in = [&](double cx, double cy, double half_w, double half_h, double lift) {
+      for (const Spot& s : there)
+        if (std::fabs(s.col * nav_cell_width - cx) < half_w && std::fabs(s.row * 10 + 1 - lift - cy) < half_h)
+          return true;
+      return false;
+    };
+    for (int k = 1; k <= 3; ++k) {
+      const TTeamFlag& f = world.team_flags[k];
+      if (f.present) EXPECT_TRUE(stands_in(10 * f.home_x, 10 * f.home_y, 15, 10, 10)) << name << " flag " << k;
+    }
+    for (int t = 1; t <= world.take_point_count; ++t) {
+      const TTakePoint& tp = world.take_points[t];
+      EXPECT_TRUE(stands_in(10 * tp.x, 10 * tp.y, 10, 15, 0)) << name << " take point " << t;
+    }
   }
 }
 
