@@ -122,6 +122,7 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
     return v.size() == want && (s.eof());
   };
   bool have_category = false, have_name = false;
+  size_t kept_lines = 0, script_text = 0;  // as the loader joins them
   for (size_t i = 0; i < lines.size(); ++i) {
     n = static_cast<int>(i) + 1;
     const std::string& line = lines[i];
@@ -178,6 +179,11 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
       std::string s;
       if (!text_value(s)) return false;
       if (out.script_lines.size() == 255) return fail("more than 255 script lines");
+      if (s.empty() || s[0] != '/') {
+        script_text += (kept_lines ? 1 : 0) + s.size();
+        if (++kept_lines > 101) return fail("more than 101 script lines besides comments");
+        if (script_text > 10000) return fail("the script text passes 10000 characters");
+      }
       out.script_lines.push_back(s);
     } else if (key == "legend1" || key == "legend2") {
       if (rest.size() < 3 || rest[1] != ' ') return fail(key + " needs a character and a code");

@@ -328,6 +328,12 @@ TEST_F(MapFile, OpenMapAppliesTeamsAndConvertsWallCodeThreeEverywhere) {
   EXPECT_EQ(world.players[1].team, 0);  // not a team map
 }
 
+std::string script_lines(int n, const std::string& line) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
 TEST(MapCompiler, RefusesBrokenSourcesWithLineAndReason) {
   const std::string base = "category deathmatch\nname A\n";
   struct Case {
@@ -347,6 +353,10 @@ TEST(MapCompiler, RefusesBrokenSourcesWithLineAndReason) {
       {base + "layer1\nS#\nend\nteleport 0 0 2 0\n", "line 6: teleporter outside the map"},
       {base + "layer1\nS#\nend\njumppad 0 0 90\n", "line 6: jumppad needs 4 numbers"},
       {base + "layer1\n" + std::string(201, 'S') + "\nend\n", "line 3: map is 201 x 1 cells"},
+      {base + script_lines(101, "script x\n") + "script / a comment\nscript y\n",
+       "line 105: more than 101 script lines"},
+      {base + script_lines(40, "script " + std::string(250, 'z') + "\n"),
+       "line 42: the script text passes 10000"},
   };
   for (const Case& c : cases) {
     MapData m;
