@@ -150,6 +150,8 @@ TEST_F(MapFile, GoldenBytesOfTheSmallestMap) {
 TEST_F(MapFile, ExtraCountBytesAreSkipped) {
   MapData m = compile_or_die("category deathmatch\nname A\nlayer1\nS.\nend\nwaypoint 300 100\n");
   std::vector<uint8_t> bytes = encode_map(m);
+  // The way point (300, 100) is stored high byte first.
+  EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4, bytes.end()), (std::vector<uint8_t>{0x01, 0x2C, 0x00, 0x64}));
   // C = 7: two more count bytes before the object lists.
   const size_t c_at = bytes.size() - 4 - 6;
   ASSERT_EQ(bytes[c_at], 5);
