@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/state.h"
+#include "render/state.h"
 #include "world/lifecycle.h"
 #include "world/state.h"
 
@@ -29,6 +30,14 @@ TEST(Lifecycle, ResetRoundClearsThePreviousMatch) {
   world.dropped_weapons[5].present = true;
   level.doors[3].opening = 20;
   level.buttons[2].press_timer = 9;
+  // What the last match left in the other pools.
+  world.rockets[4].active = true;
+  world.bolts[9].active = true;
+  world.explosions[2].frame = 5;
+  world.player_event_flags[1][2][3] = true;
+  world.effect_lists[1].count = 7;
+  render.particles[1].active = true;
+  render.gibs[3].active = true;
 
   reset_round();
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) {
@@ -52,6 +61,13 @@ TEST(Lifecycle, ResetRoundClearsThePreviousMatch) {
   EXPECT_FALSE(world.dropped_weapons[5].present);
   EXPECT_EQ(level.doors[3].opening, 0);
   EXPECT_EQ(level.buttons[2].press_timer, 0);
+  EXPECT_FALSE(world.rockets[4].active);
+  EXPECT_FALSE(world.bolts[9].active);
+  EXPECT_EQ(world.explosions[2].frame, 0);
+  EXPECT_FALSE(world.player_event_flags[1][2][3]);
+  EXPECT_EQ(world.effect_lists[1].count, 0);
+  EXPECT_FALSE(render.particles[1].active);
+  EXPECT_FALSE(render.gibs[3].active);
 }
 
 TEST(Lifecycle, RespawnAndResetWhileDead) {
