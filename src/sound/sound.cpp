@@ -1,6 +1,7 @@
 #include "sound/sound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -77,7 +78,7 @@ void free_sound() {
 }
 
 int sound_channel_volume(int volume_offset) {
-  return std::clamp((volume_offset + 4000) / 20, 0, 230);
+  return static_cast<int>(std::clamp((static_cast<int64_t>(volume_offset) + 4000) / 20, int64_t{0}, int64_t{230}));
 }
 
 int sound_channel_pan(int pan_offset) { return pan_offset / 45 + 127; }

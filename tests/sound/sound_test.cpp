@@ -82,6 +82,7 @@ TEST_F(SoundTest, VolumeAndPanOfTheOffsets) {
       {0, -4000, 200, 39},      // far left
       {0, 4000, 200, 215},      // far right
       {0, -44, 200, 127},       // truncation toward zero
+      {-2147483647 - 1, 0, 0, 127},  // no overflow on any offset
   };
   for (const Case& c : cases) {
     audio_clear_recorded_calls();
