@@ -4,11 +4,11 @@
 
 #include "app/pending.h"
 #include "render/background.h"
-#include "render/background.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "app/state.h"
+#include "menu/menu_frame.h"
 #include "menu/settings.h"
 #include "menu/state.h"
 #include "net/state.h"

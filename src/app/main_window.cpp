@@ -5,6 +5,7 @@
 #include "app/pending.h"
 #include "app/startup.h"
 #include "app/state.h"
+#include "menu/text_entry.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/main_loop.h"

@@ -8,11 +8,6 @@ WEAK void timer_run_duel() {}
 WEAK void timer_run_two_split() {}
 WEAK void timer_run_two() {}
 WEAK void timer_run_sheep() {}
-// Until the menu exists its frame only clears the picture.
-WEAK void menu_run() {
-  back_buffer().fill(0);
-  display_flip();
-}
 WEAK void clear_sheep() {}
 WEAK void build_nav_graph() {}
 WEAK void queue_duel_event(int, int, int, int) {}
@@ -25,7 +20,6 @@ WEAK bool sheep_position(int, double*, double*, int*) { return false; }
 WEAK void explosion_splash_duel(int) {}
 WEAK void draw_sheep() {}
 WEAK void draw_bonuses() {}
-WEAK void FormKeyPress(char) {}
 WEAK void bot_step(int, int, int) {}
 WEAK void update_sheep() {}
 WEAK void update_bonuses() {}

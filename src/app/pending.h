@@ -10,8 +10,8 @@ void timer_run_duel();        // duel
 void timer_run_two_split();   // two players, split screen
 void timer_run_two();         // two players, one screen
 void timer_run_sheep();       // sheep mode
-void menu_run();              // menu
-// -- menu
+// -- menu: the network screens (network_screens, menu/screens.h) have a weak
+//    stand-in in menu/menu_frame.cpp
 // -- drawing
 // -- start-up and shutdown steps (each may throw std::runtime_error)
 // -- pools that reset_round empties (drawing: sparks, casings, gibs, particles,
@@ -48,8 +48,6 @@ bool sheep_position(int s, double* x, double* y, int* kind);
 void explosion_splash_duel(int e);
 void draw_sheep();
 void draw_bonuses();
-// -- menu text entry
-void FormKeyPress(char ch);
 // -- game commands, replays and the local game start are built (modes/commands.h)
 #include "modes/commands.h"
 #include "modes/single_frame.h"  // timer_run

@@ -50,6 +50,9 @@ void load_settings() {
   menu.map_name = short_string(ini.read_string("setup", "mapn", "Big map"));
   menu.map_file_name = short_string(ini.read_string("setup", "mapf", "bigmap.yvm"));
   menu.edit_fields[3] = short_string(world.players[1].name);
+  // Addresses the program has no built-in value for: empty until set here.
+  menu.lobby_server = short_string(ini.read_string("setup", "lobbyserver", ""));
+  menu.web_site = short_string(ini.read_string("setup", "website", ""));
   for (int k = 1; k <= 3; ++k) {
     auto& r = menu.sheep_records[k];
     std::string n = std::to_string(k);

@@ -2,6 +2,11 @@
 // Menu state (one global instance, `menu`). Blocks by concern.
 #include <string>
 
+constexpr int MENU_EDIT_FIELDS = 20;
+constexpr int MAX_BOTS_SINGLE = 7;  // slots 2..8
+constexpr int MAX_BOTS_TWO = 6;     // slots 3..8
+constexpr int MAPS_PER_PAGE = 5, REPLAYS_PER_PAGE = 5, SHEEP_MAPS_PER_PAGE = 3;
+
 struct MenuState {
   // -- choices the start-up sets and the game starts read
   int frag_limit_index = 0;  // 1..6 into frag_limits
@@ -9,7 +14,7 @@ struct MenuState {
   int game_speed = 0;        // 0 slow, 1 normal
   int screen_mode = 0;       // two-player display: 0 split screen
   // -- widgets
-  std::string edit_fields[21];  // 1..20
+  std::string edit_fields[MENU_EDIT_FIELDS + 1];  // 1..20
   int edit_focus = 0;           // field receiving typed characters; 0 none
   int key_bind_select = 0;      // binding slot waiting for a key; 0 none
   std::string menu_screen;
@@ -31,6 +36,27 @@ struct MenuState {
     int score = 0;
     std::string code;
   } sheep_records[4];
+
+  // -- chat typing: the repeat window of the last character (-1 idle)
+  int chat_repeat_timer = -1;
+
+  // -- set-up screens: choices and pages kept between visits
+  int map_teams = 0;  // the chosen map's teams byte (0..2): 0 no team choice
+  std::string map_select_return;  // the screen "change_map" goes back to
+  int map_page = 0;
+  bool map_filter_built = false;  // the filtered list holds a real filter result
+  int replay_page = 0;
+  std::string replay_selected;
+  int sheep_map_page = 0;
+  std::string sheep_map_name, sheep_map_file;
+  // -- a failure the player must see (a map that will not load, a replay
+  //    that could not be saved); shown until the screen changes
+  std::string menu_notice;
+  std::string notice_screen;  // the screen the notice belongs to
+
+  // -- addresses the settings file holds for the network and sheep results
+  std::string lobby_server;  // the lobby web server (host name or address)
+  std::string web_site;      // shown with a new sheep-mode record
 };
 
 extern MenuState menu;

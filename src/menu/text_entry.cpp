@@ -1,0 +1,43 @@
+#include "menu/text_entry.h"
+
+#include <string>
+
+#include "menu/state.h"
+#include "modes/state.h"
+#include "render/state.h"
+
+namespace {
+constexpr char BACKSPACE = 8, ENTER = 13;
+constexpr size_t SHORT_STRING_MAX = 255;
+
+// Backspace takes the last character; control characters never enter (a
+// line feed would split the settings line the name is stored in); a full
+// text stays as it is.
+void type_into(std::string& text, char ch) {
+  if (ch == BACKSPACE) {
+    if (!text.empty()) text.pop_back();
+    return;
+  }
+  if (static_cast<unsigned char>(ch) < 32) return;
+  if (text.size() < SHORT_STRING_MAX) text += ch;
+}
+}  // namespace
+
+void FormKeyPress(char ch) {
+  if (menu.edit_focus > 0 && menu.edit_focus <= MENU_EDIT_FIELDS)
+    type_into(menu.edit_fields[menu.edit_focus], ch);
+  // Holding a key types its character once into the chat line; the same
+  // character is taken again once the repeat window has run out.
+  if (render.chat_active && (ch == BACKSPACE || ch == ENTER || ch != game.chat_last_char))
+    type_into(render.chat_text, ch);
+  game.chat_last_char = ch;
+  if (menu.chat_repeat_timer < 0) menu.chat_repeat_timer = 5;
+}
+
+void chat_repeat_step() {
+  if (menu.chat_repeat_timer < 0) return;
+  if (--menu.chat_repeat_timer <= 0) {
+    game.chat_last_char = '`';
+    menu.chat_repeat_timer = -1;
+  }
+}
