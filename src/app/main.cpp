@@ -1,7 +1,6 @@
 // Program entry: opens the window, runs the start-up sequence and the one
 // main loop, and shuts down when the window closes.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/dispatcher.h"
@@ -12,8 +11,6 @@
 #include "platform/main_loop.h"
 
 int main() {
-  const char* headless = std::getenv("SHOOTER_HEADLESS");
-  if (headless && std::string(headless) == "1") display_use_headless(true);
   std::string error;
   if (!display_start(&error)) {
     std::fprintf(stderr, "shooter: cannot open the display: %s\n", error.c_str());

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/main_loop.h"
+#include "platform/message_box.h"
 #include "render/display_mode.h"
 
 void connect_main_window() {
@@ -41,6 +42,9 @@ void connect_main_window() {
   h.mouse_move = [](uint8_t shift, int x, int y) { DXDraw1MouseMove(shift, x, y); };
   h.mouse_up = [](int button, uint8_t shift, int x, int y) { DXDraw1MouseUp(button, shift, x, y); };
   h.close = [] {};
+  // A box of ours taking the focus releases every key, as the window's own
+  // deactivation does.
+  set_message_box_opened([] { FormDeactivate(); });
   display_set_overlay([](Surface& s) {
     draw_codepanel(s);
     draw_error_notice(s);

@@ -26,7 +26,6 @@
 #include "world/state.h"
 
 namespace {
-// Runs one start-up step; an error is reported and start-up goes on.
 // graph.dat, checked against the picture list before it replaces the images.
 void load_game_pictures(const std::string& path) {
   std::vector<GraphPicture> pictures;
@@ -36,34 +35,23 @@ void load_game_pictures(const std::string& path) {
   if (!missing.empty()) throw std::runtime_error(path + ": " + missing);
   image_list.assign(std::move(pictures));
 }
-
-bool step(const char* what, const std::function<void()>& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    report_error(std::string(what) + ": " + e.what());
-  } catch (...) {
-    report_error(std::string(what) + ": unknown error");
-  }
-  return false;
-}
 }  // namespace
 
 std::string get_exe_dir() {
   return app.exe_dir_override.empty() ? program_folder() : app.exe_dir_override;
 }
 
+// Each step runs guarded: an error is reported and start-up goes on.
 bool be(std::string* fatal) {
   app.exe_dir = get_exe_dir();
-  step("words.txt", [] { load_words(); });
+  run_guarded("words.txt", [] { load_words(); });
   app.log_file = std::fopen("logfile.log", "w");
   if (!app.log_file) report_error("cannot create logfile.log in the current folder");
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].skin = 0;
-  step("sound", [] { init_sound(); });
+  run_guarded("sound", [] { init_sound(); });
   menu.frag_limit_index = 1;
   // message_color := RGB(0, 200, 0) lives with the floating texts.
-  step("message colour", [] { set_message_color(0x00C800); });
+  run_guarded("message colour", [] { set_message_color(0x00C800); });
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) menu.player_team[p] = (p % 2 == 1) ? 1 : 2;
   build_startup_tables();
   menu.edit_fields[1] = "Enter server IP";
@@ -73,12 +61,12 @@ bool be(std::string* fatal) {
   // The activate and deactivate events are bound by the main loop.
   net.net_profile = 1;
   app.menu_active = true;
-  step("map lists", [] { list_maps(); });
+  run_guarded("map lists", [] { list_maps(); });
   world.players[1].name = w1251("Тумик");
   net.slot_active[1] = true;
   menu.edit_fields[3] = short_string(world.players[1].name);
   menu.game_speed = 1;
-  step("network", [] {
+  run_guarded("network", [] {
     create_network();
     app.launcher_address = TBlackUDP::get_local_ip();
   });
@@ -87,9 +75,9 @@ bool be(std::string* fatal) {
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) net.client_input_age[p] = -1;
   net.snapshot_age = -1;
   net.send_interval = 5;
-  step("settings", [] { load_settings(); });
+  run_guarded("settings", [] { load_settings(); });
   std::string picture_error;
-  bool pictures_ok = step("graph.dat", [&] { load_game_pictures(app.exe_dir + "graph.dat"); });
+  bool pictures_ok = run_guarded("graph.dat", [&] { load_game_pictures(app.exe_dir + "graph.dat"); });
   random_randomize();
   hide_system_cursor();
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].team = 0;
@@ -101,11 +89,11 @@ bool be(std::string* fatal) {
 }
 
 void FormClose() {
-  step("shutdown", [] {
+  run_guarded("shutdown", [] {
     if (replay_is_playing()) game_command("load replay stop", "");
     if (replay_is_recording()) game_command("save replay stop", "");
   });
-  step("sound", [] { free_sound(); });
+  run_guarded("sound", [] { free_sound(); });
   if (app.log_file) {
     std::fclose(app.log_file);
     app.log_file = nullptr;
