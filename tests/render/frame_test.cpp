@@ -301,3 +301,32 @@ TEST_F(FrameTest, WaypointOverlayOnceWhileShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, CrosshairFiftyPixelsAlongTheAim) {
+  struct Case {
+    int facing, aim, dx, dy;
+  } cases[] = {
+      {1, 64, 50, 0},    // level, to the right
+      {-1, 64, -50, 0},  // level, to the left
+      {1, 0, 0, -50},    // straight up
+      {-1, 0, 0, -50},
+      {1, 128, 0, 50},   // straight down
+  };
+  for (const Case& c : cases) {
+    clear_draw_calls();
+    world.players[2] = world.players[1];
+    world.players[2].facing = c.facing;
+    world.players[2].aim = c.aim;
+    render.camera_x = 100;
+    render.camera_y = 50;
+    draw_crosshair(2);
+    auto m = draws_of("muska");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].x, 320 + c.dx - 100 - 3) << c.facing << " " << c.aim;
+    EXPECT_EQ(m[0].y, 300 - 17 + c.dy - 50 - 3) << c.facing << " " << c.aim;
+  }
+}
+
+}  // namespace
