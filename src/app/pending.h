@@ -58,7 +58,3 @@ void bot_step(int p, int first_bot, int last_bot);
 void update_sheep();
 void update_bonuses();
 void clear_bonuses();  // the sheep-mode bonus drops made inactive (a local game start)
-// -- bots: F12 paints the navigation graph into map_surface (nodes red, the
-//    ones reachable from player 1 green); the drawing half calls it once
-//    while show_waypoints is set and waypoints_drawn is false
-void draw_waypoint_overlay();
