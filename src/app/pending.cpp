@@ -24,3 +24,4 @@ WEAK void bot_step(int, int, int) {}
 WEAK void update_sheep() {}
 WEAK void update_bonuses() {}
 WEAK void clear_bonuses() {}
+WEAK void draw_waypoint_overlay() {}

@@ -58,3 +58,6 @@ void bot_step(int p, int first_bot, int last_bot);
 void update_sheep();
 void update_bonuses();
 void clear_bonuses();  // the sheep-mode bonus drops made inactive (a local game start)
+// -- drawing: F12 paints the bots' navigation graph into map_surface (built
+//    in render/waypoints.cpp, which lands with the bots)
+void draw_waypoint_overlay();
