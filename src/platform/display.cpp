@@ -158,15 +158,21 @@ void display_set_fullscreen(bool on) {
   if (on == s.fullscreen) return;
   if (s.window) {
     if (on) {
+      // A borderless window over the whole display: it works with and without
+      // a window manager (a fullscreen request that no manager serves would
+      // leave the window small while the renderer draws for the desktop).
       SDL_GetWindowPosition(s.window.get(), &s.saved_x, &s.saved_y);
-      SDL_SetWindowBordered(s.window.get(), SDL_FALSE);
-      if (SDL_SetWindowFullscreen(s.window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        sdl_fail("SDL_SetWindowFullscreen");
-        SDL_SetWindowBordered(s.window.get(), SDL_TRUE);
+      SDL_Rect bounds;
+      int index = SDL_GetWindowDisplayIndex(s.window.get());
+      if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0) {
+        sdl_fail("SDL_GetDisplayBounds");
         return;
       }
+      SDL_SetWindowBordered(s.window.get(), SDL_FALSE);
+      SDL_SetWindowPosition(s.window.get(), bounds.x, bounds.y);
+      SDL_SetWindowSize(s.window.get(), bounds.w, bounds.h);
+      SDL_RaiseWindow(s.window.get());
     } else {
-      if (SDL_SetWindowFullscreen(s.window.get(), 0) != 0) sdl_fail("SDL_SetWindowFullscreen");
       SDL_SetWindowBordered(s.window.get(), SDL_TRUE);
       SDL_SetWindowSize(s.window.get(), SCREEN_W, SCREEN_H);
       SDL_SetWindowPosition(s.window.get(), s.saved_x, s.saved_y);
