@@ -1,0 +1,150 @@
+// The menu frame and the screen graph.
+#include "menu/text_entry.h"
+#include "menu_fixture.h"
+#include "modes/state.h"
+#include "platform/text.h"
+
+namespace {
+int draws_named(const std::string& name) {
+  int n = 0;
+  for (const DrawCall& c : draw_calls()) n += c.name == name;
+  return n;
+}
+}  // namespace
+
+TEST_F(MenuTest, TransitionsOverTheScreenGraph) {
+  struct Case {
+    const char* from;
+    const char* menu_return;  // for "gameover"
+    int x, y;                 // the caption's point as drawn
+    const char* to;
+  } cases[] = {
+      {"", "", 340, 122, "single"},         {"", "", 340, 142, "single2"},
+      {"", "", 340, 162, "replays"},        {"", "", 340, 202, "multi"},
+      {"", "", 340, 257, "sheep"},          {"", "", 340, 317, "options"},
+      {"", "", 340, 372, "about"},          {"", "", 340, 433, "exit"},
+      {"first", "", 340, 122, "single"},    {"single", "", 320, 450, "change_map"},
+      {"single", "", 340, 190, "change_map"}, {"single", "", 560, 450, ""},
+      {"single2", "", 320, 450, "change_map"}, {"single2", "", 560, 450, ""},
+      {"replays", "", 560, 450, ""},        {"sheep", "", 560, 450, ""},
+      {"options", "", 560, 450, ""},        {"about", "", 560, 450, ""},
+      {"about", "", 625, 475, ""},  // the corner beside "Ok..." answers too
+      {"gameover", "single", 590, 450, "single"},
+      {"gameover", "replays", 590, 450, "replays"},
+      // A results screen never returns to itself.
+      {"gameover", "gameover", 590, 450, ""},
+      {"multi", "", 560, 450, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to + " at " + std::to_string(c.x));
+    menu.menu_screen = c.from;
+    menu.menu_return = c.menu_return;
+    menu.map_name = "Big map";
+    click_button(c.x, c.y);
+    EXPECT_EQ(menu.menu_screen, c.to);
+  }
+}
+
+TEST_F(MenuTest, ChangeMapGoesBackWhereItCameFrom) {
+  for (const char* from : {"single", "single2"}) {
+    menu.menu_screen = from;
+    click_button(320, 450);
+    ASSERT_EQ(menu.menu_screen, "change_map");
+    click_button(600, 470);
+    EXPECT_EQ(menu.menu_screen, from);
+  }
+}
+
+TEST_F(MenuTest, AClickActsOnceAndTheNextBlockDrawsInTheSameFrame) {
+  draw_recording(true);
+  clear_draw_calls();
+  click_button(340, 122);
+  ASSERT_EQ(menu.menu_screen, "single");
+  // The main screen and the one-player screen both drew in the click's frame.
+  EXPECT_EQ(draws_named("menutest"), 1);
+  EXPECT_EQ(draws_named("pg1"), 1);
+  EXPECT_EQ(sounds(), std::vector<std::string>{"noammo"});
+  clear_draw_calls();
+  menu_run();
+  EXPECT_EQ(draws_named("menutest"), 0);
+  EXPECT_EQ(draws_named("pg1"), 1);
+  EXPECT_EQ(draws_named("cursor"), 1);
+}
+
+TEST_F(MenuTest, EscapeDoesNothingInTheMenu) {
+  menu.menu_screen = "options";
+  FormKeyDown(VK_ESCAPE, 0);
+  menu_run();
+  EXPECT_FALSE(app.keys[VK_ESCAPE]);
+  EXPECT_EQ(menu.menu_screen, "options");
+}
+
+TEST_F(MenuTest, FrameCounterRestartsBeforeItOverflows) {
+  world.frame_count = 2147483645;
+  menu_run();
+  EXPECT_EQ(world.frame_count, 10);
+  menu_run();
+  EXPECT_EQ(world.frame_count, 11);
+}
+
+TEST_F(MenuTest, FirstFrameAfterStartUpGoesFullScreenOnce) {
+  display_set_fullscreen(false);
+  app.local_game_started = false;
+  world.frame_count = 0;
+  menu_run();
+  EXPECT_TRUE(display_is_fullscreen());
+  display_set_fullscreen(false);
+  menu_run();
+  EXPECT_FALSE(display_is_fullscreen());
+}
+
+TEST_F(MenuTest, ExitClosesTheWindowEveryFrame) {
+  menu.menu_screen = "exit";
+  menu_run();
+  EXPECT_TRUE(app.quit_requested);
+  app.quit_requested = false;
+  menu_run();
+  EXPECT_TRUE(app.quit_requested);
+}
+
+TEST_F(MenuTest, LeavingTheMenuForAGameDropsFocusAndAWaitingBinding) {
+  copy_shipped_map("arena.yvm");
+  menu.map_name = "Arena";
+  menu.map_file_name = "arena.yvm";
+  menu.menu_screen = "single";
+  menu.edit_fields[3] = "Me";
+  menu.edit_focus = 3;
+  menu.key_bind_select = 12;
+  menu.keys_two_first[12] = 87;
+  // Moving onto "GO!!!" takes the focus anyway; the waiting binding stays
+  // until the game starts.
+  click_button(460, 450);
+  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  EXPECT_EQ(menu.edit_focus, 0);
+  EXPECT_EQ(menu.key_bind_select, 0);
+  FormKeyPress('x');
+  FormKeyDown('Q', 0);
+  EXPECT_EQ(menu.edit_fields[3], "Me");
+  EXPECT_EQ(menu.keys_two_first[12], 87);
+}
+
+TEST_F(MenuTest, MainScreenDrawsItsVersionAndTakesTheFocus) {
+  menu.edit_focus = 9;
+  menu_run();
+  EXPECT_EQ(menu.edit_focus, 0);
+  // "v 1.06" in red near the bottom right.
+  bool red = false;
+  for (int y = 465; y < 480 && !red; ++y)
+    for (int x = 570; x < 620 && !red; ++x) red = raw(x, y) == rgb565_from_tcolor(rgb(220, 0, 0));
+  EXPECT_TRUE(red);
+}
+
+TEST_F(MenuTest, AnUnknownScreenDrawsOnlyTheBackgroundAndCursor) {
+  menu.menu_screen = "inetfast";
+  draw_recording(true);
+  clear_draw_calls();
+  menu_run();
+  ASSERT_EQ(draw_calls().size(), 2u);
+  EXPECT_EQ(draw_calls()[0].name, "menu_back");
+  EXPECT_EQ(draw_calls()[1].name, "cursor");
+}

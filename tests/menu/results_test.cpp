@@ -1,0 +1,81 @@
+// The results screen: its return and "Save replay as".
+#include "menu_fixture.h"
+#include "modes/replay.h"
+#include "modes/state.h"
+
+class ResultsTest : public MenuTest {
+ protected:
+  const std::string recording = std::string("REPLAY\0bytes", 12);
+  void SetUp() override {
+    MenuTest::SetUp();
+    menu.menu_screen = "gameover";
+    menu.menu_return = "single";
+    write_file(dir + "replays/last.yvr", recording);
+  }
+  void save_as(const std::string& name) {
+    menu.edit_fields[15] = name;
+    click_button(10, 460);
+  }
+};
+
+TEST_F(ResultsTest, SaveCases) {
+  struct Case {
+    std::string name;
+    bool saved;           // the screen is left
+    std::string file;     // the copy that must exist ("" none)
+  } cases[] = {
+      {"NewRep.yvr", true, "NewRep.yvr"},
+      {"NewRep.yvr", true, "NewRep.yvr"},  // replaces a file of that name
+      {"last.yvr", true, "last.yvr"},      // onto itself: the recording stays whole
+      {"../escape.yvr", false, ""},
+      {"sub/x.yvr", false, ""},
+      {"..", false, ""},
+      {"", false, ""},
+  };
+  write_file(dir + "replays/NewRep.yvr", "old");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    menu.menu_screen = "gameover";
+    save_as(c.name);
+    EXPECT_EQ(menu.menu_screen, c.saved ? "single" : "gameover");
+    if (!c.file.empty()) EXPECT_EQ(read_file(dir + "replays/" + c.file), recording);
+    if (!c.saved) EXPECT_FALSE(menu.menu_notice.empty());
+  }
+  EXPECT_FALSE(fs::exists(dir + "escape.yvr"));
+  EXPECT_EQ(read_file(dir + "replays/last.yvr"), recording);
+}
+
+TEST_F(ResultsTest, NoRecordingOrNoFolderShowsWhyAndStays) {
+  fs::remove(dir + "replays/last.yvr");
+  save_as("a.yvr");
+  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_NE(menu.menu_notice.find("Replay not saved"), std::string::npos);
+  fs::remove_all(dir + "replays");
+  save_as("a.yvr");
+  EXPECT_EQ(menu.menu_screen, "gameover");
+  // "Ok" still leaves.
+  click_button(590, 450);
+  EXPECT_EQ(menu.menu_screen, "single");
+}
+
+TEST_F(ResultsTest, AnOpenRecordingIsWrittenOutBeforeTheCopy) {
+  ReplayHeader h;
+  h.map_file = "arena.yvm";
+  ASSERT_TRUE(open_replay_for_writing(replay_path("last.yvr"), h));
+  game.replay_recording = true;
+  write_replay_frame(std::string(300, 'f'));
+  save_as("kept.yvr");
+  EXPECT_EQ(menu.menu_screen, "single");
+  close_replay_file();
+  game.replay_recording = false;
+  EXPECT_EQ(read_file(dir + "replays/kept.yvr"), read_file(dir + "replays/last.yvr"));
+}
+
+TEST_F(ResultsTest, EndOfReplayHasNoSaveLine) {
+  menu.menu_return = "replays";
+  draw_recording(true);
+  menu.edit_fields[15] = "x.yvr";
+  click_button(10, 460);  // where "Save replay as" would be
+  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_FALSE(fs::exists(dir + "replays/x.yvr"));
+}

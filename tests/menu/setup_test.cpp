@@ -1,0 +1,169 @@
+// The game set-up screens: choices, starts, Cancel, replays and the sheep screen.
+#include "menu_fixture.h"
+#include "modes/state.h"
+#include "platform/errors.h"
+
+class SetupTest : public MenuTest {
+ protected:
+  void choose_shipped_map() {
+    copy_shipped_map("arena.yvm");
+    menu.map_name = "Arena";
+    menu.map_file_name = "arena.yvm";
+  }
+};
+
+TEST_F(SetupTest, ChoicesCycle) {
+  menu.menu_screen = "single";
+  menu.numofbots = 2;
+  std::vector<int> limits, skills;
+  for (int i = 0; i < 6; ++i) {
+    click_button(340, 135);
+    limits.push_back(menu.frag_limit_index);
+  }
+  EXPECT_EQ(limits, (std::vector<int>{2, 3, 4, 5, 6, 1}));
+  for (int i = 0; i < 5; ++i) {
+    click_button(340, 240 + 20 * 2);  // bot 2 is player 3
+    skills.push_back(world.players[3].skill);
+  }
+  EXPECT_EQ(skills, (std::vector<int>{4, 5, 1, 2, 3}));
+  // A frag-limit index from nowhere is shown as a real limit and steps on.
+  menu.frag_limit_index = 40;
+  click_button(340, 135);
+  EXPECT_EQ(menu.frag_limit_index, 1);
+  // No team buttons without a team map.
+  menu.map_teams = 0;
+  click_button(440, 240);
+  EXPECT_EQ(menu.player_team[1], 1);
+}
+
+TEST_F(SetupTest, TwoPlayerScreenShowsSevenBotsButAllowsSix) {
+  menu.menu_screen = "single2";
+  menu.numofbots = 7;
+  click(365, 150);  // plus: at 7 and above the maximum of 6
+  EXPECT_EQ(menu.numofbots, 7);
+  click(395, 150);
+  EXPECT_EQ(menu.numofbots, 6);
+  click_button(340, 215);
+  EXPECT_EQ(menu.screen_mode, 1);
+  click_button(340, 215);
+  EXPECT_EQ(menu.screen_mode, 0);
+  // Bot rows start after the second player: bot 1 is player 3 at y 280.
+  menu.numofbots = 1;
+  click_button(340, 280);
+  EXPECT_EQ(world.players[3].skill, 4);
+}
+
+TEST_F(SetupTest, GoStartsTheSingleGameAndWritesTheChoice) {
+  choose_shipped_map();
+  menu.menu_screen = "single";
+  menu.numofbots = 3;
+  click_button(460, 450);
+  EXPECT_EQ(app.game_mode, MODE_SINGLE);
+  EXPECT_FALSE(app.menu_active);
+  EXPECT_FALSE(world.sheep_mode);
+  EXPECT_EQ(game.num_bots, 3);
+  EXPECT_EQ(menu.menu_screen, "single");  // the screen the match returns to
+  EXPECT_EQ(settings_text(), "[setup]\r\nnumofbots=3\r\nmapn=Arena\r\nmapf=arena.yvm\r\n");
+  EXPECT_TRUE(game.replay_recording);
+}
+
+TEST_F(SetupTest, TwoPlayerGoStartsModeThreeWithTheSecondName) {
+  choose_shipped_map();
+  menu.menu_screen = "single2";
+  menu.numofbots = 7;
+  menu.edit_fields[9] = "Bob";
+  click_button(460, 450);
+  EXPECT_EQ(app.game_mode, MODE_TWO_PLAYERS);
+  EXPECT_EQ(world.players[2].name, "Bob");
+  EXPECT_EQ(menu.numofbots, 6);
+}
+
+TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
+  menu.menu_screen = "single";
+  menu.map_name = "";
+  click_button(460, 450);
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  // A map named by the settings file that the folder lacks, or a path.
+  for (const char* file : {"gone.yvm", "../arena.yvm"}) {
+    menu.map_name = "Gone";
+    menu.map_file_name = file;
+    click_button(460, 450);
+    EXPECT_EQ(app.game_mode, MODE_MENU) << file;
+    EXPECT_NE(menu.menu_notice.find("not found"), std::string::npos);
+  }
+  // The notice goes with the screen.
+  click_button(560, 450);
+  menu_run();
+  EXPECT_TRUE(menu.menu_notice.empty());
+}
+
+TEST_F(SetupTest, CancelWritesTheChoiceAndAFailedWriteKeepsTheScreen) {
+  menu.menu_screen = "single";
+  menu.numofbots = 4;
+  menu.map_name = "Big map";
+  menu.map_file_name = "bigmap.yvm";
+  click_button(560, 450);
+  EXPECT_EQ(menu.menu_screen, "");
+  EXPECT_EQ(settings_text(), "[setup]\r\nnumofbots=4\r\nmapn=Big map\r\nmapf=bigmap.yvm\r\n");
+  // A folder where the file should be: the write fails, the screen stays.
+  fs::remove(dir + "yvsetup.ini");
+  fs::create_directory(dir + "yvsetup.ini");
+  menu.menu_screen = "single";
+  reset_errors();
+  EXPECT_FALSE(run_guarded("menu", [&] { click_button(560, 450); }));
+  EXPECT_TRUE(error_reported("Unable to write to " + dir + "yvsetup.ini"));
+  release();
+  EXPECT_EQ(menu.menu_screen, "single");
+}
+
+TEST_F(SetupTest, ReplaysScreenListsPagesAndPlaysBack) {
+  for (int i = 1; i <= 7; ++i) write_file(dir + "replays/r" + std::to_string(i) + ".yvr", "x");
+  click_button(340, 162);  // main screen "Replays" rebuilds the list
+  ASSERT_EQ(menu.menu_screen, "replays");
+  EXPECT_EQ(level.replay_count, 7);
+  click_button(385, 147);  // "Next"
+  EXPECT_EQ(menu.replay_page, 1);
+  click_button(380, 150 + 15 * 1);
+  EXPECT_EQ(menu.replay_selected, "r6.yvr");
+  // A replay that is no replay: refused, the menu stays with a notice.
+  click_button(460, 450);
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(menu.menu_return, "replays");
+  EXPECT_FALSE(menu.menu_notice.empty());
+}
+
+TEST_F(SetupTest, SheepScreenZeroesBotsAndClearsRecords) {
+  menu.numofbots = 5;
+  menu.sheep_records[2] = {"Ann", 120, "12345"};
+  menu.menu_screen = "sheep";
+  menu_run();
+  EXPECT_EQ(menu.numofbots, 0);
+  click_button(40, 350);  // "Clear records"
+  EXPECT_EQ(menu.sheep_records[2].score, 0);
+  EXPECT_EQ(menu.sheep_records[2].code, "");
+  EXPECT_EQ(menu.sheep_records[2].nick, "Ann");
+  // After a restart the reader takes back what was written.
+  load_settings();
+  EXPECT_EQ(menu.sheep_records[2].nick, "none");
+  EXPECT_EQ(menu.sheep_records[2].score, 0);
+  EXPECT_EQ(menu.sheep_records[2].code, "none");
+  // Then "single" shows 0 bots.
+  menu.menu_screen = "single";
+  menu_run();
+  EXPECT_EQ(menu.numofbots, 0);
+}
+
+TEST_F(SetupTest, SheepArenaListPagesByThree) {
+  TMapList& s = level.map_list_sheep;
+  s.count = 4;
+  for (int i = 1; i <= 4; ++i) {
+    s.files[i] = "sheep" + std::to_string(i) + ".yvm";
+    s.titles[i] = "Arena " + std::to_string(i);
+  }
+  menu.menu_screen = "sheep";
+  click_button(385, 147);
+  EXPECT_EQ(menu.sheep_map_page, 1);
+  click_button(380, 150 + 15 * 1);
+  EXPECT_EQ(menu.sheep_map_name, "Arena 4");
+  EXPECT_EQ(menu.sheep_map_file, "sheep4.yvm");
+}
