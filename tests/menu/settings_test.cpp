@@ -51,12 +51,15 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
   EXPECT_EQ(menu.map_file_name, "bigmap.yvm");
   EXPECT_EQ(menu.sheep_records[2].score, 0);
   EXPECT_EQ(menu.sheep_records[2].code, "0");
+  EXPECT_EQ(menu.lobby_server, "");
+  EXPECT_EQ(menu.web_site, "");
   EXPECT_NE(access((dir + "yvsetup.ini").c_str(), F_OK), 0);  // nothing written
 }
 
 TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
   write("[SETUP]\nName=Vasya\nm1key2=87\nm2key13=39\nm2key27=45\nchw0=48\nm1key1=400\n"
-        "numofbots=12\n[sheeprecords]\nnick3=Bob\nscores3=77\ncode3=12345\n");
+        "numofbots=12\nLobbyServer=lobby.example\nwebsite=www.example\n"
+        "[sheeprecords]\nnick3=Bob\nscores3=77\ncode3=12345\n");
   load_settings();
   EXPECT_EQ(world.players[1].name, "Vasya");
   EXPECT_EQ(menu.edit_fields[3], "Vasya");
@@ -69,6 +72,8 @@ TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
   EXPECT_EQ(menu.sheep_records[3].nick, "Bob");
   EXPECT_EQ(menu.sheep_records[3].score, 77);
   EXPECT_EQ(menu.sheep_records[3].code, "12345");
+  EXPECT_EQ(menu.lobby_server, "lobby.example");
+  EXPECT_EQ(menu.web_site, "www.example");
 }
 
 TEST_F(SettingsTest, OptionsOkWritesItsKeysInOrderAndReadsBack) {
