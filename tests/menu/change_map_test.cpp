@@ -28,6 +28,16 @@ class ChangeMapTest : public MenuTest {
     }
     list_maps();
   }
+  // Player 1's team after each of n clicks on his team button of "single".
+  std::vector<int> team_clicks(int n) {
+    menu.menu_screen = "single";
+    std::vector<int> seen;
+    for (int i = 0; i < n; ++i) {
+      click_button(440, 240);
+      seen.push_back(menu.player_team[1]);
+    }
+    return seen;
+  }
   std::vector<std::string> shown_entries() {
     std::vector<std::string> out;
     const TMapList& f = level.map_list_filtered;
@@ -117,13 +127,7 @@ TEST_F(ChangeMapTest, AClickChoosesTheMapAndPaintsItsPreview) {
         EXPECT_EQ(raw(left + 2 * c.cx + dx, top + 2 * c.cy + dy), rgb565_from_tcolor(c.colour))
             << c.cx << "," << c.cy;
   // Team choices cycle through the map's three teams: 1, 2, 3, 1.
-  menu.menu_screen = "single";
-  std::vector<int> seen;
-  for (int i = 0; i < 3; ++i) {
-    click_button(440, 240);
-    seen.push_back(menu.player_team[1]);
-  }
-  EXPECT_EQ(seen, (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(team_clicks(3), (std::vector<int>{2, 3, 1}));
 }
 
 TEST_F(ChangeMapTest, TeamsByteIsClampedToTheTeamsThereAre) {
@@ -136,13 +140,7 @@ TEST_F(ChangeMapTest, TeamsByteIsClampedToTheTeamsThereAre) {
   EXPECT_EQ(menu.map_teams, 2);
   click_button(ENTRY_X, entry_y(2));
   EXPECT_EQ(menu.map_teams, 1);
-  menu.menu_screen = "single";
-  std::vector<int> seen;
-  for (int i = 0; i < 3; ++i) {
-    click_button(440, 240);
-    seen.push_back(menu.player_team[1]);
-  }
-  EXPECT_EQ(seen, (std::vector<int>{2, 1, 2}));
+  EXPECT_EQ(team_clicks(3), (std::vector<int>{2, 1, 2}));
 }
 
 TEST_F(ChangeMapTest, AnEmptyFilterShowsNoPreviewAndABrokenMapKeepsTheChoice) {
