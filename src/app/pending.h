@@ -7,9 +7,8 @@
 // -- frame routines of the game modes
 void timer_run_mult();        // network match
 void timer_run_duel();        // duel
-void timer_run_two_split();   // two players, split screen
-void timer_run_two();         // two players, one screen
-void timer_run_sheep();       // sheep mode
+#include "modes/two_player_frame.h"  // timer_run_two_split, timer_run_two
+#include "modes/sheep_frame.h"       // timer_run_sheep
 // -- menu: the network screens (network_screens, menu/screens.h) have a weak
 //    stand-in in menu/menu_frame.cpp
 // -- drawing
@@ -17,7 +16,7 @@ void timer_run_sheep();       // sheep mode
 // -- pools that reset_round empties (drawing: sparks, casings, gibs, particles,
 //    blood drops; sheep mode); the combat pools are built (world/projectiles.h,
 //    world/explosions.h, world/events.h)
-void clear_sheep();
+#include "modes/sheep.h"  // clear_sheep
 // -- bots
 void build_nav_graph();
 // -- combat: event channels, weapon tables, firing and the pools are built
@@ -32,22 +31,19 @@ bool duel_event_index_queued(int code, int index);
 // -- map lists and the map checksum
 #include "level/map_list.h"
 // -- map script calls into the game start and the sheep mode
-void spawn_sheep(int start_way_point, int target_way_point);
+#include "modes/sheep.h"  // spawn_sheep
 // -- combat calls into drawing (particles and gibs) are built
 #include "render/effects.h"
 // -- combat calls into the network match (game events, e.g. the kill: 10, "", x, y, weapon, victim, killer)
 void send_game_message(int sub_code, const std::string& text, int a, int b, int c, int d, int e);
 // -- combat calls into the sheep mode
-void kill_sheep(int s, bool by_shot);
-void show_sheep_result();
-// Sheep s's position and kind; false when the slot is not in use.
-bool sheep_position(int s, double* x, double* y, int* kind);
+#include "modes/sheep.h"        // kill_sheep, sheep_position
+#include "modes/sheep_bonus.h"  // show_sheep_result
 // -- drawing: a picture pattern into the level's map surface (built)
 #include "render/draw.h"
 // -- drawing half: world steps it runs and objects of other modes it draws
 void explosion_splash_duel(int e);
-void draw_sheep();
-void draw_bonuses();
+#include "modes/sheep.h"  // draw_sheep, draw_bonuses
 // -- game commands, replays and the local game start are built (modes/commands.h)
 #include "modes/commands.h"
 #include "modes/single_frame.h"  // timer_run
@@ -55,9 +51,7 @@ void draw_bonuses();
 // The bot's turn after its name and slot are set: fire wish, thinking (bots
 // first_bot..last_bot standing on one spot think less), fire input, path move.
 void bot_step(int p, int first_bot, int last_bot);
-void update_sheep();
-void update_bonuses();
-void clear_bonuses();  // the sheep-mode bonus drops made inactive (a local game start)
+#include "modes/sheep.h"  // update_sheep, update_bonuses, clear_bonuses
 // -- drawing: F12 paints the bots' navigation graph into map_surface (built
 //    in render/waypoints.cpp, which lands with the bots)
 void draw_waypoint_overlay();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "modes/sheep_state.h"
+
 constexpr int frag_limits[7] = {0, 10, 20, 30, 50, 100, 250};  // by frag_limit_index 1..6
 constexpr int FRAME_COUNT_WRAP = 2000000000;
 constexpr int REPLAY_NAME_RECORD = 255;
@@ -24,6 +26,11 @@ struct GameState {
   int replay_player = 0;               // header byte 0 of the replay being played
   std::string replay_names[9];         // 1..8: names last written to the recording
   std::string replay_error;            // why the last replay was refused or ended early
+
+  // -- sheep mode: the sheep, their bonus drops and the open bonus choice
+  TSheep sheep[MAX_SHEEP + 1];
+  TBonus bonuses[MAX_BONUSES + 1];
+  bool bonus_pending = false;  // the frame shows only the bonus choice
 };
 
 extern GameState game;

@@ -1,0 +1,167 @@
+// The sheep-mode frame: the single game's skeleton with player 1 alone, the
+// power-up timers, regeneration and the bonus choice.
+#include "modes/sheep_frame.h"
+
+#include <algorithm>
+
+#include "app/state.h"
+#include "level/script.h"
+#include "level/state.h"
+#include "menu/state.h"
+#include "modes/sheep.h"
+#include "modes/sheep_bonus.h"
+#include "modes/state.h"
+#include "net/snapshot.h"
+#include "net/state.h"
+#include "net/world_view.h"
+#include "platform/display.h"
+#include "render/draw.h"
+#include "render/frame.h"
+#include "render/state.h"
+#include "render/text.h"
+#include "world/actions.h"
+#include "world/controls.h"
+#include "world/deaths.h"
+#include "world/doors.h"
+#include "world/events.h"
+#include "world/flags.h"
+#include "world/items.h"
+#include "world/lifecycle.h"
+#include "world/numerics.h"
+#include "world/physics.h"
+#include "world/projectiles.h"
+#include "world/state.h"
+#include "world/weapons.h"
+
+namespace {
+
+constexpr int RAIL_AMMO = 5, RAIL_AMMO_MOST = 50;
+
+void count_down(int& t) {
+  if (t > 0) --t;
+}
+
+// Back to the sheep screen without a result; the rest of the frame still
+// runs but shows nothing (the menu is up, so no flip).
+void leave_to_menu() {
+  map_surface.fill(0);
+  app.game_mode = MODE_MENU;
+  net.net_active = false;
+  net.duel_active = false;
+  app.local_game_started = false;
+  app.menu_active = true;
+  menu.menu_return = "sheep";
+}
+
+// Player 1 enters play by pressing fire, whatever the map says; his death
+// ends the game, so there is no respawn after it.
+void enter_on_fire() {
+  TPlayer& p1 = world.players[1];
+  TPlayerInput& in = world.player_inputs[1];
+  if (p1.alive || !in[IN_FIRE]) return;
+  in[IN_FIRE] = false;
+  respawn_player(1, random_int(level.spawn_count) + 1);
+  p1.alive = false;
+  p1.health = 0;
+  in[IN_RESPAWN] = true;
+}
+
+void regenerate() {
+  TPlayer& p1 = world.players[1];
+  const int life = std::clamp(world.upgrade_levels[6], 0, 10);
+  if (int period = life_regeneration_period(life); period > 0 && world.frame_count % period == 0)
+    p1.health = std::min(p1.health + (life > 4 ? 2 : 1), 100);
+  const int ammo = std::clamp(world.upgrade_levels[5], 0, 10);
+  if (int period = ammo_regeneration_period(ammo);
+      period > 0 && world.frame_count % period == 0 && p1.ammo[RAIL_AMMO] < RAIL_AMMO_MOST)
+    p1.ammo[RAIL_AMMO] += 1;
+}
+
+void shot_sounds_and_cooldowns() {
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
+    TPlayer& pl = world.players[p];
+    if (pl.alive && pl.shot_sound) {
+      mark_player_event(p, EV_SHOT);
+      pl.shot_sound = false;
+    }
+  }
+  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p)
+    if (world.players[p].cooldown > 0) --world.players[p].cooldown;
+}
+
+}  // namespace
+
+int life_regeneration_period(int level) {
+  if (level <= 0) return 0;
+  return level <= 4 ? 56 - 12 * level : 13 - 2 * (level - 4);
+}
+
+int ammo_regeneration_period(int level) {
+  if (level <= 0) return 0;
+  return std::max(level <= 4 ? 202 - 46 * level : 18 - 3 * (level - 4), 1);
+}
+
+void draw_bonus_overlay() {
+  Surface& screen = back_buffer();
+  const int cx = render.camera_x, cy = render.camera_y;
+  copy_rect(screen, 0, 0, map_surface, {cx, cy, cx + SCREEN_W, cy + SCREEN_H}, false);
+  Canvas& c = screen.canvas();
+  c.pen_color = rgb(30, 30, 30);
+  for (int i = 0; i < SCREEN_H; i += 2) c.line(0, i, SCREEN_W - 1, i);
+  draw_text(230, 60, 1, "Choose bonus");
+  draw_bonus_choices();
+  draw_picture(Target::screen, "cursor", 0, app.mouse_x, app.mouse_y + 20);
+  display_flip();
+}
+
+bool sheep_frame_world_half() {
+  count_down(world.jango_timer);
+  count_down(world.undead_timer);
+  net.slot_active[1] = true;
+  if (game.bonus_pending) return false;
+
+  const int me = world.local_player;
+  world.view_player = me;
+  if (me >= 1 && me <= EVENT_LISTENERS) world.effect_lists[me].count = 0;
+  run_map_script();
+  if (app.keys[VK_QUIT]) {
+    // The window closes after this frame: the shutdown must not free the
+    // sound under the steps below.
+    app.frame_timer_enabled = false;
+    app.quit_requested = true;
+  }
+  if (app.keys[VK_ESCAPE]) leave_to_menu();
+  render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
+
+  if (game.match_running) {
+    if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
+    read_mouse_player_input(me);
+    enter_on_fire();
+    inputs_to_actions(me);
+    check_player_death(1);  // in this mode a death ends the game
+    fire_inputs_and_respawn();
+    if (world.players[1].alive) move_player(1);
+  }
+  regenerate();
+  TPlayer& p1 = world.players[1];
+  for (int k = 1; k < NUM_AMMO; ++k) p1.ammo[k] = std::min(p1.ammo[k], max_ammo[k]);
+
+  update_team_flags();
+  update_projectiles();
+  update_sheep();
+  update_bonuses();
+  collect_world_view();
+  pack_world_snapshot(1, false, game.own_snapshot);
+  if (me == 1) update_items();
+  update_doors_and_buttons();
+  shot_sounds_and_cooldowns();
+  return true;
+}
+
+void timer_run_sheep() {
+  if (!sheep_frame_world_half()) {
+    draw_bonus_overlay();
+    return;
+  }
+  if (display_can_draw()) draw_frame(FrameKind::sheep);
+}
