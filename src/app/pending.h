@@ -5,7 +5,7 @@
 #include <string>
 
 // -- frame routines of the game modes
-void timer_run_mult();        // network match
+#include "net/match.h"  // timer_run_mult
 void timer_run_duel();        // duel
 #include "modes/two_player_frame.h"  // timer_run_two_split, timer_run_two
 #include "modes/sheep_frame.h"       // timer_run_sheep
@@ -17,8 +17,8 @@ void timer_run_duel();        // duel
 //    blood drops; sheep mode); the combat pools are built (world/projectiles.h,
 //    world/explosions.h, world/events.h)
 #include "modes/sheep.h"  // clear_sheep
-// -- bots
-void build_nav_graph();
+// -- bots are built
+#include "bots/nav.h"
 // -- combat: event channels, weapon tables, firing and the pools are built
 #include "world/events.h"
 #include "world/explosions.h"
@@ -47,11 +47,15 @@ void explosion_splash_duel(int e);
 // -- game commands, replays and the local game start are built (modes/commands.h)
 #include "modes/commands.h"
 #include "modes/single_frame.h"  // timer_run
-// -- the single-game frame calls into the bots and the sheep mode
-// The bot's turn after its name and slot are set: fire wish, thinking (bots
-// first_bot..last_bot standing on one spot think less), fire input, path move.
-void bot_step(int p, int first_bot, int last_bot);
+// -- the single-game frame calls into the bots (built) and the sheep mode
+#include "bots/bots.h"
 #include "modes/sheep.h"  // update_sheep, update_bonuses, clear_bonuses
 // -- drawing: F12 paints the bots' navigation graph into map_surface (built
 //    in render/waypoints.cpp, which lands with the bots)
 void draw_waypoint_overlay();
+// -- network: the lobby and the duel handshake that the dispatcher hands on
+struct NetMessage;
+void lobby_request(int action, const std::string& first, const std::string& second);
+void duel_request_received(const NetMessage& request, const std::string& address);
+void duel_accept_received(const std::string& name_with_skin, const std::string& address);
+void apply_duel_event(int p, int code, int index, int a, int b);

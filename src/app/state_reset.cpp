@@ -1,6 +1,7 @@
 #include "app/state_reset.h"
 
 #include "app/state.h"
+#include "bots/state.h"
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
@@ -14,6 +15,7 @@
 void reset_game_state() {
   app = AppState{};
   world = WorldState{};
+  bots = BotsState{};
   level = LevelState{};
   script = ScriptState{};
   menu = MenuState{};

@@ -1,0 +1,227 @@
+#include "bots/nav.h"
+
+#include <cstring>
+#include <utility>
+
+#include "level/state.h"
+#include "world/actions.h"
+#include "world/numerics.h"
+#include "world/physics.h"
+#include "world/state.h"
+
+namespace {
+
+constexpr int NAV_MAX_PATH_WALK = 9001;  // steps walked back from the goal at most
+
+// The scratch record as a fresh player standing at (x, y): every field is
+// set, so no simulated move sees what an earlier one left and the graph
+// does not depend on the order it is built in. The path buffer is left
+// alone: nothing a move runs reads it.
+void reset_scratch(double x, double y) {
+  TPlayer& pl = world.players[0];
+  pl.name.clear();
+  pl.rail_fresh = false;
+  pl.address.clear();
+  pl.skill = 0;
+  pl.skin = 0;
+  pl.team = 0;
+  pl.bot_auto = 0;
+  pl.bot_in_range = 0;
+  pl.bot_script_target = 0;
+  pl.bot_script_point = 0;
+  pl.bot_last_cursor = 0;
+  pl.bot_path.count = 0;
+  pl.bot_path.cursor = 0;
+  pl.bot_move = 0;
+  pl.bot_fire = false;
+  pl.bot_target = 0;
+  pl.bot_goal_score = 0;
+  pl.bot_goal_kind = 0;
+  pl.bot_goal_index = 0;
+  for (int& a : pl.ammo) a = 0;
+  for (bool& w : pl.has_weapon) w = false;
+  pl.jump_vx = pl.jump_vy = 0;
+  pl.vx = pl.vy = 0;
+  pl.x = x;
+  pl.y = y;
+  pl.shot_sound = false;
+  pl.airborne = false;
+  pl.alive = true;
+  pl.armour = 0;
+  pl.frags = 0;
+  pl.last_attacker = 0;
+  pl.last_weapon = 0;
+  pl.spin = 0;
+  pl.weapon = 0;
+  pl.health = 100;
+  pl.rail_x1 = pl.rail_y1 = pl.rail_x2 = pl.rail_y2 = 0;
+  pl.cooldown = 0;
+  pl.aim = 0;
+  pl.facing = 1;
+  pl.state = ST_STANDING;
+  pl.anim = 0;
+  world.player_inputs[0] = TPlayerInput{};
+}
+
+double node_x(int col) { return col * nav_cell_width; }
+double node_y(int row) { return CELL * row + 1; }
+
+// A player can stand with his feet on row r of column c unless a wall fills
+// the two cells above the feet; the physics decides the rest.
+bool is_standing_place(int c, int r) {
+  const int cx = round_probe(c * nav_cell_width) / CELL;
+  if (cell_open(cx, r - 1) == CELL_WALL || cell_open(cx, r - 2) == CELL_WALL) return false;
+  reset_scratch(node_x(c), node_y(r));
+  move_player(0);
+  return !world.players[0].airborne;
+}
+
+// Plays move m (1..7) from node n until the scratch player stands again.
+TNavLink simulate_move(const TNavNode& n, int m) {
+  reset_scratch(node_x(n.col), node_y(n.row));
+  TPlayer& pl = world.players[0];
+  int held = m;
+  int steps = 0;
+  do {
+    ++steps;
+    if (held > 0) {
+      player_action(0, held + ACT_BOT_MOVE);
+      if (m <= 5) held = 0;  // moves 1..5 act once, 6 and 7 every frame
+    }
+    if (pl.state == ST_TAKING_OFF) {
+      // The take-off is completed at once.
+      pl.state = ST_AIRBORNE;
+      pl.anim = 1;
+      pl.vx = pl.jump_vx;
+      pl.vy = pl.jump_vy;
+    }
+    move_player(0);
+    if (steps > NAV_MAX_STEPS) pl.health = 0;
+  } while ((pl.airborne || pl.state != ST_STANDING) && pl.health != 0);
+  TNavLink link;
+  link.target = static_cast<int16_t>(pl.health == 0 ? 0 : nav_node_at(pl.x, pl.y));
+  link.cost = static_cast<int16_t>(steps);
+  return link;
+}
+
+// What the simulation could raise, kept aside while it runs: the scratch
+// player acts silently, and a level start must not show or play anything
+// of it whatever the world code does for slot 0.
+struct EventChannels {
+  bool flags[EVENT_LISTENERS + 1][EVENT_LISTENERS + 1][EVENT_KINDS + 1];
+  TEffectList lists[EVENT_LISTENERS + 1];
+  void save() {
+    std::memcpy(flags, world.player_event_flags, sizeof flags);
+    for (int l = 0; l <= EVENT_LISTENERS; ++l) lists[l] = world.effect_lists[l];
+  }
+  void restore() const {
+    std::memcpy(world.player_event_flags, flags, sizeof flags);
+    for (int l = 0; l <= EVENT_LISTENERS; ++l) world.effect_lists[l] = lists[l];
+  }
+};
+EventChannels saved_events;
+
+}  // namespace
+
+void build_nav_graph() {
+  saved_events.save();
+  bots.nav_node_count = 0;
+
+  // Nodes. A level with more standing places than the table holds keeps
+  // the first ones (bottom rows are reached last).
+  const int last_col = round_half_even(level.map_w * 3.2 - 1);
+  for (int r = 1; r <= level.map_h - 1; ++r)
+    for (int c = 1; c <= last_col; ++c) {
+      if (bots.nav_node_count >= MAX_NAV_NODES) break;
+      if (!is_standing_place(c, r)) continue;
+      TNavNode& n = bots.nav_nodes[++bots.nav_node_count];
+      n = TNavNode{};
+      n.col = static_cast<int16_t>(c);
+      n.row = static_cast<int16_t>(r);
+    }
+
+  bots.nav_grid.fill(0);
+  for (int i = 1; i <= bots.nav_node_count; ++i)
+    bots.nav_grid.set(bots.nav_nodes[i].col, bots.nav_nodes[i].row, static_cast<int16_t>(i));
+
+  for (int i = 1; i <= bots.nav_node_count; ++i) {
+    TNavNode& n = bots.nav_nodes[i];
+    for (int m = 1; m <= NAV_MOVES; ++m) n.links[m] = simulate_move(n, m);
+  }
+
+  reset_scratch(0, 0);
+  world.players[0].alive = false;
+  world.players[0].health = 0;
+  saved_events.restore();
+}
+
+int nav_node_at(double x, double y) {
+  return bots.nav_grid.get(round_probe(x / nav_cell_width), round_probe(y) / CELL, 0);
+}
+
+void nav_compute_distances(int start) {
+  const int count = bots.nav_node_count;
+  for (int i = 0; i <= count; ++i) {
+    bots.nav_dist[i] = TNavDist{};
+    bots.in_next_frontier[i] = false;
+  }
+  if (start < 1 || start > count) return;
+  bots.nav_dist[start].dist = 0;
+
+  // Relaxation in rounds until nothing improves. A node is put on the next
+  // round's list once however often it improves, so a list never holds more
+  // than every node.
+  int16_t* now = bots.frontier[0];
+  int16_t* next = bots.frontier[1];
+  int now_count = 1;
+  now[0] = static_cast<int16_t>(start);
+  while (now_count > 0) {
+    int next_count = 0;
+    for (int k = 0; k < now_count; ++k) {
+      const int u = now[k];
+      const int32_t du = bots.nav_dist[u].dist;
+      const TNavNode& n = bots.nav_nodes[u];
+      for (int m = 1; m <= NAV_MOVES; ++m) {
+        const int t = n.links[m].target;
+        if (t == 0) continue;
+        const int32_t d = du + n.links[m].cost;
+        TNavDist& e = bots.nav_dist[t];
+        if (e.dist <= d) continue;
+        e.dist = d;
+        e.prev = static_cast<int16_t>(u);
+        e.move = static_cast<uint8_t>(m);
+        if (!bots.in_next_frontier[t]) {
+          bots.in_next_frontier[t] = true;
+          next[next_count++] = static_cast<int16_t>(t);
+        }
+      }
+    }
+    for (int k = 0; k < next_count; ++k) bots.in_next_frontier[next[k]] = false;
+    std::swap(now, next);
+    now_count = next_count;
+  }
+}
+
+int nav_distance(int node) {
+  if (node < 1 || node > bots.nav_node_count) return NAV_UNREACHABLE;
+  return bots.nav_dist[node].dist;
+}
+
+void nav_extract_path(TNavPath& path, int goal, int start) {
+  path.count = 0;
+  path.cursor = 0;
+  path.steps[0] = TNavStep{};
+  if (nav_distance(goal) >= NAV_UNREACHABLE || nav_distance(start) >= NAV_UNREACHABLE) return;
+  auto put = [&path](int u) {
+    TNavStep& s = path.steps[++path.count];
+    s.cost = bots.nav_dist[u].dist;
+    s.node = u;
+    s.move = bots.nav_dist[u].move + ACT_BOT_MOVE;
+  };
+  int u = goal;
+  while (u != start && path.count < NAV_MAX_PATH_WALK && u >= 1 && u <= bots.nav_node_count) {
+    put(u);
+    u = bots.nav_dist[u].prev;
+  }
+  if (u == start) put(start);
+}

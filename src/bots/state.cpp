@@ -1,0 +1,3 @@
+#include "bots/state.h"
+
+BotsState bots;
