@@ -15,8 +15,6 @@ std::unique_ptr<TBlackUDP> g_bnet;
 int g_watch = 0, g_timer = 0;
 }  // namespace
 
-// Until the message dispatcher exists every payload is dropped.
-__attribute__((weak)) void BNET_ReceiveData(TBlackUDP&) {}
 
 void close_network() {
   if (g_watch) main_loop.unwatch_fd(g_watch);

@@ -2,6 +2,7 @@
 // Network state (one global instance, `net`). Blocks by concern.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TBlackUDP;
 
@@ -26,6 +27,31 @@ struct NetState {
   uint8_t send_buffer[260] = {};   // the message under construction
   std::string duel_invited_address;  // where the last duel request went
   std::string net_nick;            // own lobby nick
+  // -- network match: what the dispatcher stores and the match frame applies
+  std::string client_packed_state[9];  // 2..8: last client state of that slot (age: client_input_age)
+  std::string client_snapshots[9];     // 2..8: this frame's snapshot for that client
+  std::string received_snapshot;       // client: the host's last snapshot (age: snapshot_age)
+  bool born_pending = false;           // client: the "born" command is due
+  bool latch_input8 = false;           // client: respawn request folded into the next state
+  // -- LAN server search: answers found (1..lan_server_count); never emptied
+  struct TServerInfo {
+    std::string host_name, map_file, map_name, tag, address;
+    uint8_t players = 0;
+  };
+  static constexpr int MAX_LAN_SERVERS = 100;
+  TServerInfo lan_servers[MAX_LAN_SERVERS + 1];
+  int lan_server_count = 0;
+  std::string pipe_fields[21];  // 1..20: fields of the last split_pipe_fields
+  // -- lobby chat lines received (the lobby screens draw them); oldest dropped past the cap
+  static constexpr size_t MAX_LOBBY_CHAT_LINES = 500;
+  std::vector<std::string> lobby_chat;
+  // -- duel: the outgoing event queue (1..duel_event_count) that travels in the duel state
+  struct TDuelEvent {
+    int32_t code = 0, index = 0, a = 0, b = 0;
+  };
+  static constexpr int MAX_DUEL_EVENTS = 1000;
+  TDuelEvent duel_events[MAX_DUEL_EVENTS + 1];
+  int duel_event_count = 0;
 };
 
 extern NetState net;

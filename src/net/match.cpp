@@ -1,0 +1,272 @@
+#include "net/match.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/pending.h"
+#include "app/state.h"
+#include "level/map_file.h"
+#include "level/prepare.h"
+#include "level/script.h"
+#include "level/state.h"
+#include "menu/state.h"
+#include "modes/commands.h"
+#include "modes/replay.h"
+#include "modes/state.h"
+#include "net/bnet.h"
+#include "net/client_state.h"
+#include "net/messages.h"
+#include "net/senders.h"
+#include "net/snapshot.h"
+#include "net/state.h"
+#include "net/world_view.h"
+#include "platform/display.h"
+#include "platform/text.h"
+#include "render/draw.h"
+#include "render/effects.h"
+#include "render/frame.h"
+#include "render/messages.h"
+#include "render/state.h"
+#include "world/actions.h"
+#include "world/controls.h"
+#include "world/deaths.h"
+#include "world/doors.h"
+#include "world/events.h"
+#include "world/flags.h"
+#include "world/items.h"
+#include "world/lifecycle.h"
+#include "world/numerics.h"
+#include "world/physics.h"
+#include "world/projectiles.h"
+#include "world/state.h"
+
+namespace {
+
+// A send interval of 0 would never come round: treat it as every frame.
+bool send_frame() {
+  const int interval = std::max<int>(net.send_interval, 1);
+  return world.frame_count % interval == 0;
+}
+
+void chat_step() {
+  if (!render.chat_active && app.keys['T']) {
+    render.chat_text.clear();
+    render.chat_active = true;
+    game.chat_last_char = ' ';
+  }
+  if (app.keys[VK_RETURN] && render.chat_active) {
+    render.chat_active = false;
+    const std::string line = short_string(world.players[world.local_player].name + ": " + render.chat_text);
+    send_game_message(ge_chat, line, 0, 0, 0, 0, 0);
+    if (world.local_player == 1) add_message(line);
+  }
+}
+
+void leave_step() {
+  if (!app.keys[VK_ESCAPE] || !net.net_active) return;
+  map_surface.fill(0);
+  app.keys[VK_ESCAPE] = false;
+  send_game_message(ge_leave, "", world.local_player, 0, 0, 0, 0);
+  net.net_active = false;
+  net.duel_active = false;
+  app.menu_active = true;
+  if (replay_is_recording()) game_command("save replay stop", "");
+  app.game_mode = MODE_MENU;
+  menu.menu_screen = "gameover";
+  menu.menu_return = "multi";
+}
+
+void respawn_on_fire(int me) {
+  TPlayer& pl = world.players[me];
+  TPlayerInput& in = world.player_inputs[me];
+  if (pl.alive || !in[IN_FIRE]) return;
+  in[IN_FIRE] = false;
+  respawn_player(me, random_int(level.spawn_count) + 1);
+  if (me == 1) return;
+  // The host brings the player back when "born" arrives.
+  pl.alive = false;
+  pl.health = 0;
+  net.born_pending = true;
+}
+
+void client_time_out(int k) {
+  net.client_input_age[k] = -1;
+  world.players[k].address.clear();
+  add_message(short_string(w1251("Игрок ") + world.players[k].name + w1251(" вылетел по таймауту")));
+  net.slot_active[k] = false;
+  world.players[k].health = 0;
+}
+
+// Host: every client's last state, moved on by its age.
+void apply_client_states() {
+  for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) {
+    int& age = net.client_input_age[k];
+    if (age < 0) continue;
+    unpack_client_state(net.client_packed_state[k], age, k);
+    if (++age > NET_SILENCE_LIMIT) client_time_out(k);
+  }
+}
+
+void send_client_step(int me) {
+  if (send_frame()) {
+    send_client_state(pack_client_state());
+    if (net.born_pending) {
+      send_client_command("born");
+      net.born_pending = false;
+    }
+  }
+  if (world.player_inputs[me][IN_FIRE]) send_client_command("f");
+}
+
+void match_steps(int me, bool host) {
+  if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
+  read_mouse_player_input(me);
+  world.player_inputs[me][IN_RESPAWN] = false;
+  respawn_on_fire(me);
+  if (host) apply_client_states();
+  else send_client_step(me);
+  inputs_to_actions(me);
+  if (host) {
+    fire_inputs_and_respawn();
+    for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) check_player_death(p);
+    move_player(1);
+  } else if (world.players[me].alive) {
+    move_player(me);
+  }
+}
+
+void rule_steps(bool host) {
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
+    for (int k = 1; k < NUM_AMMO; ++k) world.players[p].ammo[k] = std::min(world.players[p].ammo[k], max_ammo[k]);
+  update_team_flags();
+  if (host) update_items();
+  update_doors_and_buttons();
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
+    TPlayer& pl = world.players[p];
+    if (pl.alive && pl.shot_sound) {
+      mark_player_event(p, EV_SHOT);
+      pl.shot_sound = false;
+    }
+  }
+  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p)
+    if (world.players[p].cooldown > 0) --world.players[p].cooldown;
+}
+
+void snapshot_steps(bool host) {
+  if (host) {
+    update_projectiles();
+    collect_world_view();
+    for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
+      if (net.slot_active[k]) pack_world_snapshot(k, false, net.client_snapshots[k]);
+    if (send_frame())
+      for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
+        if (net.slot_active[k]) send_snapshot_to_client(net.client_snapshots[k], k);
+  } else if (net.snapshot_age >= 0) {
+    unpack_world_snapshot(net.received_snapshot, net.snapshot_age);
+    if (++net.snapshot_age > NET_SILENCE_LIMIT) app.keys[VK_ESCAPE] = true;  // the host is gone
+  }
+  if (replay_is_recording()) {
+    static std::string frame;
+    pack_world_snapshot(world.local_player, true, frame);
+    write_replay_frame(frame);
+  }
+}
+
+// A client gets no blood from the host's damage code: the snapshot's pain
+// and death events make it here.
+void client_blood(int me) {
+  for (int p = 1; p <= EVENT_LISTENERS; ++p) {
+    const bool pain = world.player_event_flags[me][p][EV_PAIN];
+    const bool death = world.player_event_flags[me][p][EV_DEATH];
+    if (death) spawn_gibs(p);
+    if (!pain && !death) continue;
+    const TPlayer& pl = world.players[p];
+    for (int i = 0; i < 40; ++i)
+      spawn_blood_particle(pl.facing, pl.x + random_int(10) - 5, pl.y - random_int(9) - 10);
+  }
+}
+
+void chat_repeat_step() {
+  if (menu.chat_repeat_timer > 0) --menu.chat_repeat_timer;
+  if (menu.chat_repeat_timer == 0) {
+    game.chat_last_char = '`';
+    menu.chat_repeat_timer = -1;
+  }
+}
+
+}  // namespace
+
+void start_network_match() {
+  app.menu_active = false;
+  menu.edit_focus = 0;
+  world.sheep_mode = false;
+  try {
+    net.send_interval = static_cast<uint8_t>(net.net_profile);
+    app.launcher_address = get_local_ip();
+  } catch (const std::exception&) {
+    app.keys[VK_ESCAPE] = true;
+    return;
+  }
+  world.view_player = 1;
+  render.current_view = 0;
+  reset_round();
+  net.simulate_all = true;
+  game.match_running = true;
+  open_map(menu.map_file_name);
+  level.map_respawn_flag = true;
+}
+
+void create_server() {
+  world.players[1].name = menu.edit_fields[3];
+  game.num_bots = 0;
+  world.local_player = 1;
+  game_command("save replay go", "");
+  app.game_mode = MODE_NET_MATCH;
+  net.net_started = true;
+  start_network_match();
+  net.net_active = true;
+  prepare_level();
+  app.menu_active = false;
+}
+
+void join_server() {
+  game.num_bots = 0;
+  app.game_mode = MODE_NET_MATCH;
+  app.menu_active = false;
+  net.net_started = false;
+  // A snapshot of an earlier match must not be applied while this join waits.
+  net.snapshot_age = -1;
+  net.received_snapshot.clear();
+  world.players[1].address = menu.edit_fields[1];
+  world.local_player = 2;
+  send_join_request(name_with_skin(menu.edit_fields[3], world.players[1].skin));
+}
+
+void net_match_world_half() {
+  const int me = world.local_player;
+  if (me < 1 || me > MAX_ACTIVE_PLAYERS) return;
+  const bool host = me == 1;
+  world.view_player = me;
+  world.effect_lists[me].count = 0;
+  render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
+  run_map_script();
+  if (app.keys[VK_QUIT]) {
+    app.frame_timer_enabled = false;
+    app.quit_requested = true;
+  }
+  chat_step();
+  leave_step();
+  if (game.match_running) match_steps(me, host);
+  rule_steps(host);
+  snapshot_steps(host);
+}
+
+void timer_run_mult() {
+  net_match_world_half();
+  if (!display_can_draw()) return;
+  const int me = world.local_player;
+  if (me < 1 || me > MAX_ACTIVE_PLAYERS) return;
+  if (me != 1) client_blood(me);
+  chat_repeat_step();
+  draw_frame(FrameKind::net_match);
+}

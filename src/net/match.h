@@ -1,0 +1,22 @@
+#pragma once
+// The networked match on the local network: one host (slot 1) runs the
+// world; clients (slots 2..8) send their input state and show what the host
+// sends. Game mode 1.
+
+// The reset every networked game runs before its map opens. When the local
+// address cannot be found the reset stops there and Esc is raised, so the
+// new game's first frame leaves it.
+void start_network_match();
+// "Create server": this machine hosts the match on map_file_name, at once.
+void create_server();
+// Asks the host in text field 1 for a slot, with the nick of text field 3;
+// the match starts with the host's first snapshot.
+void join_server();
+
+// One frame of the match, host or client by local_player.
+void timer_run_mult();
+// The world half alone (tests): everything up to the drawing.
+void net_match_world_half();
+
+// Frames a link may stay silent; one more and it is dropped.
+constexpr int NET_SILENCE_LIMIT = 100;
