@@ -223,6 +223,7 @@ void sheep_screen() {
   menu.numofbots = 0;
   if (!menu.sheep_map_name.empty() && menu_text_button("GO!!!", 460, 450, 0) &&
       map_can_start(menu.sheep_map_file, true)) {
+    game.bonus_pending = false;
     world.sheep_mode = true;
     for (int u = 1; u <= 10; ++u) world.upgrade_levels[u] = 0;
     // Started in the menu's mode: no settings write, no replay recording.

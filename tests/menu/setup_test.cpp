@@ -167,3 +167,21 @@ TEST_F(SetupTest, SheepArenaListPagesByThree) {
   EXPECT_EQ(menu.sheep_map_name, "Arena 4");
   EXPECT_EQ(menu.sheep_map_file, "sheep4.yvm");
 }
+
+TEST_F(SetupTest, SheepGoStartsModeSixWithoutSettingsOrRecording) {
+  fs::copy_file(std::string(GAME_DIR) + "/maps/sheeps/sheep1.yvm", dir + "maps/sheeps/sheep1.yvm");
+  list_maps();
+  ASSERT_EQ(level.map_list_sheep.count, 1);
+  world.upgrade_levels[4] = 3;
+  game.bonus_pending = true;
+  menu.menu_screen = "sheep";
+  click_button(380, 150 + 15 * 1);
+  ASSERT_EQ(menu.sheep_map_file, "sheep1.yvm");
+  click_button(460, 450);
+  EXPECT_EQ(app.game_mode, MODE_SHEEP);
+  EXPECT_TRUE(world.sheep_mode);
+  EXPECT_FALSE(game.bonus_pending);
+  EXPECT_EQ(world.upgrade_levels[4], 0);
+  EXPECT_FALSE(game.replay_recording);
+  EXPECT_FALSE(fs::exists(dir + "yvsetup.ini"));
+}
