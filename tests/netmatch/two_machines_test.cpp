@@ -1,0 +1,175 @@
+// A host and a client in one process: each machine's game state is swapped
+// into the globals while it runs, and their transports meet over a fake link
+// that hands each datagram to the other machine (nothing touches a socket).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+
+#include "level/script.h"
+#include "modes/state.h"
+#include "net/match.h"
+#include "net/world_view.h"
+#include "render/state.h"
+#include "netmatch_fixture.h"
+
+namespace {
+
+struct Machine {
+  std::string address, dir;
+  std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
+  // Its state while another machine runs.
+  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<WorldState> world = std::make_unique<WorldState>();
+  std::unique_ptr<LevelState> level = std::make_unique<LevelState>();
+  std::unique_ptr<ScriptState> script = std::make_unique<ScriptState>();
+  std::unique_ptr<MenuState> menu = std::make_unique<MenuState>();
+  std::unique_ptr<NetState> net = std::make_unique<NetState>();
+  std::unique_ptr<RenderState> render = std::make_unique<RenderState>();
+  std::unique_ptr<GameState> game = std::make_unique<GameState>();
+  std::unique_ptr<WorldView> view = std::make_unique<WorldView>();
+
+  void swap_with_globals() {
+    std::swap(::app, *app);
+    std::swap(::world, *world);
+    std::swap(::level, *level);
+    std::swap(::script, *script);
+    std::swap(::menu, *menu);
+    std::swap(::net, *net);
+    std::swap(::render, *render);
+    std::swap(::game, *game);
+    std::swap(::view, *view);
+  }
+};
+
+struct Wire {
+  std::string from, to;
+  Bytes data;
+};
+
+struct TwoMachinesTest : ::testing::Test {
+  Machine host{"127.0.0.2"}, client{"127.0.0.3"};
+  Machine* running = nullptr;
+  std::deque<Wire> wire;
+  size_t delivered = 0;
+
+  void run_as(Machine& m) {
+    if (running == &m) return;
+    if (running) running->swap_with_globals();
+    m.swap_with_globals();
+    running = &m;
+  }
+  void SetUp() override {
+    const std::string base =
+        (fs::temp_directory_path() / ("netmatch_two_" + std::to_string(::getpid()))).string() + "/";
+    fs::remove_all(base);
+    for (Machine* m : {&host, &client}) {
+      m->dir = base + m->address + "/";
+      NetMatchTest::make_folder(m->dir);
+      m->udp->set_transmit([this, m](const std::string& to, int, const uint8_t* d, size_t n) {
+        wire.push_back({m->address, to, Bytes(d, d + n)});
+        return true;
+      });
+      m->udp->onReceive = BNET_ReceiveData;
+      m->udp->set_active(true);
+      run_as(*m);
+      reset_game_state();
+      app.exe_dir = level.data_folder = m->dir;
+      net.bnet = m->udp.get();
+      net.net_profile = 1;
+      net.snapshot_age = -1;
+      for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
+      net.slot_active[1] = true;
+      menu.keys_single[1] = VK_LEFT;
+      menu.keys_single[3] = VK_RIGHT;
+    }
+  }
+  void TearDown() override {
+    for (Machine* m : {&host, &client}) {
+      run_as(*m);
+      close_replay_file();
+      net.bnet = nullptr;
+    }
+    fs::remove_all(fs::path(host.dir).parent_path().parent_path());
+  }
+  // Hands every datagram on the wire to its machine (acknowledgements too).
+  void deliver() {
+    for (int guard = 0; guard < 10000 && !wire.empty(); ++guard) {
+      Wire w = std::move(wire.front());
+      wire.pop_front();
+      Machine* to = w.to == host.address ? &host : w.to == client.address ? &client : nullptr;
+      ASSERT_NE(to, nullptr) << "datagram to " << w.to;
+      run_as(*to);
+      to->udp->receive_datagram(w.data.data(), w.data.size(), w.from, NET_PORT);
+      ++delivered;
+    }
+    ASSERT_TRUE(wire.empty());
+  }
+  void frame(Machine& m) {
+    run_as(m);
+    if (app.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
+    deliver();
+  }
+};
+
+TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
+  run_as(host);
+  menu.map_file_name = NetMatchTest::MAP;
+  menu.map_name = "Arena";
+  menu.edit_fields[3] = "Host";
+  create_server();
+  app.mouse_left = true;  // the host asks to be born
+  frame(host);
+  app.mouse_left = false;
+
+  run_as(client);
+  menu.edit_fields[1] = host.address;
+  menu.edit_fields[3] = "Ivan";
+  join_server();
+  deliver();
+  run_as(client);
+  EXPECT_EQ(menu.map_file_name, NetMatchTest::MAP);  // the host's map, by the join event
+  EXPECT_FALSE(net.net_started);                     // until the first snapshot
+
+  frame(host);
+  run_as(client);
+  ASSERT_TRUE(net.net_started);
+  EXPECT_EQ(world.local_player, 2);
+  EXPECT_EQ(world.players[1].name, "Host");
+
+  // The client asks to be born, then walks right for a while.
+  app.mouse_left = true;
+  frame(client);
+  app.mouse_left = false;
+  for (int f = 0; f < 60; ++f) {
+    frame(host);
+    frame(client);
+  }
+  run_as(client);
+  ASSERT_TRUE(world.players[2].alive);
+  const double start_x = world.players[2].x;
+  app.keys[VK_RIGHT] = true;
+  for (int f = 0; f < 200; ++f) {
+    frame(host);
+    frame(client);
+  }
+  run_as(client);
+  const double client_x = world.players[2].x, client_sees_host_x = world.players[1].x;
+  const double client_sees_host_y = world.players[1].y;
+  EXPECT_GT(client_x, start_x + 50) << "the client's own player walked";
+
+  run_as(host);
+  EXPECT_TRUE(net.slot_active[2]);
+  EXPECT_EQ(world.players[2].address, client.address);
+  EXPECT_EQ(world.players[2].name, "Ivan");
+  EXPECT_TRUE(world.players[2].alive);
+  EXPECT_NEAR(world.players[2].x, client_x, 15) << "the host's copy follows the client";
+  EXPECT_TRUE(world.players[1].alive);
+  EXPECT_NEAR(world.players[1].x, client_sees_host_x, 1) << "the host's player as the client shows him";
+  EXPECT_NEAR(world.players[1].y, client_sees_host_y, 1);
+  EXPECT_GT(delivered, 400u);
+  EXPECT_EQ(host.udp->queue_length(), 0);  // every reliable datagram was acknowledged
+}
+
+}  // namespace
