@@ -50,9 +50,6 @@ void explosion_splash_duel(int e);
 // -- the single-game frame calls into the bots (built) and the sheep mode
 #include "bots/bots.h"
 #include "modes/sheep.h"  // update_sheep, update_bonuses, clear_bonuses
-// -- drawing: F12 paints the bots' navigation graph into map_surface (built
-//    in render/waypoints.cpp, which lands with the bots)
-void draw_waypoint_overlay();
 // -- network: the lobby and the duel handshake that the dispatcher hands on
 struct NetMessage;
 void lobby_request(int action, const std::string& first, const std::string& second);
