@@ -8,6 +8,7 @@
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
+#include "modes/frame_steps.h"
 #include "modes/sheep.h"
 #include "modes/sheep_bonus.h"
 #include "modes/state.h"
@@ -77,18 +78,6 @@ void regenerate() {
     p1.ammo[RAIL_AMMO] += 1;
 }
 
-void shot_sounds_and_cooldowns() {
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    TPlayer& pl = world.players[p];
-    if (pl.alive && pl.shot_sound) {
-      mark_player_event(p, EV_SHOT);
-      pl.shot_sound = false;
-    }
-  }
-  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p)
-    if (world.players[p].cooldown > 0) --world.players[p].cooldown;
-}
-
 }  // namespace
 
 int life_regeneration_period(int level) {
@@ -124,12 +113,7 @@ bool sheep_frame_world_half() {
   world.view_player = me;
   if (me >= 1 && me <= EVENT_LISTENERS) world.effect_lists[me].count = 0;
   run_map_script();
-  if (app.keys[VK_QUIT]) {
-    // The window closes after this frame: the shutdown must not free the
-    // sound under the steps below.
-    app.frame_timer_enabled = false;
-    app.quit_requested = true;
-  }
+  quit_key_step();
   if (app.keys[VK_ESCAPE]) leave_to_menu();
   render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
 

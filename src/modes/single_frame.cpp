@@ -9,6 +9,7 @@
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/commands.h"
+#include "modes/frame_steps.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/senders.h"
@@ -60,20 +61,6 @@ void chat_step() {
   }
 }
 
-void respawn_on_fire() {
-  if (!level.map_respawn_flag) return;
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    TPlayerInput& in = world.player_inputs[p];
-    if (world.players[p].alive || !in[IN_FIRE]) continue;
-    in[IN_FIRE] = false;
-    respawn_player(p, random_int(level.spawn_count) + 1);
-    // Back into play through the respawn request of this same frame.
-    world.players[p].alive = false;
-    world.players[p].health = 0;
-    in[IN_RESPAWN] = true;
-  }
-}
-
 void bots_step() {
   int last = std::min(game.num_bots + 1, MAX_ACTIVE_PLAYERS);
   for (int p = 2; p <= last; ++p) {
@@ -110,12 +97,7 @@ bool single_frame_world_half() {
 
   run_map_script();
 
-  if (app.keys[VK_QUIT]) {
-    // The window closes after this frame: the shutdown must not free the
-    // sound under the steps below.
-    app.frame_timer_enabled = false;
-    app.quit_requested = true;
-  }
+  quit_key_step();
 
   // A replay plays to its end whatever the limit is now.
   if (!game.replay_playing) {
@@ -149,15 +131,7 @@ bool single_frame_world_half() {
   update_bonuses();
   if (me == 1) update_items();
   update_doors_and_buttons();
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    TPlayer& pl = world.players[p];
-    if (pl.alive && pl.shot_sound) {
-      mark_player_event(p, EV_SHOT);
-      pl.shot_sound = false;
-    }
-  }
-  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p)
-    if (world.players[p].cooldown > 0) --world.players[p].cooldown;
+  shot_sounds_and_cooldowns();
 
   if (me == 1) {
     update_projectiles();

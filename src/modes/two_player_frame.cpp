@@ -9,6 +9,7 @@
 #include "level/state.h"
 #include "menu/state.h"
 #include "menu/text_entry.h"
+#include "modes/frame_steps.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
@@ -42,20 +43,6 @@ void end_match() {
   app.game_mode = MODE_MENU;
   menu.menu_return = menu.menu_screen;
   menu.menu_screen = "gameover";
-}
-
-void respawn_on_fire() {
-  if (!level.map_respawn_flag) return;
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    TPlayerInput& in = world.player_inputs[p];
-    if (world.players[p].alive || !in[IN_FIRE]) continue;
-    in[IN_FIRE] = false;
-    respawn_player(p, random_int(level.spawn_count) + 1);
-    // Back into play through the respawn request of this same frame.
-    world.players[p].alive = false;
-    world.players[p].health = 0;
-    in[IN_RESPAWN] = true;
-  }
 }
 
 void bots_step() {
@@ -97,12 +84,7 @@ void two_player_world_half() {
   render.show_scoreboard = app.keys[VK_OEM_3];
   run_map_script();
 
-  if (app.keys[VK_QUIT]) {
-    // The window closes after this frame: the shutdown must not free the
-    // sound under the steps below.
-    app.frame_timer_enabled = false;
-    app.quit_requested = true;
-  }
+  quit_key_step();
   if (app.keys[VK_ESCAPE]) {
     map_surface.fill(0);
     end_match();

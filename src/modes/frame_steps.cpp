@@ -1,0 +1,39 @@
+#include "modes/frame_steps.h"
+
+#include "app/state.h"
+#include "level/state.h"
+#include "world/events.h"
+#include "world/lifecycle.h"
+#include "world/numerics.h"
+#include "world/state.h"
+
+void quit_key_step() {
+  if (!app.keys[VK_QUIT]) return;
+  app.frame_timer_enabled = false;
+  app.quit_requested = true;
+}
+
+void respawn_on_fire() {
+  if (!level.map_respawn_flag) return;
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
+    TPlayerInput& in = world.player_inputs[p];
+    if (world.players[p].alive || !in[IN_FIRE]) continue;
+    in[IN_FIRE] = false;
+    respawn_player(p, random_int(level.spawn_count) + 1);
+    world.players[p].alive = false;
+    world.players[p].health = 0;
+    in[IN_RESPAWN] = true;
+  }
+}
+
+void shot_sounds_and_cooldowns() {
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
+    TPlayer& pl = world.players[p];
+    if (pl.alive && pl.shot_sound) {
+      mark_player_event(p, EV_SHOT);
+      pl.shot_sound = false;
+    }
+  }
+  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p)
+    if (world.players[p].cooldown > 0) --world.players[p].cooldown;
+}
