@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "bots/nav.h"
 #include "fixture.h"
 #include "level/map_file.h"
 #include "modes/commands.h"
@@ -185,6 +186,33 @@ TEST_F(ScreenshotTest, SingleGameFramesOfTheRunningGame) {
   EXPECT_GT(colours.size(), 50u);
   game_command("save replay stop", "");
   fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenshotTest, WaypointOverlayOverTheLevel) {
+  build_nav_graph();
+  ASSERT_GT(bots.nav_node_count, 0);
+  net.slot_active[1] = true;
+  respawn_player(1, 1);
+  const TNavNode& node = bots.nav_nodes[bots.nav_node_count / 2];  // stand on a node
+  world.players[1].x = node.col * 3.125;
+  world.players[1].y = node.row * 10 + 1;
+  collect_world_view();
+  app.show_waypoints = true;
+  app.waypoints_drawn = false;
+  draw_frame(FrameKind::single);  // paints the graph
+  draw_frame(FrameKind::single);  // shows it
+  app.show_waypoints = false;
+  std::string error;
+  ASSERT_TRUE(display_save_png("frame_waypoints.png", &error)) << error;
+  int green = 0;
+  const uint16_t reachable = rgb565_from_tcolor(38400);
+  for (int y = 0; y < map_surface.height(); ++y)
+    for (int x = 0; x < map_surface.width(); ++x) green += map_surface.get(x, y) == reachable;
+  EXPECT_GT(green, 100);
 }
 
 }  // namespace
