@@ -1,7 +1,7 @@
 #include "bots/nav.h"
 
+#include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "level/state.h"
 #include "world/actions.h"
@@ -161,44 +161,45 @@ int nav_node_at(double x, double y) {
 
 void nav_compute_distances(int start) {
   const int count = bots.nav_node_count;
-  for (int i = 0; i <= count; ++i) {
-    bots.nav_dist[i] = TNavDist{};
-    bots.in_next_frontier[i] = false;
-  }
+  for (int i = 0; i <= count; ++i) bots.nav_dist[i] = TNavDist{};
+  for (int32_t& b : bots.bucket_first) b = 0;
   if (start < 1 || start > count) return;
-  bots.nav_dist[start].dist = 0;
 
-  // Relaxation in rounds until nothing improves. A node is put on the next
-  // round's list once however often it improves, so a list never holds more
-  // than every node.
-  int16_t* now = bots.frontier[0];
-  int16_t* next = bots.frontier[1];
-  int now_count = 1;
-  now[0] = static_cast<int16_t>(start);
-  while (now_count > 0) {
-    int next_count = 0;
-    for (int k = 0; k < now_count; ++k) {
-      const int u = now[k];
-      const int32_t du = bots.nav_dist[u].dist;
+  // Cheapest first: a node leaves the frontier with its final cost, so each
+  // is settled once and its links are tried once.
+  int entries = 0;
+  auto wait = [&entries](int t, int32_t d) {
+    int32_t& first = bots.bucket_first[d & (NAV_BUCKETS - 1)];
+    ++entries;
+    bots.entry_node[entries] = static_cast<int16_t>(t);
+    bots.entry_next[entries] = first;
+    first = entries;
+  };
+  bots.nav_dist[start].dist = 0;
+  wait(start, 0);
+  int32_t last = 0;  // the dearest cost waiting
+  for (int32_t d = 0; d <= last; ++d) {
+    int32_t& bucket = bots.bucket_first[d & (NAV_BUCKETS - 1)];
+    while (bucket != 0) {
+      const int e = bucket;
+      bucket = bots.entry_next[e];
+      const int u = bots.entry_node[e];
+      if (bots.nav_dist[u].dist != d) continue;  // left behind by a cheaper route
       const TNavNode& n = bots.nav_nodes[u];
       for (int m = 1; m <= NAV_MOVES; ++m) {
         const int t = n.links[m].target;
-        if (t == 0) continue;
-        const int32_t d = du + n.links[m].cost;
-        TNavDist& e = bots.nav_dist[t];
-        if (e.dist <= d) continue;
-        e.dist = d;
-        e.prev = static_cast<int16_t>(u);
-        e.move = static_cast<uint8_t>(m);
-        if (!bots.in_next_frontier[t]) {
-          bots.in_next_frontier[t] = true;
-          next[next_count++] = static_cast<int16_t>(t);
-        }
+        if (t < 1 || t > count) continue;
+        // Links cost 1..2001 frames as built; a table laid otherwise is kept within the buckets.
+        const int32_t dt = d + std::clamp<int32_t>(n.links[m].cost, 1, NAV_BUCKETS - 1);
+        TNavDist& to = bots.nav_dist[t];
+        if (to.dist <= dt) continue;
+        to.dist = dt;
+        to.prev = static_cast<int16_t>(u);
+        to.move = static_cast<uint8_t>(m);
+        wait(t, dt);
+        if (dt > last) last = dt;
       }
     }
-    for (int k = 0; k < next_count; ++k) bots.in_next_frontier[next[k]] = false;
-    std::swap(now, next);
-    now_count = next_count;
   }
 }
 

@@ -11,6 +11,10 @@ constexpr int MAX_NAV_NODES = 15000;  // nodes 1..15000
 constexpr int NAV_MOVES = 7;          // moves 1..7 are the bot actions 21..27
 constexpr int NAV_UNREACHABLE = 30000;
 constexpr int NAV_MAX_STEPS = 2000;   // a simulated move that has not come to rest by then fails
+// The frontier's buckets go round: every cost waiting lies within the
+// dearest link (NAV_MAX_STEPS + 1 frames) of the cheapest.
+constexpr int NAV_BUCKETS = 2048;
+constexpr int MAX_NAV_ENTRIES = MAX_NAV_NODES * NAV_MOVES + 1;
 constexpr int MAX_BOT_GOALS = 1024;   // every item, record, point, flag and player fits
 
 struct TNavLink {
@@ -45,11 +49,14 @@ struct BotsState {
   int nav_node_count = 0;
   NavGrid nav_grid;  // node number by column and row, 0 where none
 
-  // -- the last search: one entry per node, and the two frontier lists,
-  //    each holding a node at most once
+  // -- the last search: one entry per node, and the frontier: entries of
+  //    (node, cost) kept in buckets by cost. A node improved again leaves its
+  //    old entry behind to be skipped; each link is tried once per search,
+  //    so the entries never outnumber the links.
   TNavDist nav_dist[MAX_NAV_NODES + 1];
-  int16_t frontier[2][MAX_NAV_NODES + 1] = {};
-  bool in_next_frontier[MAX_NAV_NODES + 1] = {};
+  int32_t bucket_first[NAV_BUCKETS] = {};
+  int32_t entry_next[MAX_NAV_ENTRIES + 1] = {};  // from 1
+  int16_t entry_node[MAX_NAV_ENTRIES + 1] = {};
 
   // -- goal choice of one bot
   TBotGoal goals[MAX_BOT_GOALS];
