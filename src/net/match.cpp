@@ -42,6 +42,8 @@
 
 namespace {
 
+constexpr int VK_CHAT = 84;  // "T"
+
 // A send interval of 0 would never come round: treat it as every frame.
 bool send_frame() {
   const int interval = std::max<int>(net.send_interval, 1);
@@ -49,7 +51,7 @@ bool send_frame() {
 }
 
 void chat_step() {
-  if (!render.chat_active && app.keys['T']) {
+  if (!render.chat_active && app.keys[VK_CHAT]) {
     render.chat_text.clear();
     render.chat_active = true;
     game.chat_last_char = ' ';
