@@ -67,9 +67,10 @@ class BotsTest : public ::testing::Test {
   // Items lie one cell above the floor they stand on: their node is 10 below.
   static constexpr int ITEM_Y = 10 * (FLOOR_ROW - 1) + 1;
 
-  // A living bot standing on column `col` of the floor, holding the blaster.
+  // A fresh living bot standing on column `col` of the floor, holding the blaster.
   static TPlayer& put_bot(int p, int col, int skill = 3) {
     TPlayer& pl = world.players[p];
+    pl = TPlayer{};
     pl.alive = true;
     pl.health = 100;
     pl.x = col_x(col);
@@ -81,7 +82,6 @@ class BotsTest : public ::testing::Test {
     pl.aim = 64;
     pl.skill = skill;
     pl.bot_auto = 1;
-    for (bool& w : pl.has_weapon) w = false;
     pl.has_weapon[1] = true;
     pl.weapon = 1;
     return pl;
