@@ -39,7 +39,9 @@ TEST_F(SheepTest, FirstChoiceOffersEveryLineAndEachAppliesItsBonus) {
     int total = 0;
     for (int k = 1; k <= 10; ++k) total += world.upgrade_levels[k];
     EXPECT_EQ(total, c.level ? 1 : 0) << c.y;
-    if (c.level) EXPECT_EQ(world.upgrade_levels[c.level], 1) << c.y;
+    if (c.level) {
+      EXPECT_EQ(world.upgrade_levels[c.level], 1) << c.y;
+    }
     EXPECT_EQ(world.undead_timer, c.y == 80 ? 250 : 0);
     EXPECT_EQ(world.jango_timer, c.y == 100 ? 250 : 0);
     EXPECT_EQ(p1.cooldown, c.y == 100 ? 3 : 5);

@@ -244,8 +244,11 @@ TEST_F(SheepTest, KilledSheepLeavesFewerGibsAsTheScoreGrows) {
     kill_sheep(1, true);
     EXPECT_EQ(active_gibs(), c.gibs) << c.score;
   }
-  for (int g = 1; g <= MAX_GIBS; ++g)
-    if (render.gibs[g].active) EXPECT_LE(render.gibs[g].vy, 0);  // always upward
+  for (int g = 1; g <= MAX_GIBS; ++g) {
+    if (render.gibs[g].active) {
+      EXPECT_LE(render.gibs[g].vy, 0);  // always upward
+    }
+  }
 }
 
 TEST_F(SheepTest, GibBurstIntoAFullPoolTakesTheLastSlotAndStops) {
