@@ -6,7 +6,7 @@
 
 // -- frame routines of the game modes
 #include "net/match.h"  // timer_run_mult
-void timer_run_duel();        // duel
+#include "modes/duel_frame.h"  // timer_run_duel
 #include "modes/two_player_frame.h"  // timer_run_two_split, timer_run_two
 #include "modes/sheep_frame.h"       // timer_run_sheep
 // -- menu: the network screens (network_screens, menu/screens.h) have a weak
@@ -25,9 +25,8 @@ void timer_run_duel();        // duel
 #include "world/fire.h"
 #include "world/projectiles.h"
 #include "world/weapons.h"
-// -- duel events
-void queue_duel_event(int code, int index, int a, int b);
-bool duel_event_index_queued(int code, int index);
+// -- duel events are built
+#include "net/duel_events.h"
 // -- map lists and the map checksum
 #include "level/map_list.h"
 // -- map script calls into the game start and the sheep mode
@@ -42,7 +41,6 @@ void send_game_message(int sub_code, const std::string& text, int a, int b, int 
 // -- drawing: a picture pattern into the level's map surface (built)
 #include "render/draw.h"
 // -- drawing half: world steps it runs and objects of other modes it draws
-void explosion_splash_duel(int e);
 #include "modes/sheep.h"  // draw_sheep, draw_bonuses
 // -- game commands, replays and the local game start are built (modes/commands.h)
 #include "modes/commands.h"
@@ -53,6 +51,4 @@ void explosion_splash_duel(int e);
 // -- network: the lobby and the duel handshake that the dispatcher hands on
 struct NetMessage;
 void lobby_request(int action, const std::string& first, const std::string& second);
-void duel_request_received(const NetMessage& request, const std::string& address);
-void duel_accept_received(const std::string& name_with_skin, const std::string& address);
-void apply_duel_event(int p, int code, int index, int a, int b);
+#include "net/duel.h"  // duel_request_received, duel_accept_received (built)

@@ -52,6 +52,7 @@ struct NetState {
   static constexpr int MAX_DUEL_EVENTS = 1000;
   TDuelEvent duel_events[MAX_DUEL_EVENTS + 1];
   int duel_event_count = 0;
+  bool duel_fire_request = false;  // fire held in the current send period
 };
 
 extern NetState net;

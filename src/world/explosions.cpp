@@ -83,6 +83,11 @@ void explosion_splash(int e) { splash(e, {1, MAX_ACTIVE_PLAYERS, 1.5, 1, false})
 
 void explosion_splash_sheep(int e) { splash(e, {1, 1, 1.0, 4, false}); }
 
+void explosion_splash_duel(int e) {
+  const int me = world.local_player;
+  if (me == 1 || me == 2) splash(e, {me, me, 1.5, 1, true});
+}
+
 int explosion_step(int e, ExplosionSplash splash_routine) {
   if (e < 1 || e > MAX_EXPLOSIONS) return 0;
   TExplosion& ex = world.explosions[e];

@@ -22,6 +22,9 @@ int add_explosion(int kind, int owner, int x, int y);
 void explosion_splash(int e);
 // The sheep-mode copy: player 1 only, unscaled damage, a softer vertical falloff.
 void explosion_splash_sheep(int e);
+// The duel copy: only this machine's own player, who takes the damage on
+// every machine (each peer damages its own player).
+void explosion_splash_duel(int e);
 
 using ExplosionSplash = void (*)(int e);
 

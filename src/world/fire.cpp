@@ -26,62 +26,6 @@ int take_slot(T* pool, int n, int slot) {
 
 bool holds_quad(int p) { return world.quad.held && world.quad.holder == p; }
 
-// Sound event 15 for a shot under the quad; the rapid weapons raise it only now and then.
-void quad_shot_sound(int p) {
-  if (!holds_quad(p)) return;
-  const TPlayer& pl = world.players[p];
-  bool sound = true;
-  if (pl.weapon == W_MACHINE_GUN) sound = random_int(25) == 1;
-  if (pl.weapon == W_CHAINGUN) sound = random_int(28) == 1 && pl.spin > 20;
-  if (pl.weapon == W_HYPERBLASTER) sound = random_int(28) == 1 && pl.spin > 10;
-  if (sound) mark_player_event(p, EV_QUAD_SHOT);
-}
-
-// Each test sees the ammunition the previous one left.
-void take_ammo(int p) {
-  TPlayer& pl = world.players[p];
-  const int w = pl.weapon;
-  if (w == W_BFG && pl.ammo[6] >= 50) pl.ammo[6] -= 50;
-  if (w > 1 && w != W_CHAINGUN && w != W_HYPERBLASTER && w <= 9 && pl.ammo[weapon_ammo_type[w]] > 0)
-    --pl.ammo[weapon_ammo_type[w]];
-  if (w == W_SUPER_SHOTGUN && pl.ammo[1] > 0) --pl.ammo[1];
-  if (w == W_HYPERBLASTER && pl.ammo[6] > 0 && pl.spin > 0) --pl.ammo[6];
-  if (w == W_CHAINGUN && pl.ammo[2] > 0 && pl.spin > 20) --pl.ammo[2];
-}
-
-void eject_casing(int p) {
-  const TPlayer& pl = world.players[p];
-  spawn_casing(p, pl.x, pl.y - CASING_HEIGHT);
-}
-
-// Machine gun and chaingun: one bullet; returns the pain victim (0 none).
-int fire_bullet(int p, int weapon, double step, int s) {
-  eject_casing(p);
-  const TraceResult r = trace_shot(p, step, s, false);
-  queue_client_effect(r.code, p, r.x, r.y);
-  if (r.target == 0) return 0;
-  apply_hit(p, r.target, weapon);
-  return random_int(4) == 1 ? r.target : 0;
-}
-
-// Both shotguns: `pellets` traces; returns the last player hit.
-int fire_pellets(int p, int weapon, int pellets, int spread, int spread_shift) {
-  int pain = 0;
-  for (int k = 0; k < pellets; ++k) {
-    const int s = random_int(spread) - spread_shift;
-    const TraceResult r = trace_shot(p, 1, s, true);
-    TPlayer& pl = world.players[p];
-    pl.rail_x1 = round_half_even(r.x);
-    pl.rail_y1 = round_half_even(r.y);
-    queue_client_effect(r.code, 0, r.x, r.y);
-    if (r.target != 0) {
-      apply_hit(p, r.target, weapon);
-      pain = r.target;
-    }
-  }
-  return pain;
-}
-
 // The sheep hit by one step of the rail beam at (px, py): score, kills and
 // the pierce budget.
 void rail_sheep_step(int p, double px, double py, int& budget) {
@@ -154,6 +98,64 @@ void fire_rail(int p) {
 }
 
 }  // namespace
+
+// Sound event 15 for a shot under the quad; the rapid weapons raise it only now and then.
+void quad_shot_sound(int p) {
+  if (!holds_quad(p)) return;
+  const TPlayer& pl = world.players[p];
+  bool sound = true;
+  if (pl.weapon == W_MACHINE_GUN) sound = random_int(25) == 1;
+  if (pl.weapon == W_CHAINGUN) sound = random_int(28) == 1 && pl.spin > 20;
+  if (pl.weapon == W_HYPERBLASTER) sound = random_int(28) == 1 && pl.spin > 10;
+  if (sound) mark_player_event(p, EV_QUAD_SHOT);
+}
+
+// Each test sees the ammunition the previous one left.
+void take_shot_ammo(int p) {
+  TPlayer& pl = world.players[p];
+  const int w = pl.weapon;
+  if (w == W_BFG && pl.ammo[6] >= 50) pl.ammo[6] -= 50;
+  if (w > 1 && w != W_CHAINGUN && w != W_HYPERBLASTER && w <= 9 && pl.ammo[weapon_ammo_type[w]] > 0)
+    --pl.ammo[weapon_ammo_type[w]];
+  if (w == W_SUPER_SHOTGUN && pl.ammo[1] > 0) --pl.ammo[1];
+  if (w == W_HYPERBLASTER && pl.ammo[6] > 0 && pl.spin > 0) --pl.ammo[6];
+  if (w == W_CHAINGUN && pl.ammo[2] > 0 && pl.spin > 20) --pl.ammo[2];
+}
+
+void eject_casing(int p) {
+  const TPlayer& pl = world.players[p];
+  spawn_casing(p, pl.x, pl.y - CASING_HEIGHT);
+}
+
+// Machine gun and chaingun: one bullet; returns the pain victim (0 none).
+int fire_bullet(int p, int weapon, double step, int s, bool* hit) {
+  eject_casing(p);
+  const TraceResult r = trace_shot(p, step, s, false);
+  queue_client_effect(r.code, p, r.x, r.y);
+  if (hit) *hit = r.target != 0;
+  if (r.target == 0) return 0;
+  apply_hit(p, r.target, weapon);
+  return random_int(4) == 1 ? r.target : 0;
+}
+
+// Both shotguns: `pellets` traces; returns the last player hit.
+int fire_pellets(int p, int weapon, int pellets, int spread, int spread_shift, int* hits) {
+  int pain = 0;
+  for (int k = 0; k < pellets; ++k) {
+    const int s = random_int(spread) - spread_shift;
+    const TraceResult r = trace_shot(p, 1, s, true);
+    TPlayer& pl = world.players[p];
+    pl.rail_x1 = round_half_even(r.x);
+    pl.rail_y1 = round_half_even(r.y);
+    queue_client_effect(r.code, 0, r.x, r.y);
+    if (r.target != 0) {
+      apply_hit(p, r.target, weapon);
+      pain = r.target;
+      if (hits) ++*hits;
+    }
+  }
+  return pain;
+}
 
 void aim_step(int p, int s, double& dx, double& dy) {
   const TPlayer& pl = world.players[p];
@@ -272,7 +274,7 @@ void fire_weapon(int p) {
   TPlayer& pl = world.players[p];
   // The sheep fire through player 2, who is never in play.
   if (!pl.alive && !world.sheep_mode) return;
-  take_ammo(p);
+  take_shot_ammo(p);
   int pain = 0;
   switch (pl.weapon) {
     case W_RAIL:

@@ -26,6 +26,19 @@ struct TraceResult {
 // first step. Shotgun traces store step 15 into the rail start fields.
 TraceResult trace_shot(int p, double step, int s, bool store_start);
 
+// Sound event 15 for a shot of p under the quad (the rapid weapons only now and then).
+void quad_shot_sound(int p);
+// The ammunition of one shot of p's current weapon.
+void take_shot_ammo(int p);
+// A casing thrown from p's gun.
+void eject_casing(int p);
+// Machine gun and chaingun: one bullet with spread s; *hit (optional) tells
+// whether it hit a player. Returns the pain victim (0 none).
+int fire_bullet(int p, int weapon, double step, int s, bool* hit = nullptr);
+// Both shotguns: `pellets` traces with spread Random(spread) - spread_shift;
+// *hits (optional) counts the pellets that hit. Returns the last player hit.
+int fire_pellets(int p, int weapon, int pellets, int spread, int spread_shift, int* hits = nullptr);
+
 // New projectiles from p's muzzle into `slot`, or with slot 0 into the
 // lowest free slot (the last slot when all others are taken). Each returns
 // the slot it used; the caller sets the cooldown.

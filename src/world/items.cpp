@@ -4,6 +4,7 @@
 
 #include "app/pending.h"
 #include "level/state.h"
+#include "net/duel_events.h"
 #include "net/state.h"
 #include "world/events.h"
 #include "world/numerics.h"
@@ -21,9 +22,6 @@ constexpr int AMMO_RESPAWN = 1000;
 constexpr int MEGA_RESPAWN = 3500;
 constexpr double DROP_GRAVITY = 0.1;
 constexpr double DROP_MAX_FALL = 4;
-
-// Duel event codes of the pick-ups.
-enum DuelPickup { DUEL_WEAPON = 0, DUEL_ARMOUR = 1, DUEL_HEALTH = 2, DUEL_QUAD = 3, DUEL_AMMO = 4 };
 
 bool valid_slot(int p) { return p >= 1 && p <= MAX_PLAYER_SLOTS; }
 
@@ -246,6 +244,34 @@ void update_items_duel() {
   run_items(world.health_items, world.health_item_count, 3, MAX_ACTIVE_PLAYERS, true, DUEL_HEALTH,
             health_allowed, take_health);
   update_fixed_items(true);
+}
+
+bool take_pickup(int code, int p, int i) {
+  if (!valid_slot(p)) return false;
+  auto in_table = [i](int count) { return i >= 1 && i <= count && i <= MAX_ITEMS; };
+  switch (code) {
+    case DUEL_WEAPON:
+      if (!in_table(world.weapon_item_count)) return false;
+      take_weapon_item(p, world.weapon_items[i]);
+      return true;
+    case DUEL_ARMOUR:
+      if (!in_table(world.armor_item_count)) return false;
+      take_armour(p, world.armor_items[i]);
+      return true;
+    case DUEL_HEALTH:
+      if (!in_table(world.health_item_count)) return false;
+      take_health(p, world.health_items[i]);
+      return true;
+    case DUEL_AMMO:
+      if (!in_table(world.ammo_item_count)) return false;
+      take_ammo(p, world.ammo_items[i]);
+      return true;
+    case DUEL_QUAD:
+      mark_player_event(p, EV_QUAD_PICKUP);
+      grant_powerup(world.quad, p);
+      return true;
+    default: return false;
+  }
 }
 
 void drop_weapon(int p) {

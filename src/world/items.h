@@ -67,6 +67,11 @@ struct TPowerUp {
 void update_items();
 // The duel copy: the local player's pick-ups are queued as duel events.
 void update_items_duel();
+// The pick-up of item i by player p as the item step makes it, by duel
+// event code (0 weapon, 1 armour, 2 health, 3 quad, 4 ammunition box): the
+// duel carries its pick-ups out from their events. False for an item
+// number outside its table or another code.
+bool take_pickup(int code, int p, int i);
 // Drops player p's held weapon into the first free record (the death check
 // calls it); nothing when p holds the blaster or all records are in use.
 void drop_weapon(int p);

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "sound/sound.h"
+#include "net/duel_events.h"
 #include "world/damage.h"
+#include "world/duel_fire.h"
 #include "world/fire.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -12,19 +14,29 @@ namespace {
 
 
 // Who a projectile may hit: alive players first..last other than its owner.
+// In the duel (duel = the local player L) only L's projectiles hit, and only
+// the opponent; each hit is reported as a duel event with the slot.
 struct Victims {
   int first, last;
+  int duel = 0;
 };
 constexpr Victims ALL_SLOTS{1, MAX_PLAYER_SLOTS};
 constexpr Victims ACTIVE_SLOTS{1, MAX_ACTIVE_PLAYERS};
 
 bool may_hit(const Victims& v, int owner, int i) {
+  if (v.duel) return owner == v.duel && i == 3 - v.duel && world.players[i].alive;
   return i >= v.first && i <= v.last && i != owner && world.players[i].alive;
 }
 
+void report_hit(const Victims& v, int code, int slot) {
+  if (v.duel) queue_duel_event(code, slot, 0, 0);
+}
+
+using FireRoutine = void (*)(int p);
+
 bool fire_held(int p) { return world.player_inputs[p][IN_FIRE]; }
 
-void hyperblaster_spin(int i) {
+void hyperblaster_spin(int i, FireRoutine fire) {
   TPlayer& pl = world.players[i];
   if (pl.weapon != W_HYPERBLASTER) return;
   if (pl.spin > 0 && pl.ammo[6] == 0) pl.spin = -15;
@@ -32,12 +44,12 @@ void hyperblaster_spin(int i) {
   if (pl.spin != 0) ++pl.spin;
   if (pl.spin > 0 && !fire_held(i)) pl.spin = -15;
   if (pl.cooldown == 0 && fire_held(i) && pl.spin > 0) {
-    fire_weapon(i);
+    fire(i);
     pl.shot_sound = true;
   }
 }
 
-void chaingun_spin(int i) {
+void chaingun_spin(int i, FireRoutine fire) {
   TPlayer& pl = world.players[i];
   if (!pl.alive || pl.weapon != W_CHAINGUN) return;
   if (pl.spin == 1) mark_player_event(i, EV_SPIN_UP);
@@ -46,7 +58,7 @@ void chaingun_spin(int i) {
   if (pl.spin > 0 && !fire_held(i)) pl.spin = -20;
   if (pl.spin > 0 && pl.ammo[2] == 0) pl.spin = -20;
   if (pl.cooldown == 0 && fire_held(i) && pl.spin > 20) {
-    fire_weapon(i);
+    fire(i);
     pl.shot_sound = true;
   }
 }
@@ -98,17 +110,19 @@ void step_bolt(int slot, const Victims& v) {
   for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
     if (!may_hit(v, b.owner, i) || !in_player_box(i, b.x, b.y)) continue;
     apply_hit(b.owner, i, W_HYPERBLASTER);
-    if (random_int(3) == 1) mark_player_event(i, EV_PAIN);
+    if (v.duel ? random_int(2) == 1 : random_int(3) == 1) mark_player_event(i, EV_PAIN);
     b.active = false;
+    report_hit(v, DUEL_BOLT_HIT, slot);
   }
 }
 
 // A rocket or grenade striking players: every player in its box takes 38,
 // but it explodes once. True when it struck anyone.
-bool direct_hit(const Victims& v, int owner, double x, double y, int weapon) {
+bool direct_hit(const Victims& v, int owner, double x, double y, int weapon, int duel_code, int slot) {
   bool hit = false;
   for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
     if (!may_hit(v, owner, i) || !in_blast_box(i, x, y)) continue;
+    report_hit(v, duel_code, slot);
     damage_player(i, owner, 38, weapon);
     hit = true;
   }
@@ -123,7 +137,7 @@ void step_rocket(int slot, const Victims& v) {
   for (int k = 0; k < substeps && r.active; ++k) {
     r.x += r.dx * 7 / 2;
     r.y += r.dy * 7 / 2;
-    const bool exploded = direct_hit(v, r.owner, r.x, r.y, W_ROCKETS);
+    const bool exploded = direct_hit(v, r.owner, r.x, r.y, W_ROCKETS, DUEL_ROCKET_HIT, slot);
     if (exploded) r.active = false;
     if (cell_is_solid(cell_at(r.x, r.y))) {
       r.active = false;
@@ -150,10 +164,12 @@ void grenade_substeps(TGrenade& g) {
 }
 
 // The blast at the end of the timer: up to 100 damage at the centre, nothing
-// from 20 px on; the thrower is hurt too.
+// from 20 px on; the thrower is hurt too. In the duel each machine hurts
+// only its own player, by any grenade.
 void grenade_blast(TGrenade& g, const Victims& v) {
   play_sound_at("w6b", g.x, g.y);
-  for (int i = v.first; i <= v.last; ++i) {
+  const int first = v.duel ? v.duel : v.first, last = v.duel ? v.duel : v.last;
+  for (int i = first; i <= last; ++i) {
     const TPlayer& pl = world.players[i];
     if (!pl.alive) continue;
     const double d2 = (pl.x - g.x) * (pl.x - g.x) + (pl.y - g.y) * (pl.y - g.y);
@@ -182,7 +198,7 @@ void step_grenade(int slot, const Victims& v) {
   g.angle = angle256(g.angle + round_half_even(g.dx * 5));
   // Contact while it flies fast; it still finishes this tick's flight.
   const bool exploded = (std::fabs(g.dx) > 2.5 || std::fabs(g.dy) > 2.5) &&
-                        direct_hit(v, g.owner, g.x, g.y, W_GRENADES);
+                        direct_hit(v, g.owner, g.x, g.y, W_GRENADES, DUEL_GRENADE_HIT, slot);
   if (exploded) g.active = false;
   const double old_dx = g.dx, old_dy = g.dy;
   grenade_substeps(g);
@@ -224,7 +240,10 @@ void step_bfg_ball(int slot, const Victims& v) {
     queue_client_effect(FX_BFG_WALL, 0, b.x, b.y);
     b.active = false;
   }
+  // In the duel only the own balls strike, and only the opponent.
+  if (v.duel && b.owner != v.duel) return;
   for (bool& f : b.lightning) f = false;
+  bool direct = false, struck = false;
   for (int i = 1; i <= MAX_ACTIVE_PLAYERS; ++i) {
     if (!may_hit(v, b.owner, i)) continue;
     const TPlayer& pl = world.players[i];
@@ -232,14 +251,17 @@ void step_bfg_ball(int slot, const Victims& v) {
       apply_hit(b.owner, i, W_BFG);
       mark_player_event(i, EV_PAIN);
       b.active = false;
+      direct = true;
     }
     const double d2 = (b.x - pl.x) * (b.x - pl.x) + (b.y - pl.y) * (b.y - pl.y);
     if (d2 < 10000 && line_is_clear(b.x, b.y, pl.x, pl.y - MUZZLE_HEIGHT)) {
       b.lightning[i] = true;
       apply_hit(b.owner, i, W_BFG_LIGHTNING);
       if (random_int(7) == 0) mark_player_event(i, EV_PAIN);
+      struck = true;
     }
   }
+  if (v.duel && (direct || struck)) queue_duel_event(DUEL_BFG_HIT, slot, direct, struck);
 }
 
 void step_blaster_shot(int slot, const Victims& v) {
@@ -268,6 +290,7 @@ void step_blaster_shot(int slot, const Victims& v) {
   }
   for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
     if (!may_hit(v, s.owner, i) || !in_player_box(i, s.x, s.y)) continue;
+    report_hit(v, DUEL_BLASTER_HIT, slot);
     apply_hit(s.owner, i, W_BLASTER);
     mark_player_event(i, EV_PAIN);
     s.active = false;
@@ -276,26 +299,43 @@ void step_blaster_shot(int slot, const Victims& v) {
 
 }  // namespace
 
-void update_projectiles() {
-  for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) hyperblaster_spin(i);
-  for (int s = 1; s <= world.bolt_top && s <= MAX_BOLTS; ++s)
-    if (world.bolts[s].active) step_bolt(s, ALL_SLOTS);
+namespace {
+// One tick of all pools. duel: the duel's local player L, whose spin and
+// shots alone run here (shots through the logged routine); 0 outside the duel.
+void run_projectiles(int duel) {
+  const FireRoutine fire = duel ? fire_weapon_logged : fire_weapon;
+  const int first = duel ? duel : 1, last = duel ? duel : MAX_PLAYER_SLOTS;
+  const Victims all = duel ? Victims{1, MAX_PLAYER_SLOTS, duel} : ALL_SLOTS;
+  const Victims active = duel ? Victims{1, MAX_ACTIVE_PLAYERS, duel} : ACTIVE_SLOTS;
+  for (int i = first; i <= last; ++i) hyperblaster_spin(i, fire);
+  // The duel's logged shots do not raise bolt_top: it walks every slot.
+  const int bolts = duel ? MAX_BOLTS : world.bolt_top;
+  for (int s = 1; s <= bolts && s <= MAX_BOLTS; ++s)
+    if (world.bolts[s].active) step_bolt(s, all);
   for (int s = 1; s <= MAX_ROCKETS; ++s)
-    if (world.rockets[s].active) step_rocket(s, ACTIVE_SLOTS);
+    if (world.rockets[s].active) step_rocket(s, active);
   for (int s = 1; s <= MAX_GRENADES; ++s)
-    if (world.grenades[s].active) step_grenade(s, ACTIVE_SLOTS);
+    if (world.grenades[s].active) step_grenade(s, active);
   for (int s = 1; s <= MAX_BFG_BALLS; ++s)
-    if (world.bfg_balls[s].active) step_bfg_ball(s, ACTIVE_SLOTS);
+    if (world.bfg_balls[s].active) step_bfg_ball(s, active);
   // The machine gun's shot sound is raised here while its trigger is held.
-  for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
+  for (int i = first; i <= last; ++i) {
     TPlayer& pl = world.players[i];
     if (pl.alive && pl.weapon == W_MACHINE_GUN && pl.cooldown == 0 && fire_held(i) &&
         pl.ammo[2] > 0)
       pl.shot_sound = true;
   }
-  for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) chaingun_spin(i);
+  for (int i = first; i <= last; ++i) chaingun_spin(i, fire);
   for (int s = 1; s <= MAX_BLASTER_SHOTS; ++s)
-    if (world.blaster_shots[s].active) step_blaster_shot(s, ALL_SLOTS);
+    if (world.blaster_shots[s].active) step_blaster_shot(s, all);
+}
+}  // namespace
+
+void update_projectiles() { run_projectiles(0); }
+
+void update_projectiles_duel() {
+  const int me = world.local_player;
+  if (me == 1 || me == 2) run_projectiles(me);
 }
 
 void clear_projectile_pools() {

@@ -1,0 +1,130 @@
+#include "net/duel.h"
+
+#include "app/state.h"
+#include "level/map_file.h"
+#include "level/map_list.h"
+#include "level/prepare.h"
+#include "menu/state.h"
+#include "modes/commands.h"
+#include "modes/state.h"
+#include "net/duel_events.h"
+#include "net/match.h"
+#include "net/messages.h"
+#include "net/senders.h"
+#include "net/state.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "world/state.h"
+
+namespace {
+
+constexpr int ACCEPT = 1, REFUSE = 2;
+
+// "Ann%05" -> name "Ann", skin 5; without a suffix the name is the whole text
+// and the skin is left as it was (-1). False for a suffix whose last two
+// characters are not digits.
+bool split_name(const std::string& text, std::string& name, int& skin) {
+  name = text;
+  skin = -1;
+  if (text.size() < 3 || text[text.size() - 3] != '%') return true;
+  const char hi = text[text.size() - 2], lo = text[text.size() - 1];
+  if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return false;
+  skin = (hi - '0') * 10 + (lo - '0');
+  name = text.substr(0, text.size() - 3);
+  return true;
+}
+
+std::string bare_map_name(const std::string& received) {
+  const size_t cut = received.find_last_of("/\\");
+  std::string bare = cut == std::string::npos ? received : received.substr(cut + 1);
+  return is_bare_file_name(bare) ? bare : std::string();
+}
+
+}  // namespace
+
+std::string duel_question(const std::string& name_text, const std::string& address,
+                          const std::string& map_file, int game_speed, int frag_limit) {
+  return w1251("От игрока ") + name_text + "(" + address + w1251(") карта - ") + map_file +
+         w1251("  Скорость игры - ") + w1251(game_speed == 0 ? "Медленная" : "Нормальная") +
+         "  Fraglimit - " + std::to_string(frag_limit);
+}
+
+void duel_request_received(const NetMessage& request, const std::string& address) {
+  const std::string map = bare_map_name(request.map_file);
+  const int index = request.frag_limit_index;
+  std::string name;
+  int skin = -1;
+  // What the peer sent is checked before anything is asked or changed.
+  const bool valid = !address.empty() && !map.empty() && index >= 1 && index <= 6 &&
+                     split_name(request.text, name, skin);
+  int answer = valid && app.game_mode == MODE_MENU ? ACCEPT : REFUSE;
+  if (answer == ACCEPT &&
+      !ask_yes_no(w1251("Запрос на дуэль"),
+                  duel_question(request.text, address, map, request.game_speed, frag_limits[index])))
+    answer = REFUSE;
+  // A duel accepted inside the box has started meanwhile.
+  if (app.game_mode != MODE_MENU) answer = REFUSE;
+  if (answer == ACCEPT) {
+    app.menu_active = false;
+    world.players[2].address = address;
+    world.players[1].name = menu.edit_fields[3];
+    if (skin >= 0) world.players[2].skin = skin;
+    world.players[2].name = name;
+    menu.map_file_name = map;
+    const auto checksum = map_file_checksum(map);
+    if (!checksum || *checksum != request.checksum) answer = REFUSE;
+    if (answer == ACCEPT) {
+      menu.game_speed = request.game_speed;
+      menu.frag_limit_index = index;
+      world.local_player = 1;
+      start_duel();
+      init_duel_state();
+    }
+  }
+  send_duel_answer(address, answer);
+}
+
+void duel_accept_received(const std::string& name_with_skin, const std::string& address) {
+  // Only from where our request went; and a late second acceptance does
+  // not restart a duel that runs.
+  if (address.empty() || address != net.duel_invited_address || net.duel_active) return;
+  std::string name;
+  int skin = -1;
+  if (!split_name(name_with_skin, name, skin)) return;
+  app.menu_active = false;
+  world.players[1].address = address;
+  world.players[2].name = menu.edit_fields[3];
+  if (skin >= 0) world.players[1].skin = skin;
+  world.players[1].name = name;
+  world.local_player = 2;
+  start_duel();
+  init_duel_state();
+}
+
+void start_duel() {
+  if (menu.game_speed == 0) app.frame_interval = 30;
+  if (menu.game_speed == 1) app.frame_interval = 22;
+  game.num_bots = 0;
+  menu.numofbots = 0;
+  start_network_match();
+  net.net_active = false;  // the match frame's senders are not used
+  net.duel_active = true;
+  prepare_level();
+  app.codepanel_visible = false;
+  app.menu_active = false;
+  app.game_mode = MODE_DUEL;
+}
+
+void init_duel_state() {
+  net.duel_event_count = 0;
+  net.duel_fire_request = false;
+  net.duel_active = true;
+  if (menu.game_speed == 0) net.send_interval = 2;
+  if (menu.game_speed == 1) net.send_interval = 3;
+  net.slot_active[1] = true;
+  net.slot_active[2] = true;
+  game_command("save replay go", "");
+  const int me = world.local_player;
+  apply_duel_event(me, DUEL_RESPAWN, 0, 0, 0);
+  apply_duel_event(3 - me, DUEL_RESPAWN, 0, 0, 0);
+}

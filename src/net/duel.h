@@ -1,0 +1,27 @@
+#pragma once
+// How a duel comes about: one machine sends a duel request (message 60), the
+// other asks its user (only while it shows the menu) and answers with an
+// acceptance (61) or a refusal (62). The accepting machine plays slot 1, the
+// requester slot 2; both then start the duel with start_duel and
+// init_duel_state.
+#include <string>
+
+struct NetMessage;
+
+// A request from `address`: refused at once outside the menu, for a map this
+// machine does not have or has with another checksum, and for a frag-limit
+// index or skin suffix that is not valid; otherwise the user is asked.
+void duel_request_received(const NetMessage& request, const std::string& address);
+// The acceptance of our last request (the dispatcher takes it only from the
+// address it went to): the duel starts here in slot 2.
+void duel_accept_received(const std::string& name_with_skin, const std::string& address);
+
+// The match reset, the level, the frame interval of the game speed and mode 2.
+void start_duel();
+// Empty queue, the send interval of the game speed, both slots in play, the
+// replay recording and both players' respawns.
+void init_duel_state();
+
+// The text of the question a request asks.
+std::string duel_question(const std::string& name_text, const std::string& address,
+                          const std::string& map_file, int game_speed, int frag_limit);
