@@ -44,12 +44,6 @@ namespace {
 
 constexpr int VK_CHAT = 84;  // "T"
 
-// A send interval of 0 would never come round: treat it as every frame.
-bool send_frame() {
-  const int interval = std::max<int>(net.send_interval, 1);
-  return world.frame_count % interval == 0;
-}
-
 void chat_step() {
   if (!render.chat_active && app.keys[VK_CHAT]) {
     render.chat_text.clear();
@@ -110,7 +104,7 @@ void apply_client_states() {
 }
 
 void send_client_step(int me) {
-  if (send_frame()) {
+  if (net_send_frame()) {
     send_client_state(pack_client_state());
     if (net.born_pending) {
       send_client_command("born");
@@ -160,7 +154,7 @@ void snapshot_steps(bool host) {
     collect_world_view();
     for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
       if (net.slot_active[k]) pack_world_snapshot(k, false, net.client_snapshots[k]);
-    if (send_frame())
+    if (net_send_frame())
       for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
         if (net.slot_active[k]) send_snapshot_to_client(net.client_snapshots[k], k);
   } else if (net.snapshot_age >= 0) {
@@ -188,15 +182,21 @@ void client_blood(int me) {
   }
 }
 
-void chat_repeat_step() {
+}  // namespace
+
+// A send interval of 0 would never come round: it counts as every frame.
+bool net_send_frame() {
+  const int interval = std::max<int>(net.send_interval, 1);
+  return world.frame_count % interval == 0;
+}
+
+void net_chat_repeat_step() {
   if (menu.chat_repeat_timer > 0) --menu.chat_repeat_timer;
   if (menu.chat_repeat_timer == 0) {
     game.chat_last_char = '`';
     menu.chat_repeat_timer = -1;
   }
 }
-
-}  // namespace
 
 void start_network_match() {
   app.menu_active = false;
@@ -269,6 +269,6 @@ void timer_run_mult() {
   const int me = world.local_player;
   if (me < 1 || me > MAX_ACTIVE_PLAYERS) return;
   if (me != 1) client_blood(me);
-  chat_repeat_step();
+  net_chat_repeat_step();
   draw_frame(FrameKind::net_match);
 }

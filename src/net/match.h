@@ -18,5 +18,11 @@ void timer_run_mult();
 // The world half alone (tests): everything up to the drawing.
 void net_match_world_half();
 
+// Steps the network frames share: whether this frame sends (frame_count a
+// multiple of send_interval), and the chat line's key-repeat window, run
+// before the status bar.
+bool net_send_frame();
+void net_chat_repeat_step();
+
 // Frames a link may stay silent; one more and it is dropped.
 constexpr int NET_SILENCE_LIMIT = 100;
