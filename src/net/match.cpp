@@ -22,6 +22,7 @@
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/text.h"
+#include "platform/udp_socket.h"
 #include "render/draw.h"
 #include "render/effects.h"
 #include "render/frame.h"
@@ -87,6 +88,8 @@ void respawn_on_fire(int me) {
 
 void client_time_out(int k) {
   net.client_input_age[k] = -1;
+  // Snapshots still waiting for the vanished machine's acknowledgement go too.
+  if (net.bnet && !world.players[k].address.empty()) net.bnet->purge(world.players[k].address);
   world.players[k].address.clear();
   add_message(short_string(w1251("Игрок ") + world.players[k].name + w1251(" вылетел по таймауту")));
   net.slot_active[k] = false;
@@ -239,7 +242,9 @@ void join_server() {
   // A snapshot of an earlier match must not be applied while this join waits.
   net.snapshot_age = -1;
   net.received_snapshot.clear();
-  world.players[1].address = menu.edit_fields[1];
+  // The host's messages are told by their source address: keep it dotted.
+  const std::string dotted = resolve_ipv4(menu.edit_fields[1]);
+  world.players[1].address = dotted.empty() ? menu.edit_fields[1] : dotted;
   world.local_player = 2;
   send_join_request(name_with_skin(menu.edit_fields[3], world.players[1].skin));
 }

@@ -105,6 +105,10 @@ TEST_F(MatchTest, JoinServerAsksTheHostWithNickAndSkin) {
     EXPECT_EQ(m[0].type, msg_join_request);
     EXPECT_EQ(m[0].text, c.text);
   }
+  // A host name is kept as the dotted address the host's datagrams come from.
+  menu.edit_fields[1] = "localhost";
+  join_server();
+  EXPECT_EQ(world.players[1].address, "127.0.0.1");
 }
 
 TEST_F(MatchTest, TheFirstSnapshotStartsTheClientsMatchAndLaterOnesOnlyReplaceIt) {
@@ -142,12 +146,14 @@ TEST_F(MatchTest, HostReappliesClientStatesAndDropsAClientSilentFor101Frames) {
   host_with_client(2);
   for (int f = 1; f <= 100; ++f) timer_run_mult();
   EXPECT_EQ(net.client_input_age[2], 100);
+  EXPECT_GT(t.udp->queue_length(), 0);  // snapshots nobody acknowledged
   EXPECT_TRUE(net.slot_active[2]);
   EXPECT_EQ(logged("Игрок Ivan вылетел по таймауту"), 0);
   timer_run_mult();
   EXPECT_EQ(net.client_input_age[2], -1);
   EXPECT_FALSE(net.slot_active[2]);
   EXPECT_TRUE(world.players[2].address.empty());
+  EXPECT_EQ(t.udp->queue_length(), 0);   // purged with the slot
   EXPECT_FALSE(world.players[2].alive);  // the death check of that same frame
   for (int f = 0; f < 5; ++f) timer_run_mult();
   EXPECT_EQ(logged("Игрок Ivan вылетел по таймауту"), 1);
