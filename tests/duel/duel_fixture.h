@@ -1,0 +1,37 @@
+#pragma once
+// A duel on one machine: the small combat room, slots 1 and 2 in play,
+// `local_player` this machine's player, and helpers to read the event queue.
+#include <vector>
+
+#include "combat/fixture.h"
+#include "net/duel_events.h"
+#include "net/state.h"
+
+struct Event {
+  int code, index, a, b;
+  bool operator==(const Event&) const = default;
+};
+
+inline std::vector<Event> queued() {
+  std::vector<Event> r;
+  for (int i = 1; i <= net.duel_event_count; ++i) {
+    const auto& e = net.duel_events[i];
+    r.push_back({e.code, e.index, e.a, e.b});
+  }
+  return r;
+}
+
+inline void PrintTo(const Event& e, std::ostream* os) {
+  *os << "{" << e.code << ", " << e.index << ", " << e.a << ", " << e.b << "}";
+}
+
+class DuelTest : public CombatTest {
+ protected:
+  void SetUp() override {
+    CombatTest::SetUp();
+    app.game_mode = MODE_DUEL;
+    net.duel_active = true;
+    for (int l = 3; l <= 8; ++l) net.slot_active[l] = false;
+    world.local_player = 1;
+  }
+};
