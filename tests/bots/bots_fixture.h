@@ -3,6 +3,9 @@
 // on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "bots/bots.h"
@@ -66,6 +69,20 @@ class BotsTest : public ::testing::Test {
   static constexpr double FEET_Y = 10 * FLOOR_ROW + 1;
   // Items lie one cell above the floor they stand on: their node is 10 below.
   static constexpr int ITEM_Y = 10 * (FLOOR_ROW - 1) + 1;
+
+  // An item position whose node (10 below) is on column `col`.
+  static int item_x(int col) { return static_cast<int>(std::lround(col_x(col))); }
+  // A present item of table entry i lying over column `col`.
+  template <typename Item>
+  static Item& lay(Item* table, int& count, int i, int col) {
+    Item& it = table[i];
+    it = Item{};
+    it.present = true;
+    it.x = item_x(col);
+    it.y = ITEM_Y;
+    count = std::max(count, i);
+    return it;
+  }
 
   // A fresh living bot standing on column `col` of the floor, holding the blaster.
   static TPlayer& put_bot(int p, int col, int skill = 3) {

@@ -25,8 +25,6 @@ class GoalsTest : public BotsTest {
     corridor(CORRIDOR);
     put_bot(BOT, BOT_COL);
   }
-  // An item position whose node (10 below) is on column `col`.
-  static int item_x(int col) { return static_cast<int>(std::lround(col_x(col))); }
 
   static const TBotGoal* candidate(int kind, int index) {
     for (int i = 0; i < bots.goal_count; ++i)
@@ -34,43 +32,23 @@ class GoalsTest : public BotsTest {
     return nullptr;
   }
   static TWeaponItem& weapon_item(int i, int weapon, int col) {
-    TWeaponItem& it = world.weapon_items[i];
-    it = TWeaponItem{};
+    TWeaponItem& it = lay(world.weapon_items, world.weapon_item_count, i, col);
     it.weapon = weapon;
-    it.present = true;
-    it.x = item_x(col);
-    it.y = ITEM_Y;
-    world.weapon_item_count = std::max(world.weapon_item_count, i);
     return it;
   }
   static TAmmoItem& ammo_item(int i, int col) {
-    TAmmoItem& it = world.ammo_items[i];
-    it = TAmmoItem{};
+    TAmmoItem& it = lay(world.ammo_items, world.ammo_item_count, i, col);
     it.slot = 1;
-    it.present = true;
-    it.x = item_x(col);
-    it.y = ITEM_Y;
-    world.ammo_item_count = std::max(world.ammo_item_count, i);
     return it;
   }
   static THealthItem& health_item(int i, int col) {
-    THealthItem& it = world.health_items[i];
-    it = THealthItem{};
+    THealthItem& it = lay(world.health_items, world.health_item_count, i, col);
     it.value = 10;
-    it.present = true;
-    it.x = item_x(col);
-    it.y = ITEM_Y;
-    world.health_item_count = std::max(world.health_item_count, i);
     return it;
   }
   static TArmorItem& armour_item(int i, int armour_class, int col) {
-    TArmorItem& it = world.armor_items[i];
-    it = TArmorItem{};
+    TArmorItem& it = lay(world.armor_items, world.armor_item_count, i, col);
     it.armor_class = armour_class;
-    it.present = true;
-    it.x = item_x(col);
-    it.y = ITEM_Y;
-    world.armor_item_count = std::max(world.armor_item_count, i);
     return it;
   }
   static TPlayer& enemy(int q, int col) {

@@ -17,11 +17,8 @@ class ThinkTest : public BotsTest {
     game.num_bots = 1;
   }
   static TAmmoItem& ammo_at(int col) {
-    TAmmoItem& it = world.ammo_items[++world.ammo_item_count];
+    TAmmoItem& it = lay(world.ammo_items, world.ammo_item_count, world.ammo_item_count + 1, col);
     it.slot = 1;
-    it.present = true;
-    it.x = static_cast<int>(std::lround(col_x(col)));
-    it.y = ITEM_Y;
     return it;
   }
   // A path laid from the bot's node to `goal`, as the goal choice stores it.
