@@ -75,7 +75,14 @@ TEST_F(SheepFrameTest, OpenChoiceFreezesTheWorldButNotThePowerUpTimers) {
   const int flips = display_flip_count();
   app.mouse_x = 5;
   app.mouse_y = 5;
+  render.camera_x = render.camera_y = 0;
+  map_surface.resize(2000, 1000);
+  map_surface.put(600, 3, 0x1234);
+  map_surface.put(600, 4, 0x1234);
   timer_run_sheep();
+  // The level's walls, darkened on every even row.
+  EXPECT_EQ(back_buffer().get(600, 3), 0x1234);
+  EXPECT_EQ(back_buffer().get(600, 4), rgb565_from_tcolor(rgb(30, 30, 30)));
   EXPECT_EQ(world.jango_timer, 9);
   EXPECT_EQ(world.undead_timer, 0);
   EXPECT_EQ(world.frame_count, 33);
