@@ -26,6 +26,10 @@ inline void PrintTo(const Event& e, std::ostream* os) {
 }
 
 class DuelTest : public CombatTest {
+ public:
+  using CombatTest::count;
+  using CombatTest::put;
+
  protected:
   void SetUp() override {
     CombatTest::SetUp();
