@@ -45,6 +45,16 @@ struct NetState {
   // -- lobby chat lines received (the lobby screens draw them); oldest dropped past the cap
   static constexpr size_t MAX_LOBBY_CHAT_LINES = 500;
   std::vector<std::string> lobby_chat;
+  // -- internet lobby: keep-alive, the last good login, the live list (1..live_count)
+  static constexpr int MAX_LIVE = 1000;
+  int lobby_ticks = 0;              // re-login above LOBBY_RELOGIN_TICKS
+  std::string lobby_password;       // kept in memory only, for the re-login; never written or shown
+  std::string live_names[MAX_LIVE + 1];
+  std::string live_ips[MAX_LIVE + 1];
+  int live_ages[MAX_LIVE + 1] = {};  // lobby ticks since last confirmed
+  int live_count = 0;
+  bool show_players_in_chat = false;  // the list being read also goes into the chat log
+  int lobby_player_page = 0;
   // -- duel: the outgoing event queue (1..duel_event_count) that travels in the duel state
   struct TDuelEvent {
     int32_t code = 0, index = 0, a = 0, b = 0;

@@ -1,0 +1,39 @@
+#pragma once
+// The internet lobby. The lobby web server keeps the accounts and the list
+// of logged-in players (blocking GETs inside the menu frame, net/lobby_reply.h);
+// presence queries and answers (messages 45, 46), chat lines (40) and duel
+// requests go straight between the players' machines. The lobby screens
+// drive it one action per call.
+#include <string>
+
+// Ages in lobby ticks (one per frame of a logged-in lobby screen).
+constexpr int LOBBY_RELOGIN_TICKS = 13500;  // about five minutes of 22 ms frames
+constexpr int LIVE_REQUERY_AGE = 4050;      // older entries are asked again...
+constexpr int LIVE_REQUERY_EVERY = 100;     // ...whenever the age is a multiple of this
+constexpr int LIVE_DROP_AGE = 5500;         // older entries leave the list
+constexpr int LIVE_STALE_AGE = 4200;        // the lobby screen marks older entries
+
+// One action; the texts' meaning depends on it:
+//   0 enter the lobby (keep-alive counter reset)
+//   1 log in (login, password) with the own address; "1" leads to "multilogged"
+//   2 register (login, password); "1" leads back to "multilogin"
+//   3 fetch the player list and query every player on it
+//   4 the keep-alive tick of the logged-in screens
+//   5 delete the account (login, password); the reply is ignored
+//   6 presence query to an address        8 presence answer to an address
+//   7 a presence arrived (name, address): refresh or add the live entry
+//   9 announce a game (address, map file); "1" leads to "inetfast"
+// A web request that fails sets an error status and changes nothing else.
+void lobby_request(int action, const std::string& s1, const std::string& s2);
+// The reply of the player list: a presence query to every listed player but
+// oneself (by nick, ignoring case).
+void parse_player_list(const std::string& text);
+// A line typed into the lobby chat: "/add <address>" and "/allplayers" are
+// commands; any other line goes, after the own nick and ":", to the live
+// entry named in a leading "[name]" or else to every live entry.
+void send_lobby_chat(const std::string& line);
+
+// The chat log: its four opening lines, then what arrived or was typed.
+int lobby_chat_line_count();
+const std::string& lobby_chat_line(int i);  // 0 .. count - 1
+void lobby_chat_add(const std::string& line);

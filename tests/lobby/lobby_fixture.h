@@ -1,0 +1,65 @@
+#pragma once
+// The lobby against a web server of the test's own (127.0.0.1) and a
+// transport that records the datagrams it would send.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/state_reset.h"
+#include "http_server.h"
+#include "menu/state.h"
+#include "net/lobby.h"
+#include "net/messages.h"
+#include "net/net_fixture.h"
+#include "net/state.h"
+#include "platform/errors.h"
+#include "platform/http_client.h"
+
+class LobbyTest : public ::testing::Test {
+ protected:
+  RecordingTransport link;
+  TestHttpServer server;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.running());
+    reset_game_state();
+    reset_errors();
+    http_use_backend(nullptr);
+    net.bnet = link.udp.get();
+    menu.lobby_server = server.address();
+  }
+  void TearDown() override {
+    net.bnet = nullptr;
+    http_use_backend(nullptr);
+  }
+
+  // The decoded messages sent so far, with the address each went to.
+  struct Sent {
+    std::string host;
+    NetMessage m;
+  };
+  std::vector<Sent> sent() const {
+    std::vector<Sent> out;
+    for (const Datagram& d : link.out) {
+      Bytes p = payload_of(d.data);
+      Sent s{d.host, {}};
+      if (decode_message(p.data(), p.size(), s.m)) out.push_back(s);
+    }
+    return out;
+  }
+  // The addresses that got a message of this type, in order.
+  std::vector<std::string> sent_to(uint8_t type) const {
+    std::vector<std::string> out;
+    for (const Sent& s : sent())
+      if (s.m.type == type) out.push_back(s.host);
+    return out;
+  }
+  void add_live(const std::string& name, const std::string& address, int age = 0) {
+    lobby_request(7, name, address);
+    net.live_ages[net.live_count] = age;
+  }
+  std::vector<std::string> live_names() const {
+    return std::vector<std::string>(net.live_names + 1, net.live_names + 1 + net.live_count);
+  }
+};

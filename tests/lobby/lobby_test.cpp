@@ -1,0 +1,325 @@
+// The lobby's actions: the web server's login, registration and player
+// list, the live list kept by presence messages, and the chat.
+#include "lobby_fixture.h"
+#include "net/bnet.h"
+#include "net/dispatcher.h"
+#include "net/lobby_reply.h"
+#include "platform/text.h"
+#include "world/state.h"
+
+TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
+  server.answer("/server/login.php", "1");
+  server.answer("/server/players.php", "Ann|10.0.0.7|");
+  menu.menu_screen = "multilogin";
+  lobby_request(1, "bob", "se|cret");
+  std::vector<std::string> t = server.targets();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], "/server/login.php?bob|se%7Ccret|" + percent_encode(get_local_ip()));
+  // The player list follows at once.
+  EXPECT_EQ(t[1], "/server/players.php");
+  EXPECT_EQ(net.lobby_status, "Welcome... :)");
+  EXPECT_EQ(menu.menu_screen, "multilogged");
+  EXPECT_EQ(net.net_nick, "bob");
+  EXPECT_EQ(menu.edit_fields[3], "bob");
+  EXPECT_EQ(net.lobby_password, "se|cret");
+  EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.7"});
+}
+
+TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
+  struct Case {
+    int action;
+    const char* path;
+    std::string reply;
+    int status;
+    const char* lobby_status;  // after the reply
+  } cases[] = {
+      {1, "/server/login.php", "0", 200, "Error: Bad login or password"},
+      {1, "/server/login.php", "0\n", 200, "Error: Bad login or password"},
+      {1, "/server/login.php", "maybe", 200, "before"},
+      {1, "/server/login.php", "", 200, "before"},
+      {1, "/server/login.php", "1", 500, "Error: the lobby server did not answer"},
+      {1, "/server/login.php", std::string(HTTP_MAX_BODY + 1, '1'), 200,
+       "Error: the lobby server did not answer"},
+      {2, "/server/regis.php", "0", 200, "before"},
+      {2, "/server/regis.php", "2", 200, "before"},
+      {2, "/server/regis.php", "1", 404, "Error: the lobby server did not answer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.action) + " " + c.reply.substr(0, 10) + " " + std::to_string(c.status));
+    server.answer(c.path, c.reply, c.status);
+    menu.menu_screen = "multilogin";
+    net.lobby_status = "before";
+    net.net_nick = "old";
+    lobby_request(c.action, "ann", "pw");
+    EXPECT_EQ(net.lobby_status, c.lobby_status);
+    EXPECT_EQ(menu.menu_screen, "multilogin");
+    EXPECT_EQ(net.net_nick, "old");
+    EXPECT_EQ(net.lobby_password, "");
+  }
+}
+
+TEST_F(LobbyTest, RegistrationOnYesGoesBackToTheLogin) {
+  server.answer("/server/regis.php", "1");
+  menu.menu_screen = "multiregis";
+  lobby_request(2, "new one", "p&w");
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/regis.php?new%20one|p%26w"});
+  EXPECT_EQ(menu.menu_screen, "multilogin");
+  EXPECT_EQ(net.lobby_status, "Enter login and password");
+}
+
+TEST_F(LobbyTest, RemovalAndGameAnnouncementRequests) {
+  server.answer("/server/delete.php", "1");
+  server.answer("/server/regis_fast.php", "1");
+  world.players[1].name = "Me Too";
+  lobby_request(5, "ann", "pw");
+  EXPECT_EQ(menu.menu_screen, "");
+  lobby_request(9, "10.0.0.7", "m1.yvm");
+  std::vector<std::string> t = server.targets();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], "/server/delete.php?ann|pw");
+  EXPECT_EQ(t[1], "/server/regis_fast.php?name=Me%20Too&ip=10.0.0.7$mpfile=m1.yvm");
+  EXPECT_EQ(menu.menu_screen, "inetfast");
+  EXPECT_EQ(net.lobby_status, "Wait for players...");
+}
+
+TEST_F(LobbyTest, NoServerSetOrUnreachableServerIsAnErrorStatus) {
+  menu.lobby_server = "";
+  lobby_request(1, "ann", "pw");
+  EXPECT_NE(net.lobby_status.find("no lobby server"), std::string::npos);
+  menu.lobby_server = "bad/host?x";
+  net.lobby_status.clear();
+  lobby_request(3, "", "");
+  EXPECT_NE(net.lobby_status.find("no lobby server"), std::string::npos);
+  EXPECT_TRUE(server.targets().empty());
+  // A port nothing listens on any more.
+  std::string gone;
+  {
+    TestHttpServer other;
+    gone = other.address();
+  }
+  menu.lobby_server = gone;
+  lobby_request(1, "ann", "pw");
+  EXPECT_EQ(net.lobby_status, "Error: the lobby server did not answer");
+  EXPECT_TRUE(error_reported("Lobby server"));
+}
+
+TEST_F(LobbyTest, ThePasswordNeverReachesStderr) {
+  const std::string password = "Sw0rdf1sh-secret";
+  testing::internal::CaptureStderr();
+  server.answer("/server/login.php", "1", 500);
+  lobby_request(1, "ann", password);
+  server.answer("/server/login.php", std::string(HTTP_MAX_BODY + 10, 'x'));
+  lobby_request(1, "ann", password);
+  {
+    TestHttpServer other;
+    menu.lobby_server = other.address();
+  }
+  lobby_request(1, "ann", password);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(err.empty());  // the failures were reported...
+  EXPECT_EQ(err.find(password), std::string::npos);  // ...without the password
+  EXPECT_EQ(err.find("login.php"), std::string::npos);
+  EXPECT_EQ(error_notice().find(password), std::string::npos);
+  EXPECT_EQ(net.lobby_status.find(password), std::string::npos);
+}
+
+TEST_F(LobbyTest, PlayerListQueriesEveryoneButOneself) {
+  net.net_nick = "bob";
+  parse_player_list("Ann|10.0.0.7|BOB|10.0.0.8|");
+  EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.7"});
+  // The query carries the own nick.
+  EXPECT_EQ(sent()[0].m.text, "bob");
+  // Letter case is ignored in Cyrillic too.
+  link.out.clear();
+  net.net_nick = w1251("Иван");
+  parse_player_list(w1251("ИВАН") + "|10.0.0.9|" + w1251("иван") + "|10.0.0.10|Ann|10.0.0.7|");
+  EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.7"});
+}
+
+TEST_F(LobbyTest, HostilePlayerListsQueryOnlyPlainAddresses) {
+  net.net_nick = "me";
+  std::string reply = "|10.0.0.1|"                       // no name
+                      "a|evil.example.org|"              // a name lookup
+                      "b|10.0.0.2:99|c|1.2.3|d||"        // not an address
+                      "e|" + std::string(300, '7') + "|"  // too long
+                      "f|10.0.0.3";                      // cut short: still an address
+  parse_player_list(reply);
+  EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.3"});
+  // A list of thousands of players sends at most one query per list place.
+  link.out.clear();
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "p" + std::to_string(i) + "|10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "|";
+  parse_player_list(many);
+  EXPECT_EQ(sent_to(msg_live_query).size(), static_cast<size_t>(NetState::MAX_LIVE));
+}
+
+TEST_F(LobbyTest, AllPlayersCommandShowsTheServerListInTheChat) {
+  server.answer("/server/players.php", "Ann|10.0.0.7|Bob|10.0.0.8|");
+  int before = lobby_chat_line_count();
+  send_lobby_chat("/allplayers");
+  ASSERT_EQ(lobby_chat_line_count(), before + 3);
+  EXPECT_EQ(lobby_chat_line(before), w1251("Игроки на сервере:"));
+  EXPECT_EQ(lobby_chat_line(before + 1), "Ann 10.0.0.7");
+  EXPECT_EQ(lobby_chat_line(before + 2), "Bob 10.0.0.8");
+  EXPECT_FALSE(net.show_players_in_chat);
+  // A plain list read leaves the chat alone.
+  parse_player_list("Cid|10.0.0.9|");
+  EXPECT_EQ(lobby_chat_line_count(), before + 3);
+  EXPECT_TRUE(sent_to(msg_lobby_chat).empty());
+}
+
+TEST_F(LobbyTest, PresenceRefreshesOrAddsLiveEntries) {
+  lobby_request(7, "Ann", "10.0.0.7");
+  lobby_request(7, "Bob", "10.0.0.8");
+  net.live_ages[1] = 300;
+  lobby_request(7, "Ann", "10.0.0.70");
+  EXPECT_EQ(live_names(), (std::vector<std::string>{"Ann", "Bob"}));
+  EXPECT_EQ(net.live_ips[1], "10.0.0.70");
+  EXPECT_EQ(net.live_ages[1], 0);
+  // The name must match exactly.
+  lobby_request(7, "ann", "10.0.0.71");
+  EXPECT_EQ(net.live_count, 3);
+  // A full list takes no newcomer and writes nothing past its end.
+  for (int i = net.live_count + 1; i <= NetState::MAX_LIVE; ++i) lobby_request(7, "p" + std::to_string(i), "1.1.1.1");
+  ASSERT_EQ(net.live_count, NetState::MAX_LIVE);
+  lobby_request(7, "late", "2.2.2.2");
+  EXPECT_EQ(net.live_count, NetState::MAX_LIVE);
+  lobby_request(7, "Bob", "10.0.0.80");  // a known name still refreshes
+  EXPECT_EQ(net.live_ips[2], "10.0.0.80");
+}
+
+TEST_F(LobbyTest, QueriesAndAnswersArriveThroughTheDispatcher) {
+  net.net_nick = "me";
+  auto receive = [](uint8_t type, const std::string& nick, const std::string& from) {
+    NetMessage m;
+    m.type = type;
+    m.text = nick;
+    uint8_t buf[300];
+    size_t n = encode_message(m, buf, sizeof buf);
+    dispatch_payload(buf, n, from, NET_PORT);
+  };
+  receive(msg_live_query, "Ann", "10.0.0.7");
+  receive(msg_live_answer, "Bob", "10.0.0.8");
+  EXPECT_EQ(live_names(), (std::vector<std::string>{"Ann", "Bob"}));
+  // Only the query is answered, with the own nick.
+  std::vector<Sent> s = sent();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].m.type, msg_live_answer);
+  EXPECT_EQ(s[0].host, "10.0.0.7");
+  EXPECT_EQ(s[0].m.text, "me");
+}
+
+TEST_F(LobbyTest, KeepAliveAgesRequeriesAndDropsSilentEntries) {
+  add_live("Old", "10.0.0.1", 4050);
+  add_live("New", "10.0.0.2", 0);
+  std::vector<int> queried_at;
+  for (int tick = 1; tick <= 1460; ++tick) {
+    size_t before = sent_to(msg_live_query).size();
+    lobby_request(4, "", "");
+    if (sent_to(msg_live_query).size() > before) queried_at.push_back(4050 + tick);
+    if (net.live_count == 1 && net.live_names[1] == "New") {
+      EXPECT_EQ(4050 + tick, LIVE_DROP_AGE + 1);
+      break;
+    }
+  }
+  std::vector<int> expected;
+  for (int age = 4100; age <= 5500; age += 100) expected.push_back(age);
+  EXPECT_EQ(queried_at, expected);
+  EXPECT_EQ(live_names(), std::vector<std::string>{"New"});
+  EXPECT_EQ(net.live_ages[1], 1451);
+  EXPECT_TRUE(net.live_names[2].empty());
+}
+
+TEST_F(LobbyTest, EveryEntryAgesOnceWhenNeighboursLeave) {
+  add_live("a", "10.0.0.1", 5500);
+  add_live("b", "10.0.0.2", 5500);
+  add_live("c", "10.0.0.3", 10);
+  add_live("d", "10.0.0.4", 5500);
+  add_live("e", "10.0.0.5", 20);
+  lobby_request(4, "", "");
+  EXPECT_EQ(live_names(), (std::vector<std::string>{"c", "e"}));
+  EXPECT_EQ(net.live_ages[1], 11);
+  EXPECT_EQ(net.live_ips[1], "10.0.0.3");
+  EXPECT_EQ(net.live_ages[2], 21);
+  EXPECT_EQ(net.live_ips[2], "10.0.0.5");
+}
+
+TEST_F(LobbyTest, TheKeepAliveLogsInAgainWithTheStoredNickAndPassword) {
+  server.answer("/server/login.php", "1");
+  server.answer("/server/players.php", "");
+  net.net_nick = "ann";
+  net.lobby_password = "pw";
+  for (int i = 0; i < LOBBY_RELOGIN_TICKS; ++i) lobby_request(4, "", "");
+  EXPECT_TRUE(server.targets().empty());
+  EXPECT_EQ(net.lobby_ticks, LOBBY_RELOGIN_TICKS);
+  lobby_request(4, "", "");
+  std::vector<std::string> t = server.targets();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], "/server/login.php?ann|pw|" + percent_encode(get_local_ip()));
+  EXPECT_EQ(net.lobby_ticks, 0);
+}
+
+TEST_F(LobbyTest, ChatLinesGoToTheirRecipients) {
+  net.net_nick = "me";
+  add_live("Ann", "10.0.0.7");
+  add_live("Bob", "10.0.0.8");
+  add_live("Ann", "10.0.0.9");  // a second machine of the same name refreshes the first
+  add_live("Cid", "10.0.0.9");
+  struct Case {
+    std::string line;
+    std::vector<std::string> to;
+    std::string text;  // sent and logged; empty: neither
+  } cases[] = {
+      {"hi all", {"10.0.0.9", "10.0.0.8", "10.0.0.9"}, "me:hi all"},
+      {"[Ann]hi", {"10.0.0.9"}, "me:[Ann]hi"},
+      {"[Bob", {"10.0.0.8"}, "me:[Bob"},  // no "]": the rest names the player
+      {"[Nobody] hi", {}, "me:[Nobody] hi"},
+      {"[] hi", {"10.0.0.9", "10.0.0.8", "10.0.0.9"}, "me:[] hi"},
+      {"", {"10.0.0.9", "10.0.0.8", "10.0.0.9"}, "me:"},
+      {"/add 10.0.0.5", {}, ""},
+      {"/add 5", {}, ""},
+      {"/add", {}, ""},
+      {"/whatever x", {}, ""},
+      {std::string(300, 'x'), {"10.0.0.9", "10.0.0.8", "10.0.0.9"}, "me:" + std::string(252, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 20));
+    link.out.clear();
+    int lines = lobby_chat_line_count();
+    send_lobby_chat(c.line);
+    EXPECT_EQ(sent_to(msg_lobby_chat), c.to);
+    for (const Sent& s : sent())
+      if (s.m.type == msg_lobby_chat) EXPECT_EQ(s.m.text, c.text);
+    if (!c.text.empty()) {
+      ASSERT_EQ(lobby_chat_line_count(), lines + 1);
+      EXPECT_EQ(lobby_chat_line(lines), c.text);
+    }
+  }
+}
+
+TEST_F(LobbyTest, AddCommandQueriesTheAddressInsteadOfChatting) {
+  net.net_nick = "me";
+  add_live("Ann", "10.0.0.7");
+  int lines = lobby_chat_line_count();
+  send_lobby_chat("/add 10.0.0.5 ignored");
+  EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.5"});
+  EXPECT_TRUE(sent_to(msg_lobby_chat).empty());
+  ASSERT_EQ(lobby_chat_line_count(), lines + 1);
+  EXPECT_EQ(lobby_chat_line(lines), w1251("На ip:10.0.0.5 выслан запрос"));
+  // A one-character argument does nothing at all.
+  link.out.clear();
+  send_lobby_chat("/add 5");
+  EXPECT_TRUE(link.out.empty());
+  EXPECT_EQ(lobby_chat_line_count(), lines + 1);
+}
+
+TEST_F(LobbyTest, TheChatLogOpensWithItsHelpAndKeepsItsCap) {
+  ASSERT_EQ(lobby_chat_line_count(), 4);
+  EXPECT_EQ(lobby_chat_line(0), w1251("Чат... для приватного сообщения нажмите \"@\" рядом с "));
+  EXPECT_EQ(lobby_chat_line(3), w1251("игрока и кликните на него..."));
+  EXPECT_EQ(lobby_chat_line(4), "");
+  EXPECT_EQ(lobby_chat_line(-1), "");
+  for (size_t i = 0; i < NetState::MAX_LOBBY_CHAT_LINES + 3; ++i) lobby_chat_add("l" + std::to_string(i));
+  EXPECT_EQ(net.lobby_chat.size(), NetState::MAX_LOBBY_CHAT_LINES);
+  EXPECT_EQ(lobby_chat_line(lobby_chat_line_count() - 1), "l" + std::to_string(NetState::MAX_LOBBY_CHAT_LINES + 2));
+}
