@@ -231,6 +231,35 @@ TEST_F(TwoPlayerTest, SplitCamerasStopAtTheBottomOfAShortLevel) {
   EXPECT_EQ(render.view_camera_x[1], 0);
 }
 
+// A few hundred frames with bots and both players on the keys, switching
+// the display form now and then.
+TEST_F(TwoPlayerTest, GameWithBotsRunsThroughBothDisplayForms) {
+  start(3);
+  level.map_respawn_flag = true;
+  mode_frames = default_mode_frames();
+  int moved[3] = {};
+  for (int i = 0; i < 400; ++i) {
+    const double x1 = world.players[1].x, x2 = world.players[2].x;
+    menu.screen_mode = (i / 100) % 2;
+    hold(P1_KEYS, i % 80 < 40 ? RIGHT : LEFT, true);
+    hold(P1_KEYS, i % 80 < 40 ? LEFT : RIGHT, false);
+    hold(P2_KEYS, i % 60 < 30 ? LEFT : RIGHT, true);
+    hold(P2_KEYS, i % 60 < 30 ? RIGHT : LEFT, false);
+    hold(P1_KEYS, FIRE, i % 10 == 0);
+    hold(P2_KEYS, FIRE, i % 10 == 5);
+    hold(P1_KEYS, JUMP, i % 45 == 0);
+    TimerTimer();
+    ASSERT_EQ(app.game_mode, MODE_TWO_PLAYERS) << "frame " << i;
+    moved[1] += world.players[1].alive && world.players[1].x != x1;
+    moved[2] += world.players[2].alive && world.players[2].x != x2;
+  }
+  EXPECT_GT(moved[1], 100);  // fire brought them in, their keys walked them
+  EXPECT_GT(moved[2], 100);
+  EXPECT_EQ(world.frame_count, 400);
+  for (int p = 1; p <= 5; ++p) EXPECT_TRUE(net.slot_active[p]) << p;
+  EXPECT_EQ(world.players[5].name, "AIVK 3");
+}
+
 TEST_F(TwoPlayerTest, QuitKeyClosesAfterTheFrame) {
   start(0);
   app.keys[VK_QUIT] = true;
