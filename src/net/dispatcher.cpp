@@ -185,6 +185,8 @@ void game_event(const NetMessage& m, const std::string& host) {
     case ge_leave:
       if (!from_slot_or_host(a, host)) return;
       net.slot_active[a] = false;
+      // A client that said goodbye is not reported as timed out later.
+      if (world.local_player == 1 && is_client_slot(a)) net.client_input_age[a] = -1;
       add_message(w1251("Игрок ") + player_name(a) + w1251(" ушёл в мир иной ;)"));
       if (world.local_player == 1 && !net.duel_active) send_game_message(ge_leave, "", a, 0, 0, 0, 0);
       break;

@@ -260,11 +260,13 @@ TEST_F(DispatcherTest, ChatOnTheHostIsShownAndRelayedFromPeersOnly) {
 TEST_F(DispatcherTest, LeaveFreesTheSlotFromItsOwnAddressAndIsRelayed) {
   seat(2, A2, "Ivan");
   seat(3, A3, "Olga");
+  net.client_input_age[2] = 30;
   const Bytes leave = {0x06, 0x04, 0x02};
   receive(leave, A3);
   EXPECT_TRUE(net.slot_active[2]);
   receive(leave, A2);
   EXPECT_FALSE(net.slot_active[2]);
+  EXPECT_EQ(net.client_input_age[2], -1);  // no time-out message for it later
   EXPECT_TRUE(logged("Игрок Ivan ушёл в мир иной ;)"));
   ASSERT_EQ(t.messages_to(A3).size(), 1u);
   EXPECT_EQ(t.messages_to(A3)[0].sub_code, ge_leave);
