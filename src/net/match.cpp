@@ -11,6 +11,7 @@
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/commands.h"
+#include "modes/frame_steps.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/bnet.h"
@@ -140,15 +141,7 @@ void rule_steps(bool host) {
   update_team_flags();
   if (host) update_items();
   update_doors_and_buttons();
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    TPlayer& pl = world.players[p];
-    if (pl.alive && pl.shot_sound) {
-      mark_player_event(p, EV_SHOT);
-      pl.shot_sound = false;
-    }
-  }
-  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p)
-    if (world.players[p].cooldown > 0) --world.players[p].cooldown;
+  shot_sounds_and_cooldowns();
 }
 
 void snapshot_steps(bool host) {
@@ -257,10 +250,7 @@ void net_match_world_half() {
   world.effect_lists[me].count = 0;
   render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
   run_map_script();
-  if (app.keys[VK_QUIT]) {
-    app.frame_timer_enabled = false;
-    app.quit_requested = true;
-  }
+  quit_key_step();
   chat_step();
   leave_step();
   if (game.match_running) match_steps(me, host);
