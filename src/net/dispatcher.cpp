@@ -104,7 +104,8 @@ void snapshot(const NetMessage& m, const std::string& host) {
 }
 
 void client_state(const NetMessage& m, const std::string& host) {
-  if (!is_client_slot(m.slot) || !from_slot(m.slot, host)) return;
+  // A slot out of play (its client said goodbye in this very frame) keeps no state.
+  if (!is_client_slot(m.slot) || !from_slot(m.slot, host) || !net.slot_active[m.slot]) return;
   net.client_packed_state[m.slot] = m.text;
   net.client_input_age[m.slot] = 0;
 }

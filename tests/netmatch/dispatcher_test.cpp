@@ -106,6 +106,10 @@ TEST_F(DispatcherTest, ClientStateIsStoredWithAgeZeroFromItsSlotOnly) {
   receive(cat({0x02, 0x02}, str("\x11\x22")), A2);
   EXPECT_EQ(net.client_input_age[2], 0);
   EXPECT_EQ(net.client_packed_state[2], "\x11\x22");
+  net.slot_active[2] = false;
+  net.client_input_age[2] = -1;
+  receive(cat({0x02, 0x02}, str("\x11\x22")), A2);
+  EXPECT_EQ(net.client_input_age[2], -1);
 }
 
 TEST_F(DispatcherTest, JoinsTakeTheLowestFreeSlotAndAMachineGetsItsOldSlotBack) {

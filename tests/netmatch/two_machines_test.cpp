@@ -170,6 +170,31 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   EXPECT_NEAR(world.players[1].y, client_sees_host_y, 1);
   EXPECT_GT(delivered, 400u);
   EXPECT_EQ(host.udp->queue_length(), 0);  // every reliable datagram was acknowledged
+
+  // The client says something and leaves; the host shows both.
+  run_as(client);
+  app.keys[VK_RIGHT] = false;
+  render.chat_active = true;
+  render.chat_text = "hi";
+  app.keys[VK_RETURN] = true;
+  frame(client);
+  run_as(client);
+  app.keys[VK_RETURN] = false;
+  app.keys[VK_ESCAPE] = true;
+  frame(client);
+  run_as(client);
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  frame(host);
+  run_as(host);
+  EXPECT_FALSE(net.slot_active[2]);
+  EXPECT_EQ(net.client_input_age[2], -1);
+  bool chat = false, left = false;
+  for (int i = 1; i <= CONSOLE_LINES; ++i) {
+    chat |= render.console_lines[i] == "Ivan: hi";
+    left |= render.console_lines[i].find("Ivan") != std::string::npos && render.console_lines[i] != "Ivan: hi";
+  }
+  EXPECT_TRUE(chat);
+  EXPECT_TRUE(left);
 }
 
 }  // namespace
