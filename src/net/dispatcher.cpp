@@ -12,6 +12,7 @@
 #include "modes/state.h"
 #include "net/bnet.h"
 #include "net/client_state.h"
+#include "net/lobby.h"
 #include "net/match.h"
 #include "net/messages.h"
 #include "net/senders.h"
@@ -204,11 +205,6 @@ void game_event(const NetMessage& m, const std::string& host) {
   }
 }
 
-void lobby_chat_line(const std::string& line) {
-  if (net.lobby_chat.size() >= NetState::MAX_LOBBY_CHAT_LINES) net.lobby_chat.erase(net.lobby_chat.begin());
-  net.lobby_chat.push_back(line);
-}
-
 void duel_state(const NetMessage& m, const std::string& host) {
   const int me = world.local_player;
   if (!net.duel_active || (me != 1 && me != 2) || !from_slot(3 - me, host)) return;
@@ -244,7 +240,7 @@ void dispatch_payload(const uint8_t* data, size_t size, const std::string& host,
     case msg_snapshot: snapshot(m, host); break;
     case msg_client_state: client_state(m, host); break;
     case msg_join_request: join_request(m.text, host); break;
-    case msg_lobby_chat: lobby_chat_line(m.text); break;
+    case msg_lobby_chat: lobby_chat_add(m.text); break;
     case msg_live_query:
       lobby_request(7, m.text, host);
       lobby_request(8, host, "");
