@@ -1,11 +1,16 @@
 // The bot's frame: turns of goal choice, dropping goals, following the path
 // with the moves, the fire wish, and a bot that walks to an item for real.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.h"
 #include "bots_fixture.h"
+#include "level/map_file.h"
+#include "level/prepare.h"
+#include "world/events.h"
 #include "world/items.h"
+#include "world/lifecycle.h"
 
 namespace {
 
@@ -292,6 +297,48 @@ TEST_F(WalkToItemTest, ABotWalksAndJumpsToAnItem) {
     EXPECT_LT(frames, 300);
     EXPECT_EQ(bot.weapon, W_RAIL);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Three bots on a shipped map, stepped with the world as the frame does:
+// they roam the level and pick up what lies on it.
+TEST_F(WalkToItemTest, BotsRoamAShippedMapAndTakeWhatLiesOnIt) {
+  reset_game_state();
+  app.game_mode = MODE_SINGLE;
+  ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/arena.yvm")) << last_map_error();
+  ASSERT_TRUE(prepare_level_tables());
+  build_nav_graph();
+  ASSERT_GT(bots.nav_node_count, 100);
+  random_seed(7);
+  game.num_bots = 3;
+  for (int p = 2; p <= 4; ++p) {
+    world.players[p].skill = 3;
+    world.players[p].bot_auto = 1;
+    respawn_player(p, random_int(level.spawn_count) + 1);
+  }
+  std::set<int> visited[5];
+  int pickups = 0;
+  for (int f = 1; f <= 3000; ++f) {
+    world.frame_count = f;
+    for (int p = 2; p <= 4; ++p) bot_step(p, 2, 4);
+    for (int p = 2; p <= 4; ++p) {
+      TPlayer& pl = world.players[p];
+      if (!pl.alive && world.player_inputs[p][IN_FIRE]) respawn_player(p, random_int(level.spawn_count) + 1);
+      if (pl.alive) move_player(p);
+      if (pl.cooldown > 0) --pl.cooldown;
+      if (!pl.airborne) visited[p].insert(nav_node_at(pl.x, pl.y));
+    }
+    for (int p = 2; p <= 4; ++p) pickups += world.player_event_flags[p][p][EV_WEAPON_PICKUP] ||
+                                             world.player_event_flags[p][p][EV_AMMO_PICKUP] ||
+                                             world.player_event_flags[p][p][EV_ARMOUR_PICKUP];
+    for (int p = 2; p <= 4; ++p) clear_player_events(p);
+    update_items();
+  }
+  for (int p = 2; p <= 4; ++p) EXPECT_GT(visited[p].size(), 60u) << "bot " << p;
+  EXPECT_GT(pickups, 3);
 }
 
 }  // namespace
