@@ -1,0 +1,190 @@
+// Two duel machines in one process: each machine's game state is swapped
+// into the globals while it runs, and their transports meet over a fake
+// link. The requester (slot 2) shoots the acceptor (slot 1) with the rail
+// until the frag limit ends the duel on both machines.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "level/script.h"
+#include "modes/duel_frame.h"
+#include "modes/state.h"
+#include "net/senders.h"
+#include "net/world_view.h"
+#include "netmatch/netmatch_fixture.h"
+#include "platform/message_box.h"
+#include "render/state.h"
+#include "world/weapons.h"
+
+namespace {
+
+struct Machine {
+  std::string address, dir;
+  std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
+  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<WorldState> world = std::make_unique<WorldState>();
+  std::unique_ptr<LevelState> level = std::make_unique<LevelState>();
+  std::unique_ptr<ScriptState> script = std::make_unique<ScriptState>();
+  std::unique_ptr<MenuState> menu = std::make_unique<MenuState>();
+  std::unique_ptr<NetState> net = std::make_unique<NetState>();
+  std::unique_ptr<RenderState> render = std::make_unique<RenderState>();
+  std::unique_ptr<GameState> game = std::make_unique<GameState>();
+  std::unique_ptr<WorldView> view = std::make_unique<WorldView>();
+
+  void swap_with_globals() {
+    std::swap(::app, *app);
+    std::swap(::world, *world);
+    std::swap(::level, *level);
+    std::swap(::script, *script);
+    std::swap(::menu, *menu);
+    std::swap(::net, *net);
+    std::swap(::render, *render);
+    std::swap(::game, *game);
+    std::swap(::view, *view);
+  }
+};
+
+struct Wire {
+  std::string from, to;
+  Bytes data;
+};
+
+struct DuelTwoMachinesTest : ::testing::Test {
+  Machine acceptor{"127.0.0.4"}, requester{"127.0.0.5"};
+  Machine* running = nullptr;
+  std::deque<Wire> wire;
+  int duel_states = 0;
+
+  void run_as(Machine& m) {
+    if (running == &m) return;
+    if (running) running->swap_with_globals();
+    m.swap_with_globals();
+    running = &m;
+  }
+  void SetUp() override {
+    const std::string base =
+        (fs::temp_directory_path() / ("duel_two_" + std::to_string(::getpid()))).string() + "/";
+    fs::remove_all(base);
+    for (Machine* m : {&acceptor, &requester}) {
+      m->dir = base + m->address + "/";
+      NetMatchTest::make_folder(m->dir);
+      m->udp->set_transmit([this, m](const std::string& to, int, const uint8_t* d, size_t n) {
+        if (n > 8 && d[0] == 0x01 && d[1] == 0xB7 && d[8] == msg_duel_state) ++duel_states;
+        wire.push_back({m->address, to, Bytes(d, d + n)});
+        return true;
+      });
+      m->udp->onReceive = BNET_ReceiveData;
+      m->udp->set_active(true);
+      run_as(*m);
+      reset_game_state();
+      app.exe_dir = level.data_folder = m->dir;
+      net.bnet = m->udp.get();
+      net.net_profile = 1;
+      app.game_mode = MODE_MENU;
+      menu.menu_screen = "lobby";
+      menu.map_file_name = NetMatchTest::MAP;
+    }
+    set_headless_answer([](const std::string&, const std::string&) { return true; });
+  }
+  void TearDown() override {
+    set_headless_answer({});
+    for (Machine* m : {&acceptor, &requester}) {
+      run_as(*m);
+      close_replay_file();
+      net.bnet = nullptr;
+    }
+    fs::remove_all(fs::path(acceptor.dir).parent_path().parent_path());
+  }
+  void deliver() {
+    for (int guard = 0; guard < 100000 && !wire.empty(); ++guard) {
+      Wire w = std::move(wire.front());
+      wire.pop_front();
+      Machine* to = w.to == acceptor.address ? &acceptor : w.to == requester.address ? &requester : nullptr;
+      ASSERT_NE(to, nullptr) << "datagram to " << w.to;
+      run_as(*to);
+      to->udp->receive_datagram(w.data.data(), w.data.size(), w.from, NET_PORT);
+    }
+    ASSERT_TRUE(wire.empty());
+  }
+  // The machine's player stands at x on the bottom floor, aiming level to
+  // the right, holding fire when `fire` (and always while dead, to respawn).
+  void frame(Machine& m, double x, bool fire) {
+    run_as(m);
+    if (app.game_mode != MODE_DUEL) return;
+    TPlayer& pl = world.players[world.local_player];
+    if (pl.alive) {
+      pl.x = x;
+      pl.y = 469;
+      pl.vx = pl.vy = 0;
+    }
+    app.mouse_x = static_cast<int>(x) + 200 - render.camera_x;
+    app.mouse_y = 469 - 18 - render.camera_y;
+    app.mouse_left = fire || !pl.alive;
+    timer_run_duel();
+    deliver();
+  }
+};
+
+TEST_F(DuelTwoMachinesTest, RailDuelRunsToTheFragLimitOnBothMachines) {
+  run_as(requester);
+  menu.edit_fields[3] = "Req";
+  menu.game_speed = 1;
+  menu.frag_limit_index = 1;  // 10 frags
+  ASSERT_TRUE(send_duel_request(acceptor.address));
+  run_as(acceptor);
+  menu.edit_fields[3] = "Acc";
+  deliver();
+
+  for (Machine* m : {&acceptor, &requester}) {
+    run_as(*m);
+    ASSERT_EQ(app.game_mode, MODE_DUEL);
+    EXPECT_EQ(net.send_interval, 3);
+    EXPECT_EQ(menu.frag_limit_index, 1);
+  }
+  // A clear line of fire above the bottom floor (the map has platforms there).
+  for (Machine* m : {&acceptor, &requester}) {
+    run_as(*m);
+    for (int cx = 1; cx <= 62; ++cx)
+      for (int cy = 41; cy <= 45; ++cy) level.map_cells.set(cx, cy, CELL_EMPTY);
+  }
+  run_as(acceptor);
+  EXPECT_EQ(world.local_player, 1);
+  EXPECT_EQ(world.players[2].name, "Req");
+  run_as(requester);
+  EXPECT_EQ(world.local_player, 2);
+  EXPECT_EQ(world.players[1].name, "Acc");
+  TPlayer& shooter = world.players[2];
+  shooter.has_weapon[W_RAIL] = true;
+  shooter.weapon = W_RAIL;
+  shooter.ammo[5] = 50;
+
+  int frames = 0;
+  for (; frames < 3000; ++frames) {
+    frame(requester, 100, true);
+    frame(acceptor, 300, false);
+    run_as(requester);
+    const bool req_done = app.game_mode != MODE_DUEL;
+    run_as(acceptor);
+    if (req_done && app.game_mode != MODE_DUEL) break;
+  }
+  EXPECT_LT(frames, 3000) << "the duel ends by itself";
+  EXPECT_GT(frames, 500) << "ten kills take ten rail cool-downs";
+
+  for (Machine* m : {&acceptor, &requester}) {
+    SCOPED_TRACE(m->address);
+    run_as(*m);
+    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(menu.menu_screen, "gameover");
+    EXPECT_EQ(menu.menu_return, "lobby");
+    EXPECT_FALSE(net.duel_active);
+    EXPECT_EQ(world.players[2].frags, 10) << "both machines counted the same frags";
+    EXPECT_EQ(world.players[1].frags, 0);
+    EXPECT_FALSE(game.replay_recording);
+    EXPECT_TRUE(fs::exists(m->dir + "replays/last.yvr"));
+    EXPECT_EQ(m->udp->queue_length(), 0) << "every duel state was acknowledged";
+  }
+  EXPECT_GT(duel_states, 2 * frames / 3 - 10) << "each machine sends every third frame";
+}
+
+}  // namespace
