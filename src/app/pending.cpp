@@ -4,4 +4,3 @@
 #define WEAK __attribute__((weak))
 
 WEAK void send_game_message(int, const std::string&, int, int, int, int, int) {}
-WEAK void lobby_request(int, const std::string&, const std::string&) {}

@@ -50,5 +50,5 @@ void send_game_message(int sub_code, const std::string& text, int a, int b, int 
 #include "modes/sheep.h"  // update_sheep, update_bonuses, clear_bonuses
 // -- network: the lobby and the duel handshake that the dispatcher hands on
 struct NetMessage;
-void lobby_request(int action, const std::string& first, const std::string& second);
+#include "net/lobby.h"  // lobby_request (built)
 #include "net/duel.h"  // duel_request_received, duel_accept_received (built)
