@@ -8,16 +8,17 @@
 #include <string>
 
 #include "app/state.h"
-#include "app/state_reset.h"
 #include "level/map_file.h"
 #include "level/state.h"
 #include "menu/state.h"
+#include "modes/state.h"
 #include "net/bnet.h"
 #include "net/client_state.h"
 #include "net/dispatcher.h"
 #include "net/snapshot.h"
 #include "net/state.h"
 #include "platform/byte_reader.h"
+#include "render/state.h"
 #include "world/state.h"
 
 namespace {
@@ -40,7 +41,14 @@ TBlackUDP& transport() {
 }
 
 void set_role(uint8_t role) {
-  reset_game_state();
+  // What the handler touches (the bots' tables stay: no bot runs here).
+  app = AppState{};
+  world = WorldState{};
+  level = LevelState{};
+  menu = MenuState{};
+  net = NetState{};
+  render = RenderState{};
+  game = GameState{};
   level.data_folder = "/nonexistent-netmatch-fuzz/";  // no map and no replay is written
   net.bnet = &transport();
   net.net_profile = 1;
