@@ -358,3 +358,22 @@ TEST_F(DispatcherTest, LobbyChatAndDuelDeclineAreTakenFromAnyone) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(NetMatchTest, DuelAcceptanceIsTakenOnlyFromTheInvitedAddress) {
+  app.game_mode = MODE_MENU;
+  net.duel_invited_address = "127.0.0.2";
+  const Bytes accept = cat({0x3D}, str("Ivan%04"));
+  receive(accept, "127.0.0.3");
+  EXPECT_FALSE(net.duel_active);
+  EXPECT_TRUE(world.players[1].address.empty());
+  net.duel_invited_address.clear();
+  receive(accept, "");
+  EXPECT_FALSE(net.duel_active);
+  net.duel_invited_address = "127.0.0.2";
+  receive(accept, "127.0.0.2");
+  EXPECT_TRUE(net.duel_active);
+  EXPECT_EQ(world.local_player, 2);
+  EXPECT_EQ(world.players[1].address, "127.0.0.2");
+}
+}  // namespace
