@@ -68,6 +68,13 @@ void check_player_death(int p) {
   for (int b = 1; b <= MAX_BFG_BALLS; ++b)
     if (world.bfg_balls[b].owner == p) world.bfg_balls[b].active = false;
   drop_weapon(p);
+  end_life(p);
+  score_frags(p);
+}
+
+void end_life(int p) {
+  if (p < 1 || p > MAX_PLAYER_SLOTS) return;
+  TPlayer& pl = world.players[p];
   mark_player_event(p, EV_DEATH);
   for (int i = 1; i <= 8; ++i) world.player_inputs[p][i] = false;
   pl.alive = false;
@@ -78,5 +85,4 @@ void check_player_death(int p) {
   pl.cooldown = 0;
   pl.weapon = 1;
   pl.spin = 0;
-  score_frags(p);
 }

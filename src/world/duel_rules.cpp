@@ -5,10 +5,9 @@
 #include "level/state.h"
 #include "net/duel_events.h"
 #include "render/effects.h"
+#include "world/deaths.h"
 #include "world/doors.h"
 #include "world/events.h"
-#include "world/flags.h"
-#include "world/items.h"
 #include "world/state.h"
 
 namespace {
@@ -41,14 +40,7 @@ void check_player_death_duel(int p) {
   TPlayer& pl = world.players[p];
   if (!pl.alive || pl.health > 0) return;
   queue_duel_event(DUEL_DEATH, 0, 0, 0);
-  mark_player_event(p, EV_DEATH);
-  for (int i = 1; i <= 8; ++i) world.player_inputs[p][i] = false;
-  pl.alive = false;
-  drop_flags_of(p);
-  if (world.quad.held) release_quad_of(p);
-  pl.cooldown = 0;
-  pl.weapon = 1;
-  pl.spin = 0;
+  end_life(p);
   const int opponent = 3 - world.local_player;
   if (opponent == 1 || opponent == 2) ++world.players[opponent].frags;
   spawn_gibs(p);

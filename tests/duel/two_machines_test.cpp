@@ -4,51 +4,15 @@
 // until the frag limit ends the duel on both machines.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <memory>
-
-#include "level/script.h"
 #include "modes/duel_frame.h"
 #include "modes/state.h"
 #include "net/senders.h"
-#include "net/world_view.h"
 #include "netmatch/netmatch_fixture.h"
+#include "two_machines.h"
 #include "platform/message_box.h"
-#include "render/state.h"
 #include "world/weapons.h"
 
 namespace {
-
-struct Machine {
-  std::string address, dir;
-  std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
-  std::unique_ptr<WorldState> world = std::make_unique<WorldState>();
-  std::unique_ptr<LevelState> level = std::make_unique<LevelState>();
-  std::unique_ptr<ScriptState> script = std::make_unique<ScriptState>();
-  std::unique_ptr<MenuState> menu = std::make_unique<MenuState>();
-  std::unique_ptr<NetState> net = std::make_unique<NetState>();
-  std::unique_ptr<RenderState> render = std::make_unique<RenderState>();
-  std::unique_ptr<GameState> game = std::make_unique<GameState>();
-  std::unique_ptr<WorldView> view = std::make_unique<WorldView>();
-
-  void swap_with_globals() {
-    std::swap(::app, *app);
-    std::swap(::world, *world);
-    std::swap(::level, *level);
-    std::swap(::script, *script);
-    std::swap(::menu, *menu);
-    std::swap(::net, *net);
-    std::swap(::render, *render);
-    std::swap(::game, *game);
-    std::swap(::view, *view);
-  }
-};
-
-struct Wire {
-  std::string from, to;
-  Bytes data;
-};
 
 struct DuelTwoMachinesTest : ::testing::Test {
   Machine acceptor{"127.0.0.4"}, requester{"127.0.0.5"};

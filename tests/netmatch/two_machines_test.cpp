@@ -13,40 +13,9 @@
 #include "net/world_view.h"
 #include "render/state.h"
 #include "netmatch_fixture.h"
+#include "two_machines.h"
 
 namespace {
-
-struct Machine {
-  std::string address, dir;
-  std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
-  // Its state while another machine runs.
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
-  std::unique_ptr<WorldState> world = std::make_unique<WorldState>();
-  std::unique_ptr<LevelState> level = std::make_unique<LevelState>();
-  std::unique_ptr<ScriptState> script = std::make_unique<ScriptState>();
-  std::unique_ptr<MenuState> menu = std::make_unique<MenuState>();
-  std::unique_ptr<NetState> net = std::make_unique<NetState>();
-  std::unique_ptr<RenderState> render = std::make_unique<RenderState>();
-  std::unique_ptr<GameState> game = std::make_unique<GameState>();
-  std::unique_ptr<WorldView> view = std::make_unique<WorldView>();
-
-  void swap_with_globals() {
-    std::swap(::app, *app);
-    std::swap(::world, *world);
-    std::swap(::level, *level);
-    std::swap(::script, *script);
-    std::swap(::menu, *menu);
-    std::swap(::net, *net);
-    std::swap(::render, *render);
-    std::swap(::game, *game);
-    std::swap(::view, *view);
-  }
-};
-
-struct Wire {
-  std::string from, to;
-  Bytes data;
-};
 
 struct TwoMachinesTest : ::testing::Test {
   Machine host{"127.0.0.2"}, client{"127.0.0.3"};
