@@ -40,14 +40,15 @@ std::string bare_map_name(const std::string& received) {
   return is_bare_file_name(bare) ? bare : std::string();
 }
 
-}  // namespace
-
+// The question a request asks; the name text is shown as received.
 std::string duel_question(const std::string& name_text, const std::string& address,
                           const std::string& map_file, int game_speed, int frag_limit) {
   return w1251("От игрока ") + name_text + "(" + address + w1251(") карта - ") + map_file +
          w1251("  Скорость игры - ") + w1251(game_speed == 0 ? "Медленная" : "Нормальная") +
          "  Fraglimit - " + std::to_string(frag_limit);
 }
+
+}  // namespace
 
 void duel_request_received(const NetMessage& request, const std::string& address) {
   const std::string map = bare_map_name(request.map_file);

@@ -21,7 +21,3 @@ void start_duel();
 // Empty queue, the send interval of the game speed, both slots in play, the
 // replay recording and both players' respawns.
 void init_duel_state();
-
-// The text of the question a request asks.
-std::string duel_question(const std::string& name_text, const std::string& address,
-                          const std::string& map_file, int game_speed, int frag_limit);
