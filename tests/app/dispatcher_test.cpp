@@ -4,6 +4,7 @@
 
 #include "app/dispatcher.h"
 #include "app/state.h"
+#include "platform/display.h"
 #include "menu/state.h"
 #include "net/state.h"
 
@@ -144,4 +145,29 @@ TEST_F(DispatcherTest, KeysAndToggles) {
   int down = 0;
   for (bool k : app.keys) down += k;
   EXPECT_EQ(down, 1);  // only F12 is still held
+}
+
+TEST_F(DispatcherTest, KeyCaptureBindsTheNextKeyAndMarksItDown) {
+  menu.key_bind_select = 12;  // first keyboard player's jump
+  FormKeyDown('Q', 0);
+  EXPECT_EQ(menu.keys_two_first[12], 'Q');
+  EXPECT_EQ(menu.key_bind_select, 0);
+  EXPECT_TRUE(app.keys['Q']);
+  FormKeyDown(VK_ESCAPE, 0);  // no button waits: nothing is bound
+  EXPECT_EQ(menu.keys_two_first[12], 'Q');
+  menu.key_bind_select = 30;
+  FormKeyDown(VK_ESCAPE, 0);  // any key binds, Escape included
+  EXPECT_EQ(menu.keys_weapons[30], VK_ESCAPE);
+}
+
+TEST_F(DispatcherTest, AltEnterTogglesFullScreenBothWays) {
+  display_set_fullscreen(false);
+  FormKeyDown(VK_RETURN, MOD_ALT);
+  EXPECT_TRUE(display_is_fullscreen());
+  FormKeyUp(VK_RETURN);
+  FormKeyDown(VK_RETURN, MOD_ALT, /*repeat=*/true);  // a held key does not switch back
+  EXPECT_TRUE(display_is_fullscreen());
+  FormKeyDown(VK_RETURN, MOD_ALT);
+  EXPECT_FALSE(display_is_fullscreen());
+  EXPECT_TRUE(app.keys[VK_RETURN]);
 }
