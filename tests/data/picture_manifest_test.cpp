@@ -4,22 +4,9 @@
 
 #include <set>
 
-namespace {
+#include "manifest_pictures.h"
 
-// A collection that matches the manifest exactly, one row of patterns each.
-std::vector<GraphPicture> collection_from_manifest() {
-  std::vector<GraphPicture> out;
-  for (const PictureSpec& s : picture_manifest()) {
-    GraphPicture p;
-    p.name = s.name;
-    p.pattern_w = s.pattern_w;
-    p.pattern_h = s.pattern_h;
-    p.width = s.pattern_w * s.count;
-    p.height = s.pattern_h;
-    out.push_back(std::move(p));
-  }
-  return out;
-}
+namespace {
 
 }  // namespace
 
@@ -65,7 +52,7 @@ TEST(PictureManifest, HoldsThePatternLayoutsTheDrawingCodeIndexes) {
 }
 
 TEST(PictureManifest, StartUpCheckNamesTheFirstFault) {
-  auto good = collection_from_manifest();
+  auto good = pictures_from_manifest();
   EXPECT_EQ(check_picture_manifest(good), "");
 
   auto missing = good;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "manifest_pictures.h"
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "menu/state.h"
@@ -36,23 +37,6 @@ off_t file_size(const std::string& p) {
   return stat(p.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
-// A collection that satisfies the picture list: every picture one flat colour.
-std::vector<GraphPicture> manifest_pictures() {
-  std::vector<GraphPicture> out;
-  for (const PictureSpec& s : picture_manifest()) {
-    GraphPicture g;
-    g.name = s.name;
-    g.pattern_w = s.pattern_w;
-    g.pattern_h = s.pattern_h;
-    int count = std::max(1, s.count), cols = std::min(count, 64);
-    g.width = s.pattern_w * cols;
-    g.height = s.pattern_h * ((count + cols - 1) / cols);
-    g.pixels.assign(static_cast<size_t>(g.width) * g.height, 0x1234);
-    out.push_back(std::move(g));
-  }
-  return out;
-}
-
 // Start-up runs with the test's own folder as both the program's folder and
 // the current directory, so the folder the test program was started in
 // stays untouched.
@@ -78,7 +62,7 @@ struct StartupTest : ::testing::Test {
   }
   void write_pictures() {
     std::string err;
-    ASSERT_TRUE(write_graph_dat(dir + "graph.dat", manifest_pictures(), &err)) << err;
+    ASSERT_TRUE(write_graph_dat(dir + "graph.dat", pictures_from_manifest(), &err)) << err;
   }
 };
 }  // namespace
@@ -134,7 +118,7 @@ TEST_F(StartupTest, BadPictureCollectionsAreFatalWithAReason) {
     if (std::string(c.what) == "damaged") {
       std::ofstream(dir + "graph.dat") << "YVGD\x01\x00\x05\x00truncated";
     } else {
-      auto pics = manifest_pictures();
+      auto pics = pictures_from_manifest();
       pics.pop_back();
       std::string err;
       ASSERT_TRUE(write_graph_dat(dir + "graph.dat", pics, &err));
