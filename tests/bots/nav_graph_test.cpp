@@ -156,7 +156,9 @@ TEST_F(NavGraphTest, TwoBuildsGiveTheSameGraphWhateverSlotZeroHeld) {
   for (int c = -40; c <= 200; ++c)
     for (int r = -10; r <= 40; ++r) {
       const int n = bots.nav_grid.get(c, r, 0);
-      if (n != 0) ASSERT_TRUE(bots.nav_nodes[n].col == c && bots.nav_nodes[n].row == r);
+      if (n != 0) {
+        ASSERT_TRUE(bots.nav_nodes[n].col == c && bots.nav_nodes[n].row == r);
+      }
     }
 }
 

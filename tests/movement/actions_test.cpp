@@ -102,7 +102,9 @@ TEST_F(ActionsTest, MovementCodes) {
     EXPECT_DOUBLE_EQ(pl.vx, c.vx);
     EXPECT_DOUBLE_EQ(pl.jump_vx, c.jump_vx);
     EXPECT_DOUBLE_EQ(pl.jump_vy, c.jump_vy);
-    if (c.state == ST_TAKING_OFF) EXPECT_TRUE(pl.airborne);
+    if (c.state == ST_TAKING_OFF) {
+      EXPECT_TRUE(pl.airborne);
+    }
   }
 }
 
