@@ -5,6 +5,8 @@
 #include "http_server.h"
 #include "menu/menu_fixture.h"
 #include "menu/text_entry.h"
+#include "net/bnet.h"
+#include "net/lan_search.h"
 #include "net/lobby.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
@@ -161,6 +163,9 @@ TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
   auto finds = sent(msg_server_query);
   ASSERT_EQ(finds.size(), 255u);
   EXPECT_EQ(finds.front().second.text, "find");
+  std::vector<std::string> to;
+  for (const auto& f : finds) to.push_back(f.first);
+  EXPECT_EQ(to, lan_search_addresses(get_local_ip()));
   EXPECT_EQ(net.net_profile, 1);
   // "Create server" is offered only with a map chosen.
   menu.map_file_name = "";
@@ -177,6 +182,18 @@ TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
   auto joins = sent(msg_join_request);
   ASSERT_EQ(joins.size(), 1u);
   EXPECT_EQ(joins[0].first, "10.0.0.22");
+}
+
+TEST_F(NetScreensTest, CreateServerHostsOnTheChosenMapWithTheTypedNick) {
+  add_map("m1.yvm", map_bytes(0, 0, "M1", 30, 20));
+  menu.map_name = "M1";
+  menu.map_file_name = "m1.yvm";
+  menu.edit_fields[3] = "Host";
+  menu.menu_screen = "multi";
+  click_button(500, 200);
+  EXPECT_EQ(app.game_mode, MODE_NET_MATCH);
+  EXPECT_EQ(world.players[1].name, "Host");
+  EXPECT_EQ(world.local_player, 1);
 }
 
 TEST_F(NetScreensTest, GameSpeedAndFragLimitButtons) {
