@@ -143,18 +143,6 @@ void about_screen() {
 
 void exit_screen() { close_main_window(); }
 
-// Until the network screens are built each of their ids gets its title and
-// the way back.
-__attribute__((weak)) void network_screens() {
-  static const char* const ids[] = {"multif",      "multi",     "multilogin", "fastinet",
-                                    "multilogged", "modemgame", "multiregis"};
-  for (const char* id : ids) {
-    if (!screen_is(id)) continue;
-    draw_text(250, 95, 2, "Network game");
-    if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
-  }
-}
-
 void menu_run() {
   app.keys[VK_ESCAPE] = false;  // Escape has no use in the menu
   back_buffer().fill(0);

@@ -12,8 +12,7 @@ void change_map_screen();
 void replays_screen();
 void sheep_screen();
 void options_screen();
-// The network blocks "multif" .. "multiregis" in frame order; until they are
-// built a weak stand-in offers the way back to the main screen.
+// The network blocks "multif" .. "multiregis" in frame order (network_screens.cpp).
 void network_screens();
 
 // A failure shown on the current screen until the screen changes.
