@@ -1,6 +1,7 @@
 #include "render/frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/pending.h"
@@ -40,6 +41,7 @@ struct Variation {
   bool sheep_objects = false;
   bool sheep = false;  // rail colours by upgrades; the power-up timers instead of floating texts
   bool feet_only = false;  // the network match tests only the feet point of a player
+  bool name_labels = false;  // names of the players under the mouse (network match)
   ExplosionSplash splash = explosion_splash;
 };
 
@@ -54,7 +56,7 @@ Variation variation_of(FrameKind kind) {
       v.splash = explosion_splash_sheep;
       break;
     case FrameKind::net_match:
-      v.weapon_bar = v.chat = v.every_effect_on_host = v.feet_only = true;
+      v.weapon_bar = v.chat = v.every_effect_on_host = v.feet_only = v.name_labels = true;
       break;
     case FrameKind::duel:
       v.weapon_bar = v.chat = v.every_effect_on_host = v.empty_effects = true;
@@ -210,6 +212,24 @@ void draw_sheep_timers() {
   if (world.undead_timer > 0) draw_text(5, 455, 1, "Undead " + std::to_string(world.undead_timer / 45));
 }
 
+// The name of every other living player near the mouse point on the map.
+void draw_name_labels() {
+  Canvas& c = back_buffer().canvas();
+  const double mx = app.mouse_x + render.camera_x, my = app.mouse_y + render.camera_y;
+  c.font.size = 8;
+  c.font.color = rgb(160, 160, 200);
+  c.brush_clear = true;
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
+    const TPlayer& pl = world.players[p];
+    if (p == world.local_player || pl.health <= 0) continue;
+    if (std::abs(mx - pl.x) >= 40 || std::abs(my - pl.y - 20) >= 40) continue;
+    int w = c.text_width(pl.name);
+    c.text_out(round_half_even(pl.x - w / 2 - render.camera_x),
+               round_half_even(pl.y - 48 - render.camera_y), pl.name);
+  }
+  c.font.size = 10;
+}
+
 void draw_chat_line() {
   if (!render.chat_active) return;
   Canvas& c = back_buffer().canvas();
@@ -300,6 +320,7 @@ void draw_frame(FrameKind kind) {
   if (v.split) update_gibs_split(); else update_gibs();
   if (v.weapon_bar) draw_weapon_bar();
   if (v.split) update_particles_split(); else update_particles();
+  if (v.name_labels) draw_name_labels();
   if (v.waypoints && app.show_waypoints) {
     if (!app.waypoints_drawn) {
       draw_waypoint_overlay();
