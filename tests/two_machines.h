@@ -3,6 +3,7 @@
 // into the globals while it runs, and their transports meet over a fake link
 // (nothing touches a socket). A datagram on the link goes to its machine
 // when the test delivers it.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "menu/state.h"
 #include "modes/state.h"
 #include "net/bnet.h"
+#include "net/dispatcher.h"
 #include "net/state.h"
 #include "net/world_view.h"
 #include "render/state.h"
@@ -50,4 +52,42 @@ struct Machine {
 struct Wire {
   std::string from, to;
   std::vector<uint8_t> data;
+};
+
+// The link between the machines, and which machine's state is in the globals.
+struct MachineLink {
+  Machine* running = nullptr;
+  std::deque<Wire> wire;
+  size_t delivered = 0;
+
+  void run_as(Machine& m) {
+    if (running == &m) return;
+    if (running) running->swap_with_globals();
+    m.swap_with_globals();
+    running = &m;
+  }
+  // The machine's datagrams go onto the link; what it receives goes to the dispatcher.
+  void connect(Machine& m) {
+    Machine* from = &m;
+    m.udp->set_transmit([this, from](const std::string& to, int, const uint8_t* d, size_t n) {
+      wire.push_back({from->address, to, std::vector<uint8_t>(d, d + n)});
+      return true;
+    });
+    m.udp->onReceive = BNET_ReceiveData;
+    m.udp->set_active(true);
+  }
+  // Hands every datagram on the link to a or b (acknowledgements too). False
+  // when one is addressed to neither or the machines keep talking for ever.
+  bool deliver(Machine& a, Machine& b) {
+    for (int guard = 0; guard < 100000 && !wire.empty(); ++guard) {
+      Wire w = std::move(wire.front());
+      wire.pop_front();
+      Machine* to = w.to == a.address ? &a : w.to == b.address ? &b : nullptr;
+      if (!to) return false;
+      run_as(*to);
+      to->udp->receive_datagram(w.data.data(), w.data.size(), w.from, NET_PORT);
+      ++delivered;
+    }
+    return wire.empty();
+  }
 };

@@ -16,16 +16,10 @@ namespace {
 
 struct DuelTwoMachinesTest : ::testing::Test {
   Machine acceptor{"127.0.0.4"}, requester{"127.0.0.5"};
-  Machine* running = nullptr;
-  std::deque<Wire> wire;
+  MachineLink link;
   int duel_states = 0;
 
-  void run_as(Machine& m) {
-    if (running == &m) return;
-    if (running) running->swap_with_globals();
-    m.swap_with_globals();
-    running = &m;
-  }
+  void run_as(Machine& m) { link.run_as(m); }
   void SetUp() override {
     const std::string base =
         (fs::temp_directory_path() / ("duel_two_" + std::to_string(::getpid()))).string() + "/";
@@ -33,13 +27,7 @@ struct DuelTwoMachinesTest : ::testing::Test {
     for (Machine* m : {&acceptor, &requester}) {
       m->dir = base + m->address + "/";
       NetMatchTest::make_folder(m->dir);
-      m->udp->set_transmit([this, m](const std::string& to, int, const uint8_t* d, size_t n) {
-        if (n > 8 && d[0] == 0x01 && d[1] == 0xB7 && d[8] == msg_duel_state) ++duel_states;
-        wire.push_back({m->address, to, Bytes(d, d + n)});
-        return true;
-      });
-      m->udp->onReceive = BNET_ReceiveData;
-      m->udp->set_active(true);
+      link.connect(*m);
       run_as(*m);
       reset_game_state();
       app.exe_dir = level.data_folder = m->dir;
@@ -61,15 +49,9 @@ struct DuelTwoMachinesTest : ::testing::Test {
     fs::remove_all(fs::path(acceptor.dir).parent_path().parent_path());
   }
   void deliver() {
-    for (int guard = 0; guard < 100000 && !wire.empty(); ++guard) {
-      Wire w = std::move(wire.front());
-      wire.pop_front();
-      Machine* to = w.to == acceptor.address ? &acceptor : w.to == requester.address ? &requester : nullptr;
-      ASSERT_NE(to, nullptr) << "datagram to " << w.to;
-      run_as(*to);
-      to->udp->receive_datagram(w.data.data(), w.data.size(), w.from, NET_PORT);
-    }
-    ASSERT_TRUE(wire.empty());
+    for (const Wire& w : link.wire)  // raw reliable duel states
+      duel_states += w.data.size() > 8 && w.data[0] == 0x01 && w.data[1] == 0xB7 && w.data[8] == msg_duel_state;
+    ASSERT_TRUE(link.deliver(acceptor, requester));
   }
   // The machine's player stands at x on the bottom floor, aiming level to
   // the right, holding fire when `fire` (and always while dead, to respawn).

@@ -19,16 +19,10 @@ namespace {
 
 struct TwoMachinesTest : ::testing::Test {
   Machine host{"127.0.0.2"}, client{"127.0.0.3"};
-  Machine* running = nullptr;
-  std::deque<Wire> wire;
-  size_t delivered = 0;
+  MachineLink link;
+  size_t& delivered = link.delivered;
 
-  void run_as(Machine& m) {
-    if (running == &m) return;
-    if (running) running->swap_with_globals();
-    m.swap_with_globals();
-    running = &m;
-  }
+  void run_as(Machine& m) { link.run_as(m); }
   void SetUp() override {
     const std::string base =
         (fs::temp_directory_path() / ("netmatch_two_" + std::to_string(::getpid()))).string() + "/";
@@ -36,12 +30,7 @@ struct TwoMachinesTest : ::testing::Test {
     for (Machine* m : {&host, &client}) {
       m->dir = base + m->address + "/";
       NetMatchTest::make_folder(m->dir);
-      m->udp->set_transmit([this, m](const std::string& to, int, const uint8_t* d, size_t n) {
-        wire.push_back({m->address, to, Bytes(d, d + n)});
-        return true;
-      });
-      m->udp->onReceive = BNET_ReceiveData;
-      m->udp->set_active(true);
+      link.connect(*m);
       run_as(*m);
       reset_game_state();
       app.exe_dir = level.data_folder = m->dir;
@@ -62,19 +51,7 @@ struct TwoMachinesTest : ::testing::Test {
     }
     fs::remove_all(fs::path(host.dir).parent_path().parent_path());
   }
-  // Hands every datagram on the wire to its machine (acknowledgements too).
-  void deliver() {
-    for (int guard = 0; guard < 10000 && !wire.empty(); ++guard) {
-      Wire w = std::move(wire.front());
-      wire.pop_front();
-      Machine* to = w.to == host.address ? &host : w.to == client.address ? &client : nullptr;
-      ASSERT_NE(to, nullptr) << "datagram to " << w.to;
-      run_as(*to);
-      to->udp->receive_datagram(w.data.data(), w.data.size(), w.from, NET_PORT);
-      ++delivered;
-    }
-    ASSERT_TRUE(wire.empty());
-  }
+  void deliver() { ASSERT_TRUE(link.deliver(host, client)); }
   void frame(Machine& m) {
     run_as(m);
     if (app.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
