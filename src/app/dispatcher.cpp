@@ -2,7 +2,11 @@
 
 #include <cstring>
 
-#include "app/pending.h"
+#include "modes/duel_frame.h"
+#include "modes/sheep_frame.h"
+#include "modes/single_frame.h"
+#include "modes/two_player_frame.h"
+#include "net/match.h"
 #include "render/background.h"
 #include "platform/display.h"
 #include "platform/errors.h"

@@ -2,7 +2,6 @@
 
 #include "app/dispatcher.h"
 #include "app/message_panel.h"
-#include "app/pending.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "menu/text_entry.h"

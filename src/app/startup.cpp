@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/pending.h"
+#include "level/map_list.h"
+#include "modes/commands.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/files.h"

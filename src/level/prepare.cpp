@@ -1,6 +1,6 @@
 #include "level/prepare.h"
 
-#include "app/pending.h"
+#include "bots/nav.h"
 #include "render/background.h"
 #include "level/state.h"
 #include "net/state.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "app/pending.h"
 #include "platform/errors.h"
 #include "level/state.h"
 #include "world/numerics.h"

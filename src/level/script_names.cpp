@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/pending.h"
+#include "modes/sheep.h"
 #include "modes/commands.h"
 #include "app/state.h"
 #include "level/map_file.h"

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "app/main_window.h"
-#include "app/pending.h"
 #include "app/state.h"
 #include "level/map_list.h"
 #include "menu/screens.h"

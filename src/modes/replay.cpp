@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/pending.h"
 #include "level/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"

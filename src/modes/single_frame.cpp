@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "app/pending.h"
+#include "bots/bots.h"
+#include "modes/sheep.h"
 #include "app/state.h"
 #include "level/script.h"
 #include "level/state.h"

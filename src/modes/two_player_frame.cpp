@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/pending.h"
+#include "bots/bots.h"
 #include "app/state.h"
 #include "level/script.h"
 #include "menu/state.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/pending.h"
+#include "net/duel_events.h"
 #include "net/bit_stream.h"
 #include "net/state.h"
 #include "world/numerics.h"

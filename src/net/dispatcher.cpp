@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/pending.h"
+#include "net/duel.h"
 #include "app/state.h"
 #include "level/map_file.h"
 #include "level/prepare.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/pending.h"
 #include "app/state.h"
 #include "level/map_file.h"
 #include "level/prepare.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/pending.h"
+#include "modes/sheep.h"
 #include "app/state.h"
 #include "level/state.h"
 #include "render/background.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/pending.h"
+#include "render/effects.h"
 #include "level/state.h"
 #include "world/numerics.h"
 #include "world/state.h"

@@ -1,6 +1,9 @@
 #include "world/deaths.h"
 
-#include "app/pending.h"
+#include "modes/commands.h"
+#include "modes/sheep_bonus.h"
+#include "net/senders.h"
+#include "render/effects.h"
 #include "app/state.h"
 #include "level/state.h"
 #include "render/messages.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pending.h"
+#include "modes/sheep.h"
+#include "render/effects.h"
 #include "app/state.h"
 #include "world/damage.h"
 #include "world/numerics.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/pending.h"
 #include "level/state.h"
 #include "net/duel_events.h"
 #include "net/state.h"

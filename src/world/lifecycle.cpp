@@ -1,6 +1,6 @@
 #include "world/lifecycle.h"
 
-#include "app/pending.h"
+#include "modes/sheep.h"
 #include "level/state.h"
 #include "render/state.h"
 #include "world/events.h"
