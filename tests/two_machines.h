@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "app/state_reset.h"
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
@@ -65,6 +66,19 @@ struct MachineLink {
     if (running) running->swap_with_globals();
     m.swap_with_globals();
     running = &m;
+  }
+  // Machine m in a fresh game folder of its own under base (laid out by
+  // make_folder): its state reset and its transport on the link.
+  template <typename MakeFolder>
+  void start(Machine& m, const std::string& base, MakeFolder make_folder) {
+    m.dir = base + m.address + "/";
+    make_folder(m.dir);
+    connect(m);
+    run_as(m);
+    reset_game_state();
+    app.exe_dir = level.data_folder = m.dir;
+    net.bnet = m.udp.get();
+    net.net_profile = 1;
   }
   // The machine's datagrams go onto the link; what it receives goes to the dispatcher.
   void connect(Machine& m) {

@@ -25,14 +25,7 @@ struct DuelTwoMachinesTest : ::testing::Test {
         (fs::temp_directory_path() / ("duel_two_" + std::to_string(::getpid()))).string() + "/";
     fs::remove_all(base);
     for (Machine* m : {&acceptor, &requester}) {
-      m->dir = base + m->address + "/";
-      NetMatchTest::make_folder(m->dir);
-      link.connect(*m);
-      run_as(*m);
-      reset_game_state();
-      app.exe_dir = level.data_folder = m->dir;
-      net.bnet = m->udp.get();
-      net.net_profile = 1;
+      link.start(*m, base, NetMatchTest::make_folder);
       app.game_mode = MODE_MENU;
       menu.menu_screen = "lobby";
       menu.map_file_name = NetMatchTest::MAP;

@@ -28,14 +28,7 @@ struct TwoMachinesTest : ::testing::Test {
         (fs::temp_directory_path() / ("netmatch_two_" + std::to_string(::getpid()))).string() + "/";
     fs::remove_all(base);
     for (Machine* m : {&host, &client}) {
-      m->dir = base + m->address + "/";
-      NetMatchTest::make_folder(m->dir);
-      link.connect(*m);
-      run_as(*m);
-      reset_game_state();
-      app.exe_dir = level.data_folder = m->dir;
-      net.bnet = m->udp.get();
-      net.net_profile = 1;
+      link.start(*m, base, NetMatchTest::make_folder);
       net.snapshot_age = -1;
       for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
       net.slot_active[1] = true;
