@@ -289,7 +289,9 @@ TEST_F(LobbyTest, ChatLinesGoToTheirRecipients) {
     send_lobby_chat(c.line);
     EXPECT_EQ(sent_to(msg_lobby_chat), c.to);
     for (const Sent& s : sent())
-      if (s.m.type == msg_lobby_chat) EXPECT_EQ(s.m.text, c.text);
+      if (s.m.type == msg_lobby_chat) {
+        EXPECT_EQ(s.m.text, c.text);
+      }
     if (!c.text.empty()) {
       ASSERT_EQ(lobby_chat_line_count(), lines + 1);
       EXPECT_EQ(lobby_chat_line(lines), c.text);

@@ -84,8 +84,12 @@ TEST_F(NetScreensTest, Transitions) {
     net.lobby_status = "x";
     click_button(c.x, c.y);
     EXPECT_EQ(menu.menu_screen, c.to);
-    if (c.status) EXPECT_EQ(net.lobby_status, c.status);
-    if (std::string(c.to) == "change_map") EXPECT_EQ(menu.map_select_return, "multi");
+    if (c.status) {
+      EXPECT_EQ(net.lobby_status, c.status);
+    }
+    if (std::string(c.to) == "change_map") {
+      EXPECT_EQ(menu.map_select_return, "multi");
+    }
   }
   // Change map's Ok goes back to the LAN screen.
   menu.menu_screen = "multi";
@@ -327,7 +331,9 @@ TEST_F(NetScreensTest, AddIpQueriesOnlyAPlausibleAddressAndEmptiesTheField) {
     click_button(10, 460);
     auto q = sent(msg_live_query);
     EXPECT_EQ(q.size(), c.queried ? 1u : 0u);
-    if (c.queried) EXPECT_EQ(q[0].first, c.typed);
+    if (c.queried) {
+      EXPECT_EQ(q[0].first, c.typed);
+    }
     EXPECT_EQ(menu.edit_fields[1], "");
   }
 }
