@@ -185,7 +185,8 @@ void game_event(const NetMessage& m, const std::string& host) {
       if (std::string bare = bare_file_name(m.text); !bare.empty()) menu.map_file_name = bare;
       break;
     case ge_leave:
-      if (!from_slot_or_host(a, host)) return;
+      // The host may speak for any slot, but only for a slot of the match.
+      if (!is_match_slot(a) || !from_slot_or_host(a, host)) return;
       net.slot_active[a] = false;
       // A client that said goodbye is not reported as timed out later.
       if (world.local_player == 1 && is_client_slot(a)) net.client_input_age[a] = -1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "modes/state.h"
 #include "net/client_state.h"
 #include "platform/text.h"
@@ -286,6 +288,17 @@ struct ClientDispatcherTest : DispatcherTest {
     world.players[1].address = HOST;
   }
 };
+
+TEST_F(ClientDispatcherTest, LeaveFromTheHostNamesOnlySlotsOfTheMatch) {
+  NetState before = net;
+  receive({0x06, 0x04, 39}, HOST);  // no slot 39: nothing is written
+  EXPECT_EQ(std::memcmp(before.slot_active, net.slot_active, sizeof net.slot_active), 0);
+  EXPECT_EQ(std::memcmp(before.client_input_age, net.client_input_age, sizeof net.client_input_age), 0);
+  EXPECT_EQ(net.net_profile, before.net_profile);
+  net.slot_active[4] = true;
+  receive({0x06, 0x04, 4}, HOST);
+  EXPECT_FALSE(net.slot_active[4]);
+}
 
 TEST_F(ClientDispatcherTest, JoinAndNameEventsFromTheHostSetSlotsAndTheBareMapName) {
   struct Case {
