@@ -10,7 +10,7 @@
 
 inline std::vector<GraphPicture> pictures_from_manifest(uint16_t colour = 0x1234) {
   std::vector<GraphPicture> out;
-  for (const PictureSpec& s : picture_manifest()) {
+  for (const PictureEntry& s : picture_manifest()) {
     GraphPicture g;
     g.name = s.name;
     g.pattern_w = s.pattern_w;

@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
   }
   std::vector<GraphPicture> pictures;
   try {
-    for (const PictureSpec& spec : picture_manifest()) {
+    for (const PictureEntry& entry : picture_manifest()) {
       GraphPicture p;
       std::string error;
-      if (!art::draw_picture(spec, p, &error)) {
+      if (!art::draw_picture(entry, p, &error)) {
         std::fprintf(stderr, "make_graph: %s\n", error.c_str());
         return 1;
       }
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   // The generator writes exactly the manifest: a drawer for a name the game
   // never asks for is a mistake in the tool.
   for (const auto& [name, drawer] : art::registry())
-    if (!find_picture_spec(name)) {
+    if (!find_picture_entry(name)) {
       std::fprintf(stderr, "make_graph: drawer for \"%s\", which no part of the game draws\n",
                    name.c_str());
       return 1;

@@ -13,8 +13,8 @@ std::string numbered(const char* prefix, int n, const char* suffix = "") {
   return s;
 }
 
-std::vector<PictureSpec> build_manifest() {
-  std::vector<PictureSpec> m;
+std::vector<PictureEntry> build_manifest() {
+  std::vector<PictureEntry> m;
   auto add = [&](std::string name, int w, int h, int count = 1) {
     m.push_back({std::move(name), w, h, count});
   };
@@ -104,21 +104,21 @@ std::vector<PictureSpec> build_manifest() {
   // a missing picture abandoning the frame.
   for (int n = 10; n <= 99; ++n) add(numbered("", n), 20, 18);
 
-  m.insert(m.begin() + BANNER_PICTURE_INDEX, PictureSpec{BANNER_PICTURE_NAME, 300, 80, 3});
+  m.insert(m.begin() + BANNER_PICTURE_INDEX, PictureEntry{BANNER_PICTURE_NAME, 300, 80, 3});
   return m;
 }
 
 }  // namespace
 
-const std::vector<PictureSpec>& picture_manifest() {
-  static const std::vector<PictureSpec> manifest = build_manifest();
+const std::vector<PictureEntry>& picture_manifest() {
+  static const std::vector<PictureEntry> manifest = build_manifest();
   return manifest;
 }
 
-const PictureSpec* find_picture_spec(std::string_view name) {
-  static const std::unordered_map<std::string_view, const PictureSpec*> by_name = [] {
-    std::unordered_map<std::string_view, const PictureSpec*> map;
-    for (const PictureSpec& s : picture_manifest()) map.emplace(s.name, &s);
+const PictureEntry* find_picture_entry(std::string_view name) {
+  static const std::unordered_map<std::string_view, const PictureEntry*> by_name = [] {
+    std::unordered_map<std::string_view, const PictureEntry*> map;
+    for (const PictureEntry& s : picture_manifest()) map.emplace(s.name, &s);
     return map;
   }();
   auto it = by_name.find(name);
@@ -128,7 +128,7 @@ const PictureSpec* find_picture_spec(std::string_view name) {
 std::string check_picture_manifest(const std::vector<GraphPicture>& pictures) {
   std::unordered_map<std::string_view, const GraphPicture*> by_name;
   for (const GraphPicture& p : pictures) by_name.emplace(p.name, &p);
-  for (const PictureSpec& s : picture_manifest()) {
+  for (const PictureEntry& s : picture_manifest()) {
     auto it = by_name.find(s.name);
     if (it == by_name.end()) return "graph.dat: picture \"" + s.name + "\" is missing";
     const GraphPicture& p = *it->second;

@@ -9,7 +9,7 @@
 
 #include "platform/graph_dat.h"
 
-struct PictureSpec {
+struct PictureEntry {
   std::string name;
   int pattern_w = 0, pattern_h = 0;
   int count = 0;  // patterns the game indexes
@@ -33,9 +33,9 @@ inline constexpr std::string_view FONT1_GLYPHS = "QWERTYUIOPASDFGHJKLZXCVBNM ";
 inline constexpr std::string_view FONT2_GLYPHS = "qwertyuiopasdfghjklzxcvbnm0123456789_!?@.";
 
 // In collection order (the banner sits at BANNER_PICTURE_INDEX).
-const std::vector<PictureSpec>& picture_manifest();
+const std::vector<PictureEntry>& picture_manifest();
 // nullptr when the name is not in the manifest.
-const PictureSpec* find_picture_spec(std::string_view name);
+const PictureEntry* find_picture_entry(std::string_view name);
 
 // "" when every manifest picture is present with its pattern size, at least
 // its pattern count, and the banner at its position; otherwise a message

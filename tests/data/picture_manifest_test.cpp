@@ -13,7 +13,7 @@ namespace {
 TEST(PictureManifest, NamesAreUniqueAndTheBannerSitsAtItsPosition) {
   const auto& m = picture_manifest();
   std::set<std::string> names;
-  for (const PictureSpec& s : m) {
+  for (const PictureEntry& s : m) {
     EXPECT_TRUE(names.insert(s.name).second) << "twice: " << s.name;
     EXPECT_GT(s.pattern_w, 0) << s.name;
     EXPECT_GT(s.pattern_h, 0) << s.name;
@@ -42,13 +42,13 @@ TEST(PictureManifest, HoldsThePatternLayoutsTheDrawingCodeIndexes) {
       {"b7", 30, 30, 1},       {"e6", 20, 20, 1},
   };
   for (const Case& c : cases) {
-    const PictureSpec* s = find_picture_spec(c.name);
+    const PictureEntry* s = find_picture_entry(c.name);
     ASSERT_NE(s, nullptr) << c.name;
     EXPECT_EQ(s->pattern_w, c.w) << c.name;
     EXPECT_EQ(s->pattern_h, c.h) << c.name;
     EXPECT_EQ(s->count, c.count) << c.name;
   }
-  EXPECT_EQ(find_picture_spec("w1a"), nullptr);
+  EXPECT_EQ(find_picture_entry("w1a"), nullptr);
 }
 
 TEST(PictureManifest, StartUpCheckNamesTheFirstFault) {

@@ -12,7 +12,7 @@ constexpr double PI = 3.14159265358979323846;
 
 // One pattern of another picture of the registry, drawn fresh.
 Img pattern_of(const std::string& name, int index) {
-  const PictureSpec* s = find_picture_spec(name);
+  const PictureEntry* s = find_picture_entry(name);
   Img img(s->pattern_w, s->pattern_h);
   Rng rng(hash_name(name) ^ (static_cast<uint64_t>(index) * 0x100000001B3ull));
   registry().at(name)(img, index, rng);

@@ -20,7 +20,7 @@ namespace {
 
 // Patterns per row: all in one row when it stays within 1024 px, otherwise the
 // largest divisor of the count that does, so the grid holds exactly `count`.
-int columns_for(const PictureSpec& s) {
+int columns_for(const PictureEntry& s) {
   const int max_w = 1024;
   if (s.count * s.pattern_w <= max_w) return s.count;
   int best = 1;
@@ -31,26 +31,26 @@ int columns_for(const PictureSpec& s) {
 
 }  // namespace
 
-bool draw_picture(const PictureSpec& spec, GraphPicture& out, std::string* error) {
-  auto it = registry().find(spec.name);
+bool draw_picture(const PictureEntry& entry, GraphPicture& out, std::string* error) {
+  auto it = registry().find(entry.name);
   if (it == registry().end()) {
-    if (error) *error = "no drawer for picture \"" + spec.name + "\"";
+    if (error) *error = "no drawer for picture \"" + entry.name + "\"";
     return false;
   }
-  const int cols = columns_for(spec);
-  const int rows = (spec.count + cols - 1) / cols;
-  out.name = spec.name;
-  out.pattern_w = spec.pattern_w;
-  out.pattern_h = spec.pattern_h;
-  out.width = cols * spec.pattern_w;
-  out.height = rows * spec.pattern_h;
+  const int cols = columns_for(entry);
+  const int rows = (entry.count + cols - 1) / cols;
+  out.name = entry.name;
+  out.pattern_w = entry.pattern_w;
+  out.pattern_h = entry.pattern_h;
+  out.width = cols * entry.pattern_w;
+  out.height = rows * entry.pattern_h;
   out.pixels.assign(static_cast<size_t>(out.width) * out.height, CLEAR);
-  const uint64_t seed = hash_name(spec.name);
-  for (int i = 0; i < spec.count; ++i) {
-    Img img(spec.pattern_w, spec.pattern_h);
+  const uint64_t seed = hash_name(entry.name);
+  for (int i = 0; i < entry.count; ++i) {
+    Img img(entry.pattern_w, entry.pattern_h);
     Rng rng(seed ^ (static_cast<uint64_t>(i) * 0x100000001B3ull));
     it->second(img, i, rng);
-    const int ox = (i % cols) * spec.pattern_w, oy = (i / cols) * spec.pattern_h;
+    const int ox = (i % cols) * entry.pattern_w, oy = (i / cols) * entry.pattern_h;
     for (int y = 0; y < img.h; ++y)
       for (int x = 0; x < img.w; ++x)
         out.pixels[static_cast<size_t>(oy + y) * out.width + ox + x] = img.get(x, y);

@@ -26,8 +26,8 @@ void add_menu_pictures(Registry& r);
 
 const Registry& registry();
 
-// Draws every pattern of spec into one picture laid out as a grid; false with
+// Draws every pattern of entry into one picture laid out as a grid; false with
 // a message when the name has no drawer.
-bool draw_picture(const PictureSpec& spec, GraphPicture& out, std::string* error);
+bool draw_picture(const PictureEntry& entry, GraphPicture& out, std::string* error);
 
 }  // namespace art
