@@ -2,6 +2,7 @@
 // A fresh world with a small room built in code, and helpers to place players.
 #include <gtest/gtest.h>
 
+#include "wall_room.h"
 #include "app/state.h"
 #include "level/state.h"
 #include "net/state.h"
@@ -23,20 +24,7 @@ class CombatTest : public ::testing::Test {
     room(60, 30);
   }
 
-  // Empty cells 1..w-1 x 1..h-1 inside a wall frame at columns 0 and w, rows 0 and h.
-  static void room(int w, int h) {
-    level.map_cells.fill(CELL_EMPTY);
-    for (int cx = 0; cx <= w; ++cx) {
-      level.map_cells.set(cx, 0, CELL_WALL);
-      level.map_cells.set(cx, h, CELL_WALL);
-    }
-    for (int cy = 0; cy <= h; ++cy) {
-      level.map_cells.set(0, cy, CELL_WALL);
-      level.map_cells.set(w, cy, CELL_WALL);
-    }
-    level.map_w = w;
-    level.map_h = h;
-  }
+  static void room(int w, int h) { make_wall_room(w, h); }
   // Nothing but empty cells: the grid's own edge is the only end.
   static void open_grid() { level.map_cells.fill(CELL_EMPTY); }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "wall_room.h"
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "level/state.h"
@@ -56,20 +57,7 @@ struct SheepTest : ::testing::Test {
     fs::remove_all(dir);
   }
 
-  // Empty cells inside a wall frame at columns 0 and w, rows 0 and h.
-  static void room(int w, int h) {
-    level.map_cells.fill(CELL_EMPTY);
-    for (int cx = 0; cx <= w; ++cx) {
-      level.map_cells.set(cx, 0, CELL_WALL);
-      level.map_cells.set(cx, h, CELL_WALL);
-    }
-    for (int cy = 0; cy <= h; ++cy) {
-      level.map_cells.set(0, cy, CELL_WALL);
-      level.map_cells.set(w, cy, CELL_WALL);
-    }
-    level.map_w = w;
-    level.map_h = h;
-  }
+  static void room(int w, int h) { make_wall_room(w, h); }
   static void way_point(int i, int x, int y) {
     level.way_points[i] = TWayPoint{x, y};
     level.way_point_count = std::max(level.way_point_count, i);
