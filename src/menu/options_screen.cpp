@@ -26,7 +26,7 @@ void options_screen() {
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
   if (menu_text_button("Ok", 460, 450, 0)) {
     world.players[1].name = menu.edit_fields[3];
-    // A failed write stops here: the screen stays.
+    // A failed write is shown; the bindings act at once and the screen is left all the same.
     save_options_settings();
     menu.menu_screen = "";
   }

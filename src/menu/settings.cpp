@@ -6,26 +6,56 @@
 
 #include "app/state.h"
 #include "menu/state.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "world/state.h"
 
 namespace {
 std::unique_ptr<IniFile> g_ini;
 
-// Key codes index the 256-entry key table.
-int key_code(int v) { return (v < 0 || v > 255) ? 0 : v; }
+// The bindings the game ships with (its own yvsetup.ini): a key that the file
+// lacks, or that reads as no key, takes these, so a player can always move.
+struct DefaultKey {
+  const char* prefix;
+  int slot, key_base, key;
+};
+constexpr DefaultKey kDefaultKeys[] = {
+    {"m1key", 1, 0, 'A'},   {"m1key", 2, 0, 'W'},   {"m1key", 3, 0, 'D'},
+    {"m2key", 11, 0, 'A'},  {"m2key", 12, 0, 'W'},  {"m2key", 13, 0, 'D'},  {"m2key", 14, 0, 'R'},
+    {"m2key", 15, 0, 'F'},  {"m2key", 16, 0, 'G'},  {"m2key", 17, 0, 'H'},
+    {"m2key", 21, 0, 37},   {"m2key", 22, 0, 38},   {"m2key", 23, 0, 39},   {"m2key", 24, 0, 104},
+    {"m2key", 25, 0, 101},  {"m2key", 26, 0, 96},   {"m2key", 27, 0, 110},
+    {"chw", 30, 30, '0'},   {"chw", 31, 30, '1'},   {"chw", 32, 30, '2'},   {"chw", 33, 30, '3'},
+    {"chw", 34, 30, '4'},   {"chw", 35, 30, '5'},   {"chw", 36, 30, '6'},   {"chw", 37, 30, '7'},
+    {"chw", 38, 30, '8'},   {"chw", 39, 30, '9'},
+};
 
-void read_keys(const IniFile& ini, const char* prefix, int first, int last, int* table,
-               int key_base) {
-  for (int slot = first; slot <= last; ++slot)
-    table[slot] = key_code(
-        ini.read_int("setup", prefix + std::to_string(slot - key_base), 0));
+int* binding_slot(int slot) {
+  if (slot >= 1 && slot <= 6) return &menu.keys_single[slot];
+  if (slot >= 11 && slot <= 18) return &menu.keys_two_first[slot];
+  if (slot >= 21 && slot <= 28) return &menu.keys_two_second[slot];
+  if (slot >= 30 && slot <= 39) return &menu.keys_weapons[slot];
+  return nullptr;
 }
 
-void write_keys(IniFile& ini, const char* prefix, int first, int last, const int* table,
-                int key_base) {
-  for (int slot = first; slot <= last; ++slot)
-    ini.write_int("Setup", prefix + std::to_string(slot - key_base), table[slot]);
+std::string key_name(const DefaultKey& k) { return k.prefix + std::to_string(k.slot - k.key_base); }
+
+// Key codes index the 256-entry key table; 0 is no key.
+int key_code(int v) { return (v < 0 || v > 255) ? 0 : v; }
+
+// "Setup" in the spelling the options screen writes.
+void add_keys(IniFile::Entries& out, const char* prefix) {
+  for (const DefaultKey& k : kDefaultKeys)
+    if (std::string(k.prefix) == prefix)
+      out.emplace_back(key_name(k), std::to_string(*binding_slot(k.slot)));
+}
+
+// One action's keys in one write; a failure is shown and play goes on.
+bool save(const std::string& section, const IniFile::Entries& entries) {
+  std::string error;
+  if (settings_file().write(section, entries, &error)) return true;
+  report_error(error);
+  return false;
 }
 }  // namespace
 
@@ -36,11 +66,14 @@ IniFile& settings_file() {
 
 void load_settings() {
   g_ini = std::make_unique<IniFile>(app.exe_dir + "yvsetup.ini");
+  std::string error;
+  // A file that cannot be read gives the defaults, with the reason on show.
+  if (!g_ini->load(&error)) report_error(error);
   const IniFile& ini = *g_ini;
-  read_keys(ini, "m1key", 1, 3, menu.keys_single, 0);
-  read_keys(ini, "m2key", 11, 17, menu.keys_two_first, 0);
-  read_keys(ini, "m2key", 21, 27, menu.keys_two_second, 0);
-  read_keys(ini, "chw", 30, 39, menu.keys_weapons, 30);
+  for (const DefaultKey& k : kDefaultKeys) {
+    const int code = key_code(ini.read_int("setup", key_name(k), 0));
+    *binding_slot(k.slot) = code != 0 ? code : k.key;
+  }
   world.players[1].name = short_string(ini.read_string("setup", "name", w1251("Тумик")));
   menu.edit_fields[9] = short_string(ini.read_string("setup", "name2", "Second player"));
   world.players[1].skin = ini.read_int("setup", "skin", 1);
@@ -62,49 +95,40 @@ void load_settings() {
   }
 }
 
-void save_options_settings() {
-  IniFile& ini = settings_file();
-  ini.write_string("Setup", "name", menu.edit_fields[3]);
-  ini.write_string("Setup", "name2", menu.edit_fields[9]);
-  ini.write_int("Setup", "skin", world.players[1].skin);
-  ini.write_int("Setup", "skin2", world.players[2].skin);
-  write_keys(ini, "m1key", 1, 3, menu.keys_single, 0);
-  write_keys(ini, "chw", 30, 39, menu.keys_weapons, 30);
-  write_keys(ini, "m2key", 11, 17, menu.keys_two_first, 0);
-  write_keys(ini, "m2key", 21, 27, menu.keys_two_second, 0);
+bool save_options_settings() {
+  IniFile::Entries e = {{"name", menu.edit_fields[3]},
+                        {"name2", menu.edit_fields[9]},
+                        {"skin", std::to_string(world.players[1].skin)},
+                        {"skin2", std::to_string(world.players[2].skin)}};
+  add_keys(e, "m1key");
+  add_keys(e, "chw");
+  add_keys(e, "m2key");
+  return save("Setup", e);
 }
 
-void save_game_choice_settings() {
-  IniFile& ini = settings_file();
-  ini.write_int("setup", "numofbots", menu.numofbots);
-  ini.write_string("setup", "mapn", menu.map_name);
-  ini.write_string("setup", "mapf", menu.map_file_name);
+bool save_game_choice_settings() {
+  return save("setup", {{"numofbots", std::to_string(menu.numofbots)},
+                        {"mapn", menu.map_name},
+                        {"mapf", menu.map_file_name}});
 }
 
-void save_sheep_record(int k) {
-  if (k < 0 || k > 3) return;
-  IniFile& ini = settings_file();
+bool save_sheep_record(int k) {
+  if (k < 0 || k > 3) return true;
   const auto& r = menu.sheep_records[k];
   std::string n = std::to_string(k);
-  ini.write_string("SheepRecords", "nick" + n, r.nick);
-  ini.write_int("SheepRecords", "scores" + n, r.score);
-  ini.write_string("SheepRecords", "code" + n, r.code);
+  return save("SheepRecords",
+              {{"nick" + n, r.nick}, {"scores" + n, std::to_string(r.score)}, {"code" + n, r.code}});
 }
 
-void clear_sheep_records() {
-  IniFile& ini = settings_file();
+bool clear_sheep_records() {
+  IniFile::Entries e;
   for (int k = 1; k <= 3; ++k) {
     std::string n = std::to_string(k);
-    ini.write_string("SheepRecords", "nick" + n, "none");
-    ini.write_int("SheepRecords", "scores" + n, 0);
-    ini.write_string("SheepRecords", "code" + n, "none");
+    e.insert(e.end(), {{"nick" + n, "none"}, {"scores" + n, "0"}, {"code" + n, "none"}});
   }
+  return save("SheepRecords", e);
 }
 
 void set_key_binding(int slot, int key) {
-  int code = key & 0xFFFF;
-  if (slot >= 1 && slot <= 6) menu.keys_single[slot] = code;
-  else if (slot >= 11 && slot <= 18) menu.keys_two_first[slot] = code;
-  else if (slot >= 21 && slot <= 28) menu.keys_two_second[slot] = code;
-  else if (slot >= 30 && slot <= 39) menu.keys_weapons[slot] = code;
+  if (int* b = binding_slot(slot)) *b = key & 0xFFFF;
 }

@@ -157,9 +157,5 @@ void show_sheep_result() {
   record.code = code;
   // A settings file that cannot be written is reported; the game still ends
   // with the result on show and the record kept in memory.
-  try {
-    save_sheep_record(k);
-  } catch (const std::exception& e) {
-    report_error(e.what());
-  }
+  save_sheep_record(k);
 }

@@ -31,8 +31,9 @@ void create_network() {
   bnet->try_limit = 10;
   bnet->onReceive = [](TBlackUDP& b) { BNET_ReceiveData(b); };
   // The local address to bind is a setting; empty binds every address.
-  net.bind_address = IniFile(app.exe_dir + "yvsetup.ini")
-                         .read_string("setup", "bind_address", net.bind_address);
+  IniFile ini(app.exe_dir + "yvsetup.ini");
+  ini.load();
+  net.bind_address = ini.read_string("setup", "bind_address", net.bind_address);
   std::string error;
   if (!bnet->open(net.bind_address, NET_PORT, &error))
     throw std::runtime_error("UDP port " + std::to_string(NET_PORT) + ": " + error);

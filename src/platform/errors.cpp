@@ -23,9 +23,11 @@ const std::string kNone;
 
 void report_error(const std::string& message) {
   Errors& e = errors();
-  if (!e.seen.insert(message).second) return;
-  std::fprintf(stderr, "error: %s\n", message.c_str());
-  std::fflush(stderr);
+  // The log line once; the notice every time, so a player who tries again sees why again.
+  if (e.seen.insert(message).second) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    std::fflush(stderr);
+  }
   e.notice = message;
   e.notice_at = main_loop.now_ms();
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Errors that reach the top of a handler: reported once per distinct message
-// (stderr and a notice drawn over the game), and the program goes on.
+// Failures the player must see, and errors that reach the top of a handler:
+// each report shows a red notice over the game for a few seconds (every
+// time), stderr gets each distinct message once, and the program goes on.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/surface.h"
 
-// Reports a message the first time it is seen; repeats are ignored.
+// Shows the message; writes it to stderr the first time it is seen.
 void report_error(const std::string& message);
 // Runs fn; an exception is reported as "<what>: <message>". False when one was caught.
 bool run_guarded(const char* what, const std::function<void()>& fn);

@@ -1,10 +1,14 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -59,27 +63,193 @@ std::vector<std::string> list_files(const std::string& folder, std::string_view 
   return out;
 }
 
-bool copy_file(const std::string& from, const std::string& to, std::string* error) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + from;
-    return false;
+bool file_exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+namespace {
+std::string why(const std::string& path, const std::string& reason) { return path + ": " + reason; }
+std::string errno_text() { return std::strerror(errno); }
+
+// Closes on every way out.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
   }
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    if (error) *error = "cannot create " + to;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+template <class Bytes>
+bool read_capped(const std::string& path, size_t max_bytes, Bytes& out, std::string* error) {
+  out.clear();
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = why(path, reason);
+    out.clear();
     return false;
+  };
+  Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (f.fd < 0) return fail(errno == ENOENT ? "not found" : "cannot be opened (" + errno_text() + ")");
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) return fail("cannot be read (" + errno_text() + ")");
+  if (S_ISDIR(st.st_mode)) return fail("is a folder, not a file");
+  if (!S_ISREG(st.st_mode)) return fail("is not a plain file");
+  auto too_big = [&](uint64_t size) {
+    return fail("is " + std::to_string(size) + " bytes, more than the " + std::to_string(max_bytes) +
+                " allowed");
+  };
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return too_big(static_cast<uint64_t>(st.st_size));
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  // A file that grows while it is read is still held to the cap.
+  for (;;) {
+    if (got == out.size()) {
+      if (out.size() > max_bytes) return too_big(out.size());
+      out.resize(std::min(max_bytes + 1, out.size() + 4096));
+    }
+    ssize_t n = ::read(f.fd, reinterpret_cast<char*>(out.data()) + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail("cannot be read (" + errno_text() + ")");
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
   }
-  out << in.rdbuf();
-  out.flush();
-  if (!out.good() || in.bad()) {
-    if (error) *error = "cannot copy " + from + " to " + to;
-    return false;
+  if (got > max_bytes) return too_big(got);
+  out.resize(got);
+  return true;
+}
+
+int real_create(const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+
+// The folder part of a path, "." for a bare name.
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A write lands where the name points: a link is followed, not replaced.
+std::string target_of(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  auto real = std::filesystem::canonical(path, ec);
+  return ec ? path : real.string();
+}
+
+bool write_all(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t w = file_write_ops.write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
+    data += w;
+    n -= static_cast<size_t>(w);
   }
   return true;
 }
 
-bool file_exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+// The temporary beside the file; the caller fills it with fill(fd) and the
+// name is renamed over path only when every step worked.
+template <class Fill>
+bool replace_file(const std::string& path, std::string* error, Fill fill) {
+  const std::string target = target_of(path);
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = why(path, reason);
+    return false;
+  };
+  struct stat old {};
+  const bool had_file = ::stat(target.c_str(), &old) == 0;
+  if (had_file && S_ISDIR(old.st_mode)) return fail("is a folder, not a file");
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    fd = file_write_ops.create(temp.c_str());
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail("cannot create a file in " + folder_of(target) + " (" + errno_text() + ")");
+  if (had_file) (void)fchmod(fd, old.st_mode & 07777);  // the old file's permissions
+  std::string reason;
+  bool ok = fill(fd, reason);
+  if (ok && file_write_ops.sync(fd) != 0) {
+    ok = false;
+    reason = "cannot be flushed to disk (" + errno_text() + ")";
+  }
+  if (file_write_ops.close(fd) != 0 && ok) {
+    ok = false;
+    reason = "cannot be closed (" + errno_text() + ")";
+  }
+  if (ok && file_write_ops.rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    reason = "cannot replace the old file (" + errno_text() + ")";
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(reason);
+  }
+  // The rename itself is made durable too; a folder that cannot be synced
+  // still holds the new file.
+  Fd dir(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd >= 0) (void)::fsync(dir.fd);
+  return true;
+}
+}  // namespace
+
+FileWriteOps real_file_write_ops() {
+  return FileWriteOps{real_create, ::write, ::fsync, ::close, ::rename};
+}
+FileWriteOps file_write_ops = real_file_write_ops();
+
+bool read_file_capped(const std::string& path, size_t max_bytes, std::string& out, std::string* error) {
+  return read_capped(path, max_bytes, out, error);
+}
+bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out,
+                      std::string* error) {
+  return read_capped(path, max_bytes, out, error);
+}
+
+bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* error) {
+  return replace_file(path, error, [&](int fd, std::string& reason) {
+    if (write_all(fd, bytes.data(), bytes.size())) return true;
+    reason = "cannot be written (" + errno_text() + ")";
+    return false;
+  });
+}
+
+bool copy_file(const std::string& from, const std::string& to, std::string* error) {
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (in.fd < 0 || fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error) *error = "cannot open " + from;
+    return false;
+  }
+  return replace_file(to, error, [&](int fd, std::string& reason) {
+    char buf[65536];
+    uint64_t copied = 0;
+    for (;;) {
+      ssize_t n = ::read(in.fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        reason = "cannot read " + from + " (" + errno_text() + ")";
+        return false;
+      }
+      if (n == 0) break;
+      if (!write_all(fd, buf, static_cast<size_t>(n))) {
+        reason = "cannot be written (" + errno_text() + ")";
+        return false;
+      }
+      copied += static_cast<uint64_t>(n);
+    }
+    // A copy shorter than its source is no copy.
+    if (copied < static_cast<uint64_t>(st.st_size)) {
+      reason = "only " + std::to_string(copied) + " of " + std::to_string(st.st_size) + " bytes copied";
+      return false;
+    }
+    return true;
+  });
 }

@@ -48,14 +48,16 @@ TEST_F(MenuTest, OptionsCancelKeepsWhatWasTypedAndCapturedButWritesNothing) {
   EXPECT_FALSE(fs::exists(dir + "yvsetup.ini"));
 }
 
-TEST_F(MenuTest, OptionsOkOnAnUnwritableFileStaysOnTheScreen) {
+TEST_F(MenuTest, OptionsOkOnAnUnwritableFileShowsWhyAndLeaves) {
   fs::create_directory(dir + "yvsetup.ini");
-  menu.menu_screen = "options";
-  reset_errors();
-  EXPECT_FALSE(run_guarded("menu", [&] { click_button(460, 450); }));
-  release();
-  EXPECT_TRUE(error_reported("Unable to write to " + dir + "yvsetup.ini"));
-  EXPECT_EQ(menu.menu_screen, "options");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    menu.menu_screen = "options";
+    reset_errors();
+    EXPECT_TRUE(run_guarded("menu", [&] { click_button(460, 450); }));
+    release();
+    EXPECT_EQ(error_notice().rfind("Unable to write to " + dir + "yvsetup.ini", 0), 0u) << attempt;
+    EXPECT_EQ(menu.menu_screen, "");
+  }
   EXPECT_TRUE(fs::is_directory(dir + "yvsetup.ini"));
 }
 

@@ -2,6 +2,11 @@
 #include "menu_fixture.h"
 #include "modes/replay.h"
 #include "modes/state.h"
+#include "platform/files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
 
 class ResultsTest : public MenuTest {
  protected:
@@ -78,4 +83,22 @@ TEST_F(ResultsTest, EndOfReplayHasNoSaveLine) {
   click_button(10, 460);  // where "Save replay as" would be
   EXPECT_EQ(menu.menu_screen, "gameover");
   EXPECT_FALSE(fs::exists(dir + "replays/x.yvr"));
+}
+
+// A disk that fills up during the copy: the file of that name stays whole,
+// the screen says why and stays, so the player can try another name.
+TEST_F(ResultsTest, ACopyThatFailsKeepsTheFileOfThatName) {
+  write_file(dir + "replays/NewRep.yvr", "an older replay");
+  file_write_ops.write = [](int fd, const void* d, size_t n) -> ssize_t {
+    static int calls = 0;
+    if (++calls % 2 == 0) return errno = ENOSPC, -1;
+    return ::write(fd, d, n < 5 ? n : 5);
+  };
+  save_as("NewRep.yvr");
+  file_write_ops = real_file_write_ops();
+  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_NE(menu.menu_notice.find("Replay not saved"), std::string::npos);
+  EXPECT_EQ(read_file(dir + "replays/NewRep.yvr"), "an older replay");
+  EXPECT_EQ(read_file(dir + "replays/last.yvr"), recording);
+  EXPECT_EQ(list_files(dir + "replays/", "*"), (std::vector<std::string>{"last.yvr", "NewRep.yvr"}));
 }

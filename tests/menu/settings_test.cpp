@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include "app/state.h"
 #include "menu/settings.h"
 #include "menu/state.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "world/state.h"
 
@@ -44,8 +48,8 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
   EXPECT_EQ(menu.edit_fields[9], "Second player");
   EXPECT_EQ(world.players[1].skin, 1);
   EXPECT_EQ(world.players[2].skin, 0);
-  EXPECT_EQ(menu.keys_single[1], 0);
-  EXPECT_EQ(menu.keys_weapons[39], 0);
+  EXPECT_EQ(menu.keys_single[1], 'A');  // the shipped bindings, so the player can move
+  EXPECT_EQ(menu.keys_weapons[39], '9');
   EXPECT_EQ(menu.numofbots, 0);
   EXPECT_EQ(menu.map_name, "Big map");
   EXPECT_EQ(menu.map_file_name, "bigmap.yvm");
@@ -67,7 +71,7 @@ TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
   EXPECT_EQ(menu.keys_two_first[13], 39);
   EXPECT_EQ(menu.keys_two_second[27], 45);
   EXPECT_EQ(menu.keys_weapons[30], 48);
-  EXPECT_EQ(menu.keys_single[1], 0);  // 400 is no key code
+  EXPECT_EQ(menu.keys_single[1], 'A');  // 400 is no key code: the shipped binding
   EXPECT_EQ(menu.numofbots, 7);
   EXPECT_EQ(menu.sheep_records[3].nick, "Bob");
   EXPECT_EQ(menu.sheep_records[3].score, 77);
@@ -140,4 +144,63 @@ TEST_F(SettingsTest, KeyBindingSlots) {
   MenuState before = menu;
   for (int slot : {0, 7, 10, 19, 20, 29, 40}) set_key_binding(slot, 99);
   EXPECT_EQ(std::memcmp(before.keys_single, menu.keys_single, sizeof menu.keys_single), 0);
+}
+
+// Whatever state the file is in, every binding the shipped file has is there.
+TEST_F(SettingsTest, UnusableBindingsFallBackToTheShippedOnes) {
+  std::ifstream shipped_in(std::string(SOURCE_DIR) + "/data/yvsetup.ini", std::ios::binary);
+  std::stringstream shipped;
+  shipped << shipped_in.rdbuf();
+  write(shipped.str());
+  load_settings();
+  const MenuState from_shipped_file = menu;
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"no file", ""},
+      {"empty", "\n"},
+      {"garbage", std::string("\x01\xff[[=\0==\n\x7f", 11)},
+      {"keys 0", "[setup]\nm1key1=0\nm1key2=0\nm1key3=0\nchw5=0\nm2key16=0\nm2key27=x\n"},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir + "yvsetup.ini").c_str());
+    if (!c.text.empty()) write(c.text);
+    menu = MenuState{};
+    load_settings();
+    EXPECT_EQ(std::memcmp(menu.keys_single, from_shipped_file.keys_single, sizeof menu.keys_single), 0) << c.what;
+    EXPECT_EQ(std::memcmp(menu.keys_two_first, from_shipped_file.keys_two_first, sizeof menu.keys_two_first), 0) << c.what;
+    EXPECT_EQ(std::memcmp(menu.keys_two_second, from_shipped_file.keys_two_second, sizeof menu.keys_two_second), 0) << c.what;
+    EXPECT_EQ(std::memcmp(menu.keys_weapons, from_shipped_file.keys_weapons, sizeof menu.keys_weapons), 0) << c.what;
+  }
+  // A key the player bound stays his; only the missing ones are filled in.
+  write("[setup]\nm1key1=37\n");
+  load_settings();
+  EXPECT_EQ(menu.keys_single[1], 37);
+  EXPECT_EQ(menu.keys_single[3], 'D');
+}
+
+// One action's keys go into the file together or not at all, and every
+// other line of the file stays as it was.
+TEST_F(SettingsTest, AFailedWriteLeavesTheFileAndIsShownEachTime) {
+  const std::string before = "; mine\n[setup]\nnumofbots=2\n[SheepRecords]\nnick1=Olga\nscores1=900\n";
+  write(before);
+  load_settings();
+  // The disk fills up after the first few bytes of the new file.
+  file_write_ops.write = [](int fd, const void* d, size_t n) -> ssize_t {
+    static int calls = 0;
+    if (++calls % 2 == 0) return errno = ENOSPC, -1;
+    return ::write(fd, d, n < 4 ? n : 4);
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    reset_errors();
+    menu.numofbots = 5;
+    EXPECT_FALSE(save_game_choice_settings());
+    EXPECT_EQ(error_notice().rfind("Unable to write to " + dir + "yvsetup.ini", 0), 0u) << attempt;
+    EXPECT_EQ(contents(), before);
+  }
+  file_write_ops = real_file_write_ops();
+  EXPECT_TRUE(save_game_choice_settings());
+  EXPECT_EQ(contents(), "; mine\n[setup]\nnumofbots=5\nmapn=Big map\nmapf=bigmap.yvm\n"
+                        "[SheepRecords]\nnick1=Olga\nscores1=900\n");
 }

@@ -97,7 +97,7 @@ TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
   EXPECT_TRUE(menu.menu_notice.empty());
 }
 
-TEST_F(SetupTest, CancelWritesTheChoiceAndAFailedWriteKeepsTheScreen) {
+TEST_F(SetupTest, CancelWritesTheChoiceAndAFailedWriteStillLeaves) {
   menu.menu_screen = "single";
   menu.numofbots = 4;
   menu.map_name = "Big map";
@@ -105,15 +105,16 @@ TEST_F(SetupTest, CancelWritesTheChoiceAndAFailedWriteKeepsTheScreen) {
   click_button(560, 450);
   EXPECT_EQ(menu.menu_screen, "");
   EXPECT_EQ(settings_text(), "[setup]\r\nnumofbots=4\r\nmapn=Big map\r\nmapf=bigmap.yvm\r\n");
-  // A folder where the file should be: the write fails, the screen stays.
+  // A folder where the file should be: the write fails, is shown, and the
+  // player is back on the main screen all the same.
   fs::remove(dir + "yvsetup.ini");
   fs::create_directory(dir + "yvsetup.ini");
   menu.menu_screen = "single";
   reset_errors();
-  EXPECT_FALSE(run_guarded("menu", [&] { click_button(560, 450); }));
-  EXPECT_TRUE(error_reported("Unable to write to " + dir + "yvsetup.ini"));
+  EXPECT_TRUE(run_guarded("menu", [&] { click_button(560, 450); }));
+  EXPECT_EQ(error_notice().rfind("Unable to write to " + dir + "yvsetup.ini", 0), 0u);
   release();
-  EXPECT_EQ(menu.menu_screen, "single");
+  EXPECT_EQ(menu.menu_screen, "");
 }
 
 TEST_F(SetupTest, ReplaysScreenListsPagesAndPlaysBack) {

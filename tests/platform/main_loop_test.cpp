@@ -142,19 +142,23 @@ TEST_F(Loop, FdWatchCallsBackWhenReadable) {
   close(fds[1]);
 }
 
-TEST_F(Loop, AThrowingHandlerIsReportedOnceAndTheLoopGoesOn) {
-  main_loop.handlers.frame_timer = [this] {
+TEST_F(Loop, AThrowingHandlerIsLoggedOnceShownEachTimeAndTheLoopGoesOn) {
+  bool fail = true;
+  main_loop.handlers.frame_timer = [this, &fail] {
     frames.push_back(main_loop.now_ms());
-    throw std::runtime_error("Image 'x' not found");
+    if (fail) throw std::runtime_error("Image 'x' not found");
   };
   testing::internal::CaptureStderr();
   main_loop.advance(50);
-  std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(frames.size(), 3u);
-  EXPECT_EQ(err, "error: frame: Image 'x' not found\n");
   EXPECT_EQ(error_notice(), "frame: Image 'x' not found");
+  fail = false;
   main_loop.advance(6000);
   EXPECT_EQ(error_notice(), "");  // the notice goes after a while
+  fail = true;
+  main_loop.advance(22);
+  EXPECT_EQ(error_notice(), "frame: Image 'x' not found");  // and comes back when it happens again
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: frame: Image 'x' not found\n");
 }
 
 TEST_F(Loop, InputReachesItsHandlersAndCloseEndsTheLoop) {

@@ -147,6 +147,7 @@ TEST_F(SheepTest, ResultPanelAndRecords) {
     EXPECT_EQ(r.nick, c.replaced ? "Ivan" : "old");
     EXPECT_EQ(r.code, c.replaced ? code : "11111");
     IniFile ini(dir + "yvsetup.ini");
+    ASSERT_TRUE(ini.load());
     const std::string n = std::to_string(k);
     EXPECT_EQ(ini.read_int("SheepRecords", "scores" + n, -1), c.replaced ? c.score : -1);
     EXPECT_EQ(ini.read_string("SheepRecords", "nick" + n, "-"), c.replaced ? "Ivan" : "-");
