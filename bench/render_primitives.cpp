@@ -1,11 +1,11 @@
-// The renderer primitives on full 640 x 480 RGB565 surfaces, each beside a
-// plain memcpy of the same bytes: the "memcpy" rows copy exactly the bytes
-// their primitive writes, and the "x_memcpy" counter of each primitive is its
-// time over that memcpy's, measured in the same run.
+// The renderer primitives on full 640 x 480 RGB565 surfaces. Each copy runs
+// in one loop with a memcpy of the same bytes between the same buffers, and
+// "x_memcpy" is the CPU time of the copy over that of the memcpy, beside its
+// goal; the draws that are no copies give their CPU time per call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -41,8 +41,8 @@ Surface noise_surface(int w = W, int h = H) {
 }
 
 // A picture of 20 x 20 patterns with a keyed border, like a sprite sheet.
-const Picture& sprite() {
-  static ImageList list = [] {
+const GraphPicture& sprite_sheet() {
+  static const GraphPicture sheet = [] {
     GraphPicture p;
     p.name = "sprite";
     p.width = 200;
@@ -55,124 +55,153 @@ const Picture& sprite() {
         bool inside = (px - 10) * (px - 10) + (y - 10) * (y - 10) < 81;
         p.pixels[y * 200 + x] = inside ? static_cast<uint16_t>(0x8000 | (x * 13 + y)) : 0;
       }
+    return p;
+  }();
+  return sheet;
+}
+
+const Picture& sprite() {
+  static ImageList list = [] {
     ImageList l;
-    l.assign({p});
+    l.assign({sprite_sheet()});
     return l;
   }();
   return list.get("sprite");
 }
 
-// Nanoseconds of one memcpy of n bytes: the mean of a batch, best of several
-// batches, with warm caches as in the primitive.
-double memcpy_ns(size_t n) {
-  static std::vector<uint8_t> a(kScreenBytes * 2, 1), b(kScreenBytes * 2);
-  constexpr int kBatch = 100;
-  double best = 1e18;
-  for (int round = 0; round < 20; ++round) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < kBatch; ++k) {
-      std::memcpy(b.data(), a.data(), n);
-      benchmark::DoNotOptimize(b.data());
-      benchmark::ClobberMemory();
-    }
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch);
-  }
-  return best;
+// CPU time of this thread in nanoseconds: a busy machine's other work does
+// not count against the primitive or its reference.
+double cpu_ns() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// Times the benchmark's own loop, so the ratio to memcpy comes out as a plain number.
-class Timed {
- public:
-  Timed() : start_(std::chrono::steady_clock::now()) {}
-  void report(benchmark::State& state, size_t bytes_per_iteration) const {
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_).count();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes_per_iteration));
-    state.counters["x_memcpy"] =
-        ns / static_cast<double>(state.iterations()) / memcpy_ns(bytes_per_iteration);
-  }
-
- private:
-  std::chrono::steady_clock::time_point start_;
-};
-
-void BM_memcpy(benchmark::State& state) {
-  const size_t n = static_cast<size_t>(state.range(0));
-  std::vector<uint8_t> a(n, 1), b(n);
+// The primitive and its reference, a memcpy of the same bytes between the
+// same buffers, in turn in one loop: "x_memcpy" is the CPU time of the one
+// over the other, printed beside the goal it is held to.
+template <typename Primitive, typename Reference>
+void versus_memcpy(benchmark::State& state, size_t bytes, double goal, Primitive primitive,
+                   Reference reference) {
+  double primitive_ns = 0, reference_ns = 0;
   for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), n);
-    benchmark::DoNotOptimize(b.data());
+    const double t0 = cpu_ns();
+    primitive();
     benchmark::ClobberMemory();
+    const double t1 = cpu_ns();
+    reference();
+    benchmark::ClobberMemory();
+    primitive_ns += t1 - t0;
+    reference_ns += cpu_ns() - t1;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+  const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["cpu_us"] = primitive_ns / n / 1000;
+  state.counters["memcpy_us"] = reference_ns / n / 1000;
+  state.counters["x_memcpy"] = reference_ns > 0 ? primitive_ns / reference_ns : 0;
+  if (goal > 0) state.counters["goal_x_memcpy"] = goal;
 }
 
-// Full screen to full screen: the targets are 1.2 x memcpy opaque, 3 x keyed.
+// The rows of src_rect copied plainly to (0, 0) of dst: the same bytes a
+// copy of that rectangle writes, in one block where the rows lie end to end.
+void memcpy_rows(Surface& dst, const Surface& src, Rect r) {
+  const int w = r.right - r.left;
+  if (w == src.width() && w == dst.width()) {
+    std::memcpy(dst.pixels(), src.row(r.top), static_cast<size_t>(w) * (r.bottom - r.top) * 2);
+    benchmark::DoNotOptimize(dst.pixels());
+    return;
+  }
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memcpy(dst.row(y - r.top), src.row(y) + r.left, static_cast<size_t>(r.right - r.left) * 2);
+  benchmark::DoNotOptimize(dst.pixels());
+}
+
+// CPU time per call of a primitive that is no copy, beside the 22 ms frame.
+template <typename Primitive>
+void per_call(benchmark::State& state, Primitive primitive) {
+  double ns = 0;
+  for (auto _ : state) {
+    const double t0 = cpu_ns();
+    primitive();
+    benchmark::ClobberMemory();
+    ns += cpu_ns() - t0;
+  }
+  const double us = ns / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / 1000;
+  state.counters["cpu_us"] = us;
+  state.counters["pct_of_22ms_frame"] = 100 * us / 22000;
+}
+
+// The goals of the copies: opaque at most 1.2 x memcpy, keyed at most 3 x.
+constexpr double kOpaqueGoal = 1.2, kKeyedGoal = 3.0;
+constexpr Rect kScreen{0, 0, W, H};
+
 void BM_copy_opaque_full_screen(benchmark::State& state) {
   Surface src = noise_surface(), dst(W, H);
-  Timed timed;
-  for (auto _ : state) {
-    copy_rect(dst, 0, 0, src, {0, 0, W, H}, false);
-    benchmark::DoNotOptimize(dst.pixels());
-  }
-  timed.report(state, kScreenBytes);
+  versus_memcpy(state, kScreenBytes, kOpaqueGoal, [&] { copy_rect(dst, 0, 0, src, kScreen, false); },
+                [&] { memcpy_rows(dst, src, kScreen); });
 }
 
 void BM_copy_keyed_full_screen(benchmark::State& state) {
   Surface level = level_surface(), src(W, H), dst = noise_surface();
   copy_rect(src, 0, 0, level, kView, false);
-  Timed timed;
-  for (auto _ : state) {
-    copy_rect(dst, 0, 0, src, {0, 0, W, H}, true);
-    benchmark::DoNotOptimize(dst.pixels());
-  }
-  timed.report(state, kScreenBytes);
+  versus_memcpy(state, kScreenBytes, kKeyedGoal, [&] { copy_rect(dst, 0, 0, src, kScreen, true); },
+                [&] { memcpy_rows(dst, src, kScreen); });
 }
 
 // The frame's two layers as the game draws them: a screenful out of the
 // level-sized surfaces (rows far apart, so a little slower than one block).
 void BM_frame_background_layer_opaque(benchmark::State& state) {
   Surface src = noise_surface(LW, LH), dst(W, H);
-  Timed timed;
-  for (auto _ : state) {
-    copy_rect(dst, 0, 0, src, kView, false);
-    benchmark::DoNotOptimize(dst.pixels());
-  }
-  timed.report(state, kScreenBytes);
+  versus_memcpy(state, kScreenBytes, kOpaqueGoal, [&] { copy_rect(dst, 0, 0, src, kView, false); },
+                [&] { memcpy_rows(dst, src, kView); });
 }
 
 void BM_frame_map_layer_keyed(benchmark::State& state) {
   Surface src = level_surface(), dst = noise_surface();
-  Timed timed;
-  for (auto _ : state) {
-    copy_rect(dst, 0, 0, src, kView, true);
-    benchmark::DoNotOptimize(dst.pixels());
-  }
-  timed.report(state, kScreenBytes);
+  versus_memcpy(state, kScreenBytes, kKeyedGoal, [&] { copy_rect(dst, 0, 0, src, kView, true); },
+                [&] { memcpy_rows(dst, src, kView); });
 }
 
+// Keyed 20 x 20 patterns over the screen; the reference copies the same
+// pattern rows out of the sheet's pixels to the same places.
 constexpr int kSprites = 500;
 void BM_keyed_pattern_draws(benchmark::State& state) {
   const Picture& p = sprite();
+  const std::vector<uint16_t>& sheet = sprite_sheet().pixels;
   Surface dst = noise_surface();
-  Timed timed;
-  for (auto _ : state) {
-    for (int i = 0; i < kSprites; ++i) p.draw(dst, (i * 37) % (W - 10) - 5, (i * 53) % (H - 10) - 5, i % 10);
-    benchmark::DoNotOptimize(dst.pixels());
-  }
-  timed.report(state, size_t{kSprites} * 20 * 20 * 2);
+  auto place = [](int i, int* x, int* y) {
+    *x = (i * 37) % (W - 20);
+    *y = (i * 53) % (H - 20);
+  };
+  versus_memcpy(
+      state, size_t{kSprites} * 20 * 20 * 2, kKeyedGoal,
+      [&] {
+        for (int i = 0; i < kSprites; ++i) {
+          int x, y;
+          place(i, &x, &y);
+          p.draw(dst, x, y, i % 10);
+        }
+        benchmark::DoNotOptimize(dst.pixels());
+      },
+      [&] {
+        for (int i = 0; i < kSprites; ++i) {
+          int x, y;
+          place(i, &x, &y);
+          for (int r = 0; r < 20; ++r)
+            std::memcpy(dst.row(y + r) + x, sheet.data() + r * 200 + (i % 10) * 20, 40);
+        }
+        benchmark::DoNotOptimize(dst.pixels());
+      });
 }
 
 void BM_rotated_draws(benchmark::State& state) {
   const Picture& p = sprite();
   Surface dst = noise_surface();
-  Timed timed;
-  for (auto _ : state) {
+  per_call(state, [&] {
     for (int i = 0; i < kSprites; ++i)
       p.draw_rotate(dst, (i * 37) % W, (i * 53) % H, 20, 20, i % 10, 0.5, 0.5, i * 7);
     benchmark::DoNotOptimize(dst.pixels());
-  }
-  timed.report(state, size_t{kSprites} * 20 * 20 * 2);
+  });
 }
 
 void BM_text_lines(benchmark::State& state) {
@@ -183,17 +212,13 @@ void BM_text_lines(benchmark::State& state) {
   c.font.bold = true;
   c.font.color = 0x00C800;
   const char* line = "Player1 was gibbed by Player2's rocket (100 frags)";
-  const int width = c.text_width(line), height = c.text_height(line);
-  Timed timed;
-  for (auto _ : state) {
+  per_call(state, [&] {
     for (int i = 0; i < 20; ++i) c.text_out(10, 18 * i + 18, line);
     benchmark::DoNotOptimize(dst.pixels());
-  }
-  timed.report(state, size_t{20} * width * height * 2);
+  });
 }
 }  // namespace
 
-BENCHMARK(BM_memcpy)->Arg(kScreenBytes)->Arg(kSprites * 20 * 20 * 2);
 BENCHMARK(BM_copy_opaque_full_screen);
 BENCHMARK(BM_copy_keyed_full_screen);
 BENCHMARK(BM_frame_background_layer_opaque);

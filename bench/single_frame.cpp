@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "single_match.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/commands.h"
@@ -24,28 +25,7 @@ namespace {
 constexpr double kFrameBudgetUs = 22000.0;
 
 bool start_match(benchmark::State& state) {
-  display_use_headless(true);
-  std::string error;
-  if (!display_start(&error)) {
-    state.SkipWithError(error.c_str());
-    return false;
-  }
-  if (!display_can_draw()) display_initialize();
-  if (!image_list.load(std::string(GAME_DIR) + "/graph.dat", &error)) {
-    state.SkipWithError(error.c_str());
-    return false;
-  }
-  random_seed(5);
-  level.data_folder = std::string(GAME_DIR) + "/";
-  // Started from the menu's mode: no settings written, nothing recorded.
-  app.game_mode = MODE_MENU;
-  menu.numofbots = 7;
-  menu.frag_limit_index = 6;
-  game_command("begin single", "bigmap.yvm");
-  if (app.game_mode != MODE_SINGLE) {
-    state.SkipWithError("bigmap.yvm did not start");
-    return false;
-  }
+  if (!start_single_match(state, 5)) return false;
   for (int p = 1; p <= 8; ++p) {
     net.slot_active[p] = true;
     respawn_player(p, random_int(level.spawn_count) + 1);

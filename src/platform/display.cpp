@@ -151,6 +151,12 @@ void display_set_hooks(std::function<void()> on_initialize, std::function<void()
   if (s.initialized && s.on_initialize) run_guarded("display initialize", s.on_initialize);
 }
 
+std::string display_path_name() {
+  SDL_RendererInfo info;
+  if (!d().renderer || SDL_GetRendererInfo(d().renderer.get(), &info) != 0) return "headless";
+  return info.name;
+}
+
 bool display_is_fullscreen() { return d().fullscreen; }
 
 void display_set_fullscreen(bool on) {

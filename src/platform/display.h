@@ -36,6 +36,9 @@ void display_set_hooks(std::function<void()> on_initialize, std::function<void()
 // Drawn over the back buffer just before each flip (the message panel, error notices).
 void display_set_overlay(std::function<void(Surface&)> draw);
 
+// The renderer the frames go through ("headless" without a window).
+std::string display_path_name();
+
 bool display_is_fullscreen();
 // Full screen stores the window placement and drops the border; windowed
 // restores both. The caller finalises before and initialises after.

@@ -1,0 +1,41 @@
+#pragma once
+// The single game on the biggest shipped map with seven bots, started from
+// the menu's mode as a player starts it (so no settings are written), on the
+// headless display: what the frame benchmarks play.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/state.h"
+#include "level/state.h"
+#include "menu/state.h"
+#include "modes/commands.h"
+#include "modes/state.h"
+#include "platform/display.h"
+#include "platform/image_list.h"
+#include "world/numerics.h"
+
+inline bool start_single_match(benchmark::State& state, int seed) {
+  display_use_headless(true);
+  std::string error;
+  if (!display_start(&error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  if (!display_can_draw()) display_initialize();
+  if (!image_list.load(std::string(GAME_DIR) + "/graph.dat", &error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  random_seed(seed);
+  level.data_folder = std::string(GAME_DIR) + "/";
+  app.game_mode = MODE_MENU;
+  menu.numofbots = 7;
+  menu.frag_limit_index = 6;
+  game_command("begin single", "bigmap.yvm");
+  if (app.game_mode != MODE_SINGLE) {
+    state.SkipWithError("bigmap.yvm did not start");
+    return false;
+  }
+  return true;
+}
