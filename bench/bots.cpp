@@ -50,10 +50,12 @@ std::string biggest_map() {
 bool load_level(const std::string& path) {
   reset_game_state();
   app.game_mode = MODE_SINGLE;
-  return load_map(path) && prepare_level_tables();
+  if (!load_map(path)) return false;
+  prepare_level_tables();
+  return true;
 }
 
-// 199 x 104 cells: a wall border, ten storeys of solid floor with gaps,
+// 201 x 111 cells (the largest map): a wall border, ten storeys of solid floor with gaps,
 // jump-through ledges between them, wall stubs, jump pads and teleporters.
 void lay_busy_map() {
   reset_game_state();

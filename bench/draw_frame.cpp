@@ -31,10 +31,11 @@ bool load_level(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return false;
   }
-  if (!load_map(std::string(GAME_DIR) + "/maps/bigmap.yvm") || !prepare_level()) {
+  if (!load_map(std::string(GAME_DIR) + "/maps/bigmap.yvm")) {
     state.SkipWithError("bigmap.yvm did not load");
     return false;
   }
+  prepare_level();
   return true;
 }
 

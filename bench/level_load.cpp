@@ -30,7 +30,8 @@ void BM_LoadAndPrepareBiggestMap(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    bool ok = load_map(path) && prepare_level_tables();
+    bool ok = load_map(path);
+    prepare_level_tables();
     benchmark::DoNotOptimize(ok);
   }
   state.SetLabel(std::filesystem::path(path).filename().string());

@@ -63,8 +63,6 @@ size_t joined_length(const std::vector<std::string>& lines, int& kept) {
   }
   return len;
 }
-
-bool inside_map(int cx, int cy, const MapData& m) { return cx <= m.w && cy <= m.h; }
 }  // namespace
 
 int button_mount(int style, bool left, bool above, bool right, bool below) {
@@ -109,7 +107,7 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
   if (!c.truncated()) return false;
   if (out.w > MAX_MAP_W || out.h > MAX_MAP_H)
     return c.fail("map size " + std::to_string(out.w + 1) + " x " + std::to_string(out.h + 1) +
-                  " cells is beyond 200 x 105");
+                  " cells is beyond 201 x 111");
   const size_t cells = static_cast<size_t>(out.w + 1) * (out.h + 1);
   if (r.remaining() < 2 * cells) {
     r.skip(r.remaining() + 1);
@@ -147,8 +145,6 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
     d.flags = r.u8();
     d.auto_close = (d.flags & 1) == 0;
     d.auto_open = (d.flags & 2) == 0;
-    if (d.length == 0 || !inside_map(d.x, d.y + d.length - 1, out))
-      return c.fail("door " + std::to_string(i + 1) + " does not lie inside the map");
   }
   out.buttons.assign(buttons, TButton{});
   for (int i = 0; i < buttons; ++i) {
@@ -160,11 +156,6 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
     b.door = r.u8();
     b.closes = (b.flags & 1) == 0;
     b.opens = (b.flags & 2) == 0;
-    if (!inside_map(b.x, b.y, out))
-      return c.fail("button " + std::to_string(i + 1) + " does not lie inside the map");
-    if (b.door < 1 || b.door > doors)
-      return c.fail("button " + std::to_string(i + 1) + " works door " + std::to_string(b.door) +
-                    ", the map has " + std::to_string(doors));
   }
   out.teleports.assign(teleports, TTeleport{});
   for (int i = 0; i < teleports; ++i) {
@@ -173,8 +164,6 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
     t.y = r.u8();
     t.dest_x = r.u8();
     t.dest_y = r.u8();
-    if (!inside_map(t.x, t.y, out) || !inside_map(t.dest_x, t.dest_y, out))
-      return c.fail("teleporter " + std::to_string(i + 1) + " does not lie inside the map");
   }
   out.jump_pads.assign(pads, TJumpPad{});
   for (int i = 0; i < pads; ++i) {
@@ -183,8 +172,6 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
     j.y = r.u8();
     j.angle = r.u8();
     j.strength = r.u8();
-    if (!inside_map(j.x, j.y, out))
-      return c.fail("jump pad " + std::to_string(i + 1) + " does not lie inside the map");
   }
   out.way_points.assign(points, TWayPoint{});
   for (TWayPoint& w : out.way_points) {

@@ -7,7 +7,7 @@
 //   decoration (100 reads as 1), respawn flag, teams - 1, team scoring,
 //   N, N script strings (a line starting with "/" is a comment),
 //   name, author, about, 2 unused bytes,
-//   W, H (last column and row index; W <= 199, H <= 104),
+//   W, H (last column and row index; W <= 200, H <= 110),
 //   layer 1 then layer 2: (W+1)(H+1) bytes each, column by column
 //     (for cx = 0..W, for cy = 0..H),
 //   C (count bytes that follow, at least 5; the ones beyond 5 are skipped),
@@ -17,7 +17,9 @@
 //   4 per teleporter: cx, cy, destination cx, destination cy
 //   4 per jump pad:   cx, cy, angle (degrees), strength (tenths of px/frame)
 //   4 per way point:  x, y in pixels, 16 bits each, high byte first
-// and nothing that follows is read.
+// and nothing that follows is read. Objects may name cells outside the map
+// (and a button door 0 or a door the map lacks): the rules read them through
+// bounded accessors, so such a file loads.
 //
 // Example: a 1 x 1 map with no script, no objects and the name "A":
 //   00 00 00 01 01 00 00  00  01 41  00  00  00 00  00 00  02  00  05 00 00 00 00 00

@@ -1,10 +1,8 @@
 #include "level/prepare.h"
 
 #include "bots/nav.h"
-#include "render/background.h"
 #include "level/state.h"
 #include "net/state.h"
-#include "platform/errors.h"
 #include "render/background.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -54,13 +52,6 @@ void place_flag(int k, int cx, int cy) {
   f.home_y = f.y = cy;
 }
 
-bool has_spawn_point() {
-  for (int cx = 0; cx <= level.map_w; ++cx)
-    for (int cy = 0; cy <= level.map_h; ++cy)
-      if (cell_open(cx, cy) == E_SPAWN) return true;
-  return false;
-}
-
 // Steps 1..3: the objects of every entity code, numbered in column order.
 void decode_cells() {
   world.take_point_count = 0;
@@ -72,9 +63,12 @@ void decode_cells() {
     world.ammo_items[i].present = false;
   }
   world.powerup_count = 0;
-  // A level without these cells has none, whatever the previous level had.
+  // A level without these cells has none, whatever the previous level had:
+  // a flag's home kept from the last level could still be taken there, and a
+  // respawn on a map without spawn points reads spawn record 1.
   world.quad.present = world.god.present = false;
-  for (int k = 1; k <= NUM_TEAMS; ++k) world.team_flags[k].present = false;
+  for (int k = 1; k <= NUM_TEAMS; ++k) world.team_flags[k] = TTeamFlag{};
+  for (TSpawnPoint& s : level.spawn_points) s = TSpawnPoint{};
 
   // Counts of this scan; objects beyond a table's room are ignored.
   int health = 0, weapons = 0, armour = 0, ammo = 0, spawns = 0;
@@ -154,26 +148,16 @@ void clear_entity_codes() {
         level.map_cells.set(cx, cy, CELL_EMPTY);
     }
 }
-
-bool refuse_without_spawns() {
-  if (has_spawn_point()) return false;
-  report_error("map " + level.loaded_map_file + ": no spawn points");
-  return true;
-}
 }  // namespace
 
-bool prepare_level_tables() {
-  if (refuse_without_spawns()) return false;
+void prepare_level_tables() {
   decode_cells();
   clear_entity_codes();
-  return true;
 }
 
-bool prepare_level() {
-  if (refuse_without_spawns()) return false;
+void prepare_level() {
   decode_cells();
   build_level_background();  // sees the entity codes still in place
   clear_entity_codes();
   if (!net.simulate_all) build_nav_graph();
-  return true;
 }

@@ -126,9 +126,9 @@ void player_command(const ScriptName& n) {
       std::string t = read_script_token();
       if (!allowed(LOCAL, n.index)) break;
       int k = integer_literal(t);
-      if (!p || n.index < 1 || level.spawn_count < 1) break;
       if (k == 0) k = random_int(level.spawn_count) + 1;
-      respawn_player(n.index, std::clamp(k, 1, level.spawn_count));
+      // A spawn number past the spawn records reads record 1 there.
+      if (p) respawn_player(n.index, k);
       break;
     }
   }

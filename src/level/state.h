@@ -18,10 +18,12 @@ constexpr int MAX_SCRIPT_TEXT = 10000;
 constexpr int MAX_SCRIPT_LABELS = 100;  // labels 0..99
 constexpr int MAX_SCRIPT_TIMERS = 100;
 constexpr int MAX_SPAWN_POINTS = 200;
-// A map holds at most 200 x 105 cells, so the wall border laid by the
-// loader (up to column 200 and row 105) always stays around it.
-constexpr int MAX_MAP_W = 199;  // last column index
-constexpr int MAX_MAP_H = 104;  // last row index
+// The largest map the grids hold: columns 0..200 and rows 0..110. Outside
+// the map every cell of the grid is wall, and beyond the grid the bounded
+// accessors read wall (or empty for hazards), so nothing near the edges
+// reads or writes past a table.
+constexpr int MAX_MAP_W = 200;  // last column index
+constexpr int MAX_MAP_H = 110;  // last row index
 constexpr int MAX_MAP_CATEGORY = 5;
 constexpr int MAX_LISTED_MAPS = 200;
 constexpr int MAX_LISTED_REPLAYS = 100;

@@ -71,11 +71,7 @@ void begin_single(const std::string& map_file) {
   } else if (mode == MODE_SHEEP) {
     net.slot_active[1] = true;
   }
-  if (!prepare_level()) {
-    // Without spawn points there is no game to play or record.
-    if (game.replay_recording) game_command("save replay stop", "");
-    return;
-  }
+  prepare_level();
   app.game_mode = MODE_SINGLE;
 }
 

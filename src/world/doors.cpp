@@ -67,8 +67,9 @@ bool player_touches_button(int i, int b) {
 void press_button(int b) {
   if (b < 1 || b > button_count()) return;
   const TButton& btn = level.buttons[b];
-  // A map may name a door it does not have.
-  if (!valid_door(btn.door)) return;
+  // A button works whichever door record it names, door 0 and doors the map
+  // lacks included (they never move); only a number past the table is ignored.
+  if (btn.door > MAX_DOORS) return;
   TDoor& door = level.doors[btn.door];
   if (door.opening == 0 && btn.opens) door.direction = 1;
   if (door.opening == 10 * door.length && btn.closes) door.direction = -1;

@@ -188,7 +188,7 @@ TEST_F(NavGraphTest, AMapWithMorePlacesThanTheTableKeepsTheFirstOnes) {
   build_nav_graph();
 
   ASSERT_EQ(bots.nav_node_count, MAX_NAV_NODES);
-  const int per_row = 636;  // Round(199 * 3.2 - 1)
+  const int per_row = 639;  // Round(200 * 3.2 - 1)
   const TNavNode& last = bots.nav_nodes[MAX_NAV_NODES];
   EXPECT_EQ(last.row, 1 + (MAX_NAV_NODES - 1) / per_row);
   EXPECT_EQ(last.col, 1 + (MAX_NAV_NODES - 1) % per_row);

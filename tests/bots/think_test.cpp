@@ -309,7 +309,7 @@ TEST_F(WalkToItemTest, BotsRoamAShippedMapAndTakeWhatLiesOnIt) {
   reset_game_state();
   app.game_mode = MODE_SINGLE;
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/arena.yvm")) << last_map_error();
-  ASSERT_TRUE(prepare_level_tables());
+  prepare_level_tables();
   build_nav_graph();
   ASSERT_GT(bots.nav_node_count, 100);
   random_seed(7);

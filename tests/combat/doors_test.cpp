@@ -165,13 +165,31 @@ TEST_F(DoorTest, ButtonFlagsAndAMovingDoor) {
   EXPECT_EQ(door().direction, 0);
 }
 
-TEST_F(DoorTest, ButtonsNamingAMissingDoorDoNothing) {
-  for (int d : {0, 2, 51, 255}) {
+// Door 0 and a door the map lacks are records of the table: the press works
+// them as any other (they never move: only doors 1..door_count run). A number
+// past the table is ignored.
+TEST_F(DoorTest, ButtonsNamingDoorZeroOrAMissingDoorWorkThatRecord) {
+  for (int d : {0, 2}) {
     button().door = static_cast<uint8_t>(d);
-    level.doors[2].length = 3;  // a record the map does not have
+    level.doors[d] = TDoor{};
+    level.doors[d].length = 3;
+    button().closes = false;
     press_button(1);
-    EXPECT_EQ(level.doors[2].direction, 0) << d;
-    EXPECT_EQ(level.doors[0].direction, 0) << d;
+    EXPECT_EQ(level.doors[d].direction, 1) << d;
+    ticks(5);
+    EXPECT_EQ(level.doors[d].opening, 0) << d;
+    EXPECT_EQ(door().direction, 0) << d;
+  }
+  // Length 0: opening 0 is both shut and fully open, so a press that may do
+  // both opens it and then closes it again.
+  level.doors[0] = TDoor{};
+  button().door = 0;
+  button().closes = true;
+  press_button(1);
+  EXPECT_EQ(level.doors[0].direction, -1);
+  for (int d : {51, 255}) {
+    button().door = static_cast<uint8_t>(d);
+    press_button(1);
   }
   press_button(0);
   press_button(2);

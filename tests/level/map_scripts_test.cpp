@@ -18,7 +18,7 @@ void start(const std::string& name) {
   net = NetState{};
   script = ScriptState{};
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/" + name)) << last_map_error();
-  ASSERT_TRUE(prepare_level_tables());
+  prepare_level_tables();
   world.local_player = 1;
   for (int p = 1; p <= 2; ++p) respawn_player(p, p);
 }

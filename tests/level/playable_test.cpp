@@ -96,7 +96,7 @@ TEST(Playable, EverySpawnPointAndItemCanBeReached) {
     world = WorldState{};
     net = NetState{};
     ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/" + name)) << last_map_error();
-    ASSERT_TRUE(prepare_level_tables());
+    prepare_level_tables();
     // Doors open for a player or by their buttons: the way through counts.
     for (int d = 1; d <= level.door_count; ++d)
       for (int k = 0; k < level.doors[d].length; ++k)

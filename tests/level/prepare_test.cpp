@@ -2,6 +2,9 @@
 
 #include "level/prepare.h"
 #include "level_fixture.h"
+#include "world/flags.h"
+#include "world/lifecycle.h"
+#include "world/numerics.h"
 #include "world/state.h"
 
 namespace {
@@ -34,7 +37,7 @@ TEST_F(Prepare, EveryCellCode) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 60; ++x) rows[y][x] = y * 60 + x;
   load_codes(rows);
-  ASSERT_TRUE(prepare_level());
+  prepare_level();
 
   // Weapons 11..19 in row 0: BFG 7 px further left.
   ASSERT_EQ(world.weapon_item_count, 9);
@@ -91,7 +94,7 @@ TEST_F(Prepare, NumberingCellsAndCapacity) {
   for (int x = 10; x < 70; ++x) rows[0][x] = 12;
   for (int x = 70; x < 80; ++x) rows[1][x] = 45;
   load_codes(rows);
-  ASSERT_TRUE(prepare_level());
+  prepare_level();
   ASSERT_EQ(level.spawn_count, 3);
   EXPECT_EQ(level.spawn_points[1].x, 15);
   EXPECT_EQ(level.spawn_points[1].y, 25);
@@ -104,28 +107,53 @@ TEST_F(Prepare, NumberingCellsAndCapacity) {
 
   std::vector<std::vector<int>> many(2, std::vector<int>(150, 40));
   load_codes(many);
-  ASSERT_TRUE(prepare_level());
+  prepare_level();
   EXPECT_EQ(level.spawn_count, MAX_SPAWN_POINTS);
 }
 
-TEST_F(Prepare, MapWithoutSpawnPointsIsRefused) {
-  load_codes({{1, 12, 30}, {0, 0, 0}});
-  world.weapon_item_count = 4;
-  const std::string before = level_fingerprint();
-  EXPECT_FALSE(prepare_level());
-  EXPECT_EQ(level_fingerprint(), before);
-  EXPECT_EQ(world.weapon_item_count, 4);
+// A level without spawn points after one with them: it is prepared in full
+// and keeps nothing of the earlier level's spawn points or flag homes.
+TEST_F(Prepare, MapWithoutSpawnPointsIsPreparedAndKeepsNothingOfTheLastLevel) {
+  load_codes({{40, 44, 0, 43, 40}, {0, 0, 0, 0, 0}});
+  prepare_level_tables();
+  ASSERT_EQ(level.spawn_count, 2);
+  ASSERT_EQ(world.team_flags[3].home_x, 3);
+
+  load_codes({{1, 12, 30, 46}, {0, 0, 0, 0}});
+  prepare_level_tables();
+  EXPECT_EQ(level.spawn_count, 0);
+  EXPECT_EQ(world.weapon_item_count, 1);
+  EXPECT_EQ(world.health_item_count, 1);
+  for (int k : {1, 3}) {
+    EXPECT_FALSE(world.team_flags[k].present) << k;
+    EXPECT_EQ(world.team_flags[k].home_x, 0) << k;
+  }
+  EXPECT_TRUE(world.team_flags[2].present);
+  // The callers pass Random(0) + 1 = 1: the cleared record puts the feet at
+  // (0, -16), outside the map, where every cell reads as wall.
+  EXPECT_EQ(random_int(level.spawn_count) + 1, 1);
+  respawn_player(1, 1);
+  EXPECT_EQ(world.players[1].x, 0);
+  EXPECT_EQ(world.players[1].y, -16);
+  EXPECT_TRUE(world.players[1].alive);
 }
 
 TEST_F(Prepare, FlagBasesOnlyWhereTheMapHasThem) {
   load_codes({{44, 46, 40}});
   world.team_flags[3].present = true;  // left from an earlier level
+  world.team_flags[3].home_x = 2;
   world.god.present = true;
-  ASSERT_TRUE(prepare_level());
+  prepare_level();
   EXPECT_TRUE(world.team_flags[1].present);
   EXPECT_TRUE(world.team_flags[2].present);
   EXPECT_FALSE(world.team_flags[3].present);
   EXPECT_FALSE(world.god.present);
+  // Nobody can take a flag at a home the level does not have.
+  world.players[1].team = 1;
+  world.players[1].x = 20;
+  world.players[1].y = 10;
+  update_team_flags();
+  EXPECT_EQ(world.team_flags[3].carrier, 0);
 }
 
 // Every shipped map loads, prepares, and has eight spawn points standing on
@@ -139,7 +167,7 @@ TEST(ShippedMaps, LoadAndPrepareWithEightSpawnPoints) {
     world = WorldState{};
     ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/" + name)) << last_map_error();
     EXPECT_FALSE(level.map_info[1].empty()) << name;
-    ASSERT_TRUE(prepare_level_tables()) << name;
+    prepare_level_tables();
     EXPECT_GE(level.spawn_count, 8) << name;
     for (int s = 1; s <= level.spawn_count; ++s) {
       const int cx = level.spawn_points[s].x / 10, cy = level.spawn_points[s].y / 10;
@@ -152,10 +180,10 @@ TEST(ShippedMaps, LoadAndPrepareWithEightSpawnPoints) {
   level = LevelState{};
   world = WorldState{};
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/ctf.yvm"));
-  ASSERT_TRUE(prepare_level_tables());
+  prepare_level_tables();
   for (int k = 1; k <= 3; ++k) EXPECT_TRUE(world.team_flags[k].present) << k;
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/takep.yvm"));
-  ASSERT_TRUE(prepare_level_tables());
+  prepare_level_tables();
   EXPECT_EQ(world.take_point_count, 3);
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/scenario.yvm"));
   EXPECT_GE(level.way_point_count, 3);

@@ -112,7 +112,7 @@ TEST_F(CodecTest, LatchesAreFoldedIntoTheInputsBeforePacking) {
 
 TEST_F(CodecTest, LagRunsThePhysicsThatManyStepsAndDropsNextWeapon) {
   ASSERT_TRUE(open_map(MAP));
-  ASSERT_TRUE(prepare_level());
+  prepare_level();
   world.local_player = 2;
   place(2);
   world.player_inputs[2][IN_NEXT_WEAPON] = true;

@@ -40,7 +40,7 @@ struct MatchTest : NetMatchTest {
   // A client in slot k whose first snapshot from the host has arrived.
   void client_in_match(int k) {
     ASSERT_TRUE(open_map(MAP));
-    ASSERT_TRUE(prepare_level());
+    prepare_level();
     collect_world_view();
     const std::string snapshot = pack_world_snapshot(k, false);
     menu.edit_fields[1] = HOST;

@@ -28,7 +28,7 @@ class ScreenshotTest : public DrawTest {
     std::string error;
     if (!image_list.load(std::string(GAME_DIR) + "/graph.dat", &error)) GTEST_SKIP() << error;
     if (!load_map(std::string(GAME_DIR) + "/maps/bigmap.yvm")) GTEST_SKIP() << last_map_error();
-    ASSERT_TRUE(prepare_level());
+    prepare_level();
     random_seed(5);
     build_level_background();
   }

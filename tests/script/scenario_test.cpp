@@ -29,7 +29,7 @@ struct ShippedMapScript : ::testing::Test {
 
 TEST_F(ShippedMapScript, ScenarioOpensGatesByWayPointsAndTimer) {
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/scenario.yvm")) << last_map_error();
-  ASSERT_TRUE(prepare_level());
+  prepare_level();
   ASSERT_GE(level.way_point_count, 3);
   ASSERT_GE(level.door_count, 2);
   world.players[1].x = world.players[1].y = -1000;
@@ -57,7 +57,7 @@ TEST_F(ShippedMapScript, ScenarioOpensGatesByWayPointsAndTimer) {
 
 TEST_F(ShippedMapScript, LevelLoadRunsAtMostOncePerStepAndChecksTheMapFirst) {
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/arena.yvm")) << last_map_error();
-  ASSERT_TRUE(prepare_level());
+  prepare_level();
   std::string arena = level.map_info[1];
   // A script that loads a missing map changes nothing.
   level.script_len = 0;
