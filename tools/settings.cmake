@@ -1,8 +1,8 @@
 # The default settings go into the game folder only where it has none, so a
-# player's own settings are never overwritten.
+# player's own settings are never overwritten; each new folder gets a nick of its own.
 add_custom_target(default_settings
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/data/yvsetup.ini -DDST=${GAME_DIR}/yvsetup.ini
-          -P ${CMAKE_SOURCE_DIR}/scripts/copy_if_missing.cmake
+          -P ${CMAKE_SOURCE_DIR}/scripts/default_settings.cmake
   COMMENT "Default settings")
 add_dependencies(game_data default_settings)
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/state.h"
 #include "menu/settings.h"
@@ -203,4 +206,35 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheFileAndIsShownEachTime) {
   EXPECT_TRUE(save_game_choice_settings());
   EXPECT_EQ(contents(), "; mine\n[setup]\nnumofbots=5\nmapn=Big map\nmapf=bigmap.yvm\n"
                         "[SheepRecords]\nnick1=Olga\nscores1=900\n");
+}
+
+// The build lays out the settings of a new game folder with a script; each
+// folder gets "Тумик" with digits of its own, and a folder with settings
+// keeps them.
+TEST_F(SettingsTest, EachNewGameFolderGetsANickOfItsOwn) {
+  auto lay_out = [](const std::string& to) {
+    const std::string cmd = std::string("cmake -DSRC=") + SOURCE_DIR + "/data/yvsetup.ini -DDST=" + to +
+                            " -P " + SOURCE_DIR + "/scripts/default_settings.cmake";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  };
+  std::vector<std::string> nicks;
+  for (int i = 0; i < 3; ++i) {
+    std::remove((dir + "yvsetup.ini").c_str());
+    lay_out(dir + "yvsetup.ini");
+    world = WorldState{};
+    load_settings();
+    const std::string& nick = world.players[1].name;
+    ASSERT_EQ(nick.size(), 9u) << nick;
+    EXPECT_EQ(nick.substr(0, 5), w1251("Тумик"));
+    EXPECT_EQ(nick.find_first_not_of("0123456789", 5), std::string::npos) << nick;
+    EXPECT_EQ(menu.edit_fields[3], nick);
+    EXPECT_EQ(menu.numofbots, 3) << "the rest of the shipped settings come along";
+    nicks.push_back(nick);
+  }
+  std::sort(nicks.begin(), nicks.end());
+  EXPECT_GE(std::unique(nicks.begin(), nicks.end()) - nicks.begin(), 2) << "not one nick for every folder";
+
+  write("[setup]\nname=Vasya\n");
+  lay_out(dir + "yvsetup.ini");
+  EXPECT_EQ(contents(), "[setup]\nname=Vasya\n");
 }
