@@ -12,6 +12,7 @@
 #include "net/match.h"
 #include "net/world_view.h"
 #include "render/state.h"
+#include "world/numerics.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
 
@@ -24,6 +25,9 @@ struct TwoMachinesTest : ::testing::Test {
 
   void run_as(Machine& m) { link.run_as(m); }
   void SetUp() override {
+    // Spawn points are drawn at random and a wall stands right of some of
+    // them: the same draw whatever tests ran before.
+    random_seed(1);
     const std::string base =
         (fs::temp_directory_path() / ("netmatch_two_" + std::to_string(::getpid()))).string() + "/";
     fs::remove_all(base);
