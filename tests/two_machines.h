@@ -71,9 +71,14 @@ struct MachineLink {
   // make_folder): its state reset and its transport on the link.
   template <typename MakeFolder>
   void start(Machine& m, const std::string& base, MakeFolder make_folder) {
+    connect(m);
+    start_unlinked(m, base, make_folder);
+  }
+  // The same with the transport left off the link (a test that opens a real socket).
+  template <typename MakeFolder>
+  void start_unlinked(Machine& m, const std::string& base, MakeFolder make_folder) {
     m.dir = base + m.address + "/";
     make_folder(m.dir);
-    connect(m);
     run_as(m);
     reset_game_state();
     app.exe_dir = level.data_folder = m.dir;
@@ -92,11 +97,17 @@ struct MachineLink {
   }
   // Hands every datagram on the link to a or b (acknowledgements too). False
   // when one is addressed to neither or the machines keep talking for ever.
-  bool deliver(Machine& a, Machine& b) {
+  bool deliver(Machine& a, Machine& b) { return deliver_among({&a, &b}, false); }
+  // The same among any machines; with lose_strays a datagram to an address
+  // that none of them has is lost (a machine that is gone), not an error.
+  bool deliver_among(const std::vector<Machine*>& machines, bool lose_strays) {
     for (int guard = 0; guard < 100000 && !wire.empty(); ++guard) {
       Wire w = std::move(wire.front());
       wire.pop_front();
-      Machine* to = w.to == a.address ? &a : w.to == b.address ? &b : nullptr;
+      Machine* to = nullptr;
+      for (Machine* m : machines)
+        if (w.to == m->address) to = m;
+      if (!to && lose_strays) continue;
       if (!to) return false;
       run_as(*to);
       to->udp->receive_datagram(w.data.data(), w.data.size(), w.from, NET_PORT);

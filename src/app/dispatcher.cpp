@@ -51,10 +51,12 @@ void TimerTimer() {
   if (app.game_mode == MODE_DUEL) mode_frames.duel();
   if (app.game_mode == MODE_SINGLE) mode_frames.single();
   if (app.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+  // A join waiting for the host's first snapshot stays on the LAN screen.
+  join_wait_step();
   if (app.game_mode == MODE_TWO_PLAYERS && menu.screen_mode == 0) mode_frames.two_split();
   if (app.game_mode == MODE_TWO_PLAYERS && menu.screen_mode != 0) mode_frames.two_shared();
   if (app.game_mode == MODE_SHEEP) mode_frames.sheep();
-  if (app.game_mode == MODE_MENU) {
+  if (app.game_mode == MODE_MENU || join_waiting()) {
     app.frame_interval = 22;
     mode_frames.menu();
   }
@@ -62,8 +64,9 @@ void TimerTimer() {
 
 void Timer1Timer() {
   // Gated like the frame timer: a client without the host's first snapshot
-  // has no world to step.
+  // has no world to step, but its join still runs out.
   if (app.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+  join_wait_step();
 }
 
 void for_dealt_tab() {

@@ -47,9 +47,19 @@ void page_buttons(int& page, int count, int per_page, int prev_x, int next_x, in
   if (count - per_page * page > per_page && menu_text_button("Next", next_x, y, 0)) page += 1;
 }
 
+// While a join waits for the host, the screen offers only to call it off.
+void join_wait_screen() {
+  draw_text(15, 200, 1, "Joining " + world.players[1].address + "...");
+  if (menu_text_button("Cancel", 550, 450, 0)) cancel_join();
+}
+
 void lan_screen() {
   menu.numofbots = 0;
   draw_text(270, 95, 2, "Network LAN game");
+  if (join_waiting()) {
+    join_wait_screen();
+    return;
+  }
   if (menu_text_button("Cancel", 550, 450, 0)) menu.menu_screen = "";
   net.net_profile = 1;
   draw_text(15, 120, 1, "Nick:");

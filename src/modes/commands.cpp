@@ -54,6 +54,7 @@ void begin_single(const std::string& map_file) {
   net.duel_active = false;
   // A map that cannot be opened starts nothing: the menu stays.
   if (!start_local_game(map_file)) return;
+  clear_messages();  // nothing of the last game carries over
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) net.slot_active[p] = false;
   int mode = app.game_mode;
   if (mode == MODE_SINGLE || mode == MODE_NET_MATCH || mode == MODE_TWO_PLAYERS) {

@@ -91,7 +91,6 @@ void client_command(const NetMessage& m, const std::string& host) {
 void snapshot(const NetMessage& m, const std::string& host) {
   // Only a machine that joined takes snapshots, and only from its host.
   if (app.game_mode != MODE_NET_MATCH || !from_host(host) || !is_client_slot(m.slot)) return;
-  if (!replay_is_recording()) game_command("save replay go", "");
   world.local_player = m.slot;
   net.received_snapshot = m.text;
   net.snapshot_age = 0;
@@ -101,6 +100,8 @@ void snapshot(const NetMessage& m, const std::string& host) {
     net.net_active = true;
     world.players[2].alive = false;
   }
+  // Recorded from the match's own map and slot: the replay's header names both.
+  if (!replay_is_recording()) game_command("save replay go", "");
   net.net_started = true;
 }
 
@@ -130,6 +131,7 @@ void join_request(const std::string& text, const std::string& host) {
     if (net.slot_active[k] && world.players[k].name == name) n = 0;
   if (n == 0) {
     add_message(w1251("Игрок ") + text + w1251(" хочет в нашу песочницу, но не может ;("));
+    answer_refused_join(host);
     return;
   }
   reset_player_dead(n);
@@ -181,20 +183,25 @@ void game_event(const NetMessage& m, const std::string& host) {
       break;
     case ge_join:
       if (!is_match_slot(a) || !from_host(host)) return;
+      join_event_heard(ge_join, a);
       net.slot_active[a] = true;
       if (std::string bare = bare_file_name(m.text); !bare.empty()) menu.map_file_name = bare;
       break;
     case ge_leave:
       // The host may speak for any slot, but only for a slot of the match.
       if (!is_match_slot(a) || !from_slot_or_host(a, host)) return;
+      add_message(w1251("Игрок ") + player_name(a) + w1251(" ушёл в мир иной ;)"));
+      // Only a running match loses the player: the results of a duel, or of
+      // a match already left here, keep everyone who played.
+      if (app.game_mode != MODE_NET_MATCH) return;
       net.slot_active[a] = false;
       // A client that said goodbye is not reported as timed out later.
       if (world.local_player == 1 && is_client_slot(a)) net.client_input_age[a] = -1;
-      add_message(w1251("Игрок ") + player_name(a) + w1251(" ушёл в мир иной ;)"));
       if (world.local_player == 1 && !net.duel_active) send_game_message(ge_leave, "", a, 0, 0, 0, 0);
       break;
     case ge_name:
       if (!is_match_slot(a) || !from_host(host)) return;
+      join_event_heard(ge_name, a);
       net.slot_active[a] = true;
       world.players[a].name = m.text;
       break;

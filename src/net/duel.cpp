@@ -4,6 +4,7 @@
 #include "level/map_file.h"
 #include "level/map_list.h"
 #include "level/prepare.h"
+#include "menu/screens.h"
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"
@@ -73,6 +74,9 @@ void duel_request_received(const NetMessage& request, const std::string& address
     world.players[2].name = name;
     menu.map_file_name = map;
     const auto checksum = map_file_checksum(map);
+    // The user said yes: tell him why nothing starts.
+    if (!checksum) menu_notice("Cant play: no map " + map);
+    else if (*checksum != request.checksum) menu_notice("Cant play: map " + map + " differs");
     if (!checksum || *checksum != request.checksum) answer = REFUSE;
     if (answer == ACCEPT) {
       menu.game_speed = request.game_speed;

@@ -8,6 +8,7 @@
 #include "level/prepare.h"
 #include "level/script.h"
 #include "level/state.h"
+#include "menu/screens.h"
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/frame_steps.h"
@@ -94,6 +95,9 @@ void client_time_out(int k) {
   add_message(short_string(w1251("Игрок ") + world.players[k].name + w1251(" вылетел по таймауту")));
   net.slot_active[k] = false;
   world.players[k].health = 0;
+  // The others drop the player as for a leave; the slot is out already, so
+  // the vanished machine is not among the recipients.
+  send_game_message(ge_leave, "", k, 0, 0, 0, 0);
 }
 
 // Host: every client's last state, moved on by its age.
@@ -177,7 +181,82 @@ void client_blood(int me) {
   }
 }
 
+// Frames a join waits for the host: its first snapshot, or its word that
+// the join is refused (the names of the slots in play without a seat for
+// us, given a moment for a late join event or snapshot to overtake them).
+constexpr int JOIN_WAIT_LIMIT = 5000 / 22;
+constexpr int JOIN_REFUSAL_GRACE = 1000 / 22;
+const char* const JOIN_NAME_TAKEN = "Name taken: change it under Game setup";
+const char* const JOIN_SERVER_FULL = "Server full";
+const char* const JOIN_NO_ANSWER = "No answer";
+
+bool has_queued_to(const std::string& address) {
+  for (int i = 0; i < net.bnet->queue_length(); ++i)
+    if (net.bnet->slot(i).host == address) return true;
+  return false;
+}
+
+// Why the host refused us, from the slots it named; null while it is not clear.
+const char* join_refusal() {
+  if (net.join_slot != 0 || net.join_named_frame < 0) return nullptr;
+  if (net.join_wait_frames - net.join_named_frame < JOIN_REFUSAL_GRACE) return nullptr;
+  int named = 0;
+  for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k) {
+    if (!(net.join_named_slots & (1u << k))) continue;
+    ++named;
+    if (world.players[k].name == menu.edit_fields[3]) return JOIN_NAME_TAKEN;
+  }
+  return named == MAX_ACTIVE_PLAYERS ? JOIN_SERVER_FULL : nullptr;
+}
+
+// Back to the LAN screen with the reason (none when the player called it off).
+void end_join(const char* reason) {
+  const std::string host = world.players[1].address;
+  // A join request still being resent must not seat us after all.
+  if (net.bnet && !host.empty()) net.bnet->purge(host);
+  // A seat given already is handed back.
+  if (net.join_slot != 0) send_game_message(ge_leave, "", net.join_slot, 0, 0, 0, 0);
+  world.players[1].address.clear();
+  app.game_mode = MODE_MENU;
+  app.menu_active = true;
+  if (reason) menu_notice(reason);
+}
+
 }  // namespace
+
+bool join_waiting() { return app.game_mode == MODE_NET_MATCH && !net.net_started; }
+
+void join_wait_step() {
+  if (!join_waiting()) return;
+  if (app.keys[VK_ESCAPE]) {
+    app.keys[VK_ESCAPE] = false;
+    end_join(nullptr);
+    return;
+  }
+  ++net.join_wait_frames;
+  if (const char* reason = join_refusal()) end_join(reason);
+  else if (net.join_wait_frames > JOIN_WAIT_LIMIT) end_join(JOIN_NO_ANSWER);
+}
+
+void cancel_join() {
+  if (join_waiting()) end_join(nullptr);
+}
+
+void join_event_heard(int sub_code, int slot) {
+  if (!join_waiting() || slot < 1 || slot > MAX_ACTIVE_PLAYERS) return;
+  if (sub_code == ge_join) net.join_slot = slot;
+  if (sub_code != ge_name) return;
+  net.join_named_slots |= 1u << slot;
+  if (net.join_named_frame < 0) net.join_named_frame = net.join_wait_frames;
+}
+
+void answer_refused_join(const std::string& address) {
+  // Once per unanswered refusal: a machine repeating its join cannot make
+  // the host queue more for it.
+  if (!net.bnet || address.empty() || has_queued_to(address)) return;
+  for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
+    if (net.slot_active[k]) send_name_event_to(address, k, world.players[k].name);
+}
 
 // A send interval of 0 would never come round: it counts as every frame.
 bool net_send_frame() {
@@ -194,6 +273,7 @@ void net_chat_repeat_step() {
 }
 
 void start_network_match() {
+  clear_messages();
   app.menu_active = false;
   menu.edit_focus = 0;
   world.sheep_mode = false;
@@ -215,12 +295,20 @@ void start_network_match() {
 
 void create_server() {
   world.players[1].name = menu.edit_fields[3];
+  // A new match has no clients, and this machine no host: a machine that was
+  // our host in an earlier match must not get slot 1 back by its address.
+  world.players[1].address.clear();
+  for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) {
+    net.slot_active[k] = false;
+    net.client_input_age[k] = -1;
+  }
   game.num_bots = 0;
   world.local_player = 1;
-  game_command("save replay go", "");
   app.game_mode = MODE_NET_MATCH;
   net.net_started = true;
   start_network_match();
+  // Recorded once the match's map is open: the replay's header names it.
+  game_command("save replay go", "");
   net.net_active = true;
   prepare_level();
   app.menu_active = false;
@@ -234,6 +322,12 @@ void join_server() {
   // A snapshot of an earlier match must not be applied while this join waits.
   net.snapshot_age = -1;
   net.received_snapshot.clear();
+  // The host names every slot in play: none of an earlier match stays listed.
+  for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) net.slot_active[k] = false;
+  net.join_wait_frames = 0;
+  net.join_named_frame = -1;
+  net.join_slot = 0;
+  net.join_named_slots = 0;
   // The host's messages are told by their source address: keep it dotted.
   const std::string dotted = resolve_ipv4(menu.edit_fields[1]);
   world.players[1].address = dotted.empty() ? menu.edit_fields[1] : dotted;

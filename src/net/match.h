@@ -2,6 +2,7 @@
 // The networked match on the local network: one host (slot 1) runs the
 // world; clients (slots 2..8) send their input state and show what the host
 // sends. Game mode 1.
+#include <string>
 
 // The reset every networked game runs before its map opens. When the local
 // address cannot be found the reset stops there and Esc is raised, so the
@@ -12,6 +13,19 @@ void create_server();
 // Asks the host in text field 1 for a slot, with the nick of text field 3;
 // the match starts with the host's first snapshot.
 void join_server();
+
+// A join waits (game mode 1, no snapshot yet) on the LAN screen. Each frame
+// of the wait: Esc calls it off; a refusal the host made plain, or a few
+// seconds without the first snapshot, end it with the reason as a notice.
+bool join_waiting();
+void join_wait_step();
+void cancel_join();
+// The dispatcher's word that the host sent a join event (our seat) or a name
+// event for a slot, while a join waits.
+void join_event_heard(int sub_code, int slot);
+// Host: tells a machine whose join was refused the names in play, from which
+// it can see why (its name among them, or every slot taken).
+void answer_refused_join(const std::string& address);
 
 // One frame of the match, host or client by local_player.
 void timer_run_mult();

@@ -75,6 +75,12 @@ void send_game_message(int sub_code, const std::string& text, int a, int b, int 
     if (net.slot_active[k]) send_message(m, address_of(k), true);
 }
 
+bool send_name_event_to(const std::string& address, int slot, const std::string& name) {
+  NetMessage m = message(msg_game_event, name, slot);
+  m.sub_code = ge_name;
+  return send_message(m, address, true);
+}
+
 bool send_text_packet(const std::string& address, const std::string& text, int type) {
   return send_message(message(static_cast<uint8_t>(type), text), address, text != "find");
 }

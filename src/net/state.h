@@ -33,6 +33,11 @@ struct NetState {
   std::string received_snapshot;       // client: the host's last snapshot (age: snapshot_age)
   bool born_pending = false;           // client: the "born" command is due
   bool latch_input8 = false;           // client: respawn request folded into the next state
+  // -- a join waiting for the host's first snapshot (game mode 1, net_started false)
+  int join_wait_frames = 0;      // frames waited so far
+  int join_named_frame = -1;     // when the host first named a slot without seating us; -1 not yet
+  int join_slot = 0;             // the slot the host's join event gave; 0 none yet
+  unsigned join_named_slots = 0;  // bit k: the host named slot k
   // -- LAN server search: answers found (1..lan_server_count); never emptied
   struct TServerInfo {
     std::string host_name, map_file, map_name, tag, address;

@@ -71,6 +71,13 @@ void add_message(const std::string& line) {
   }
 }
 
+void clear_messages() {
+  for (int i = 1; i <= CONSOLE_LINES; ++i) {
+    render.console_lines[i].clear();
+    render.console_timers[i] = 0;
+  }
+}
+
 void add_floating_text(int x, int y, int lifetime, const std::string& text) {
   // A text that would never count down would hold its slot for good.
   if (lifetime <= 0) return;

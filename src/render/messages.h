@@ -20,6 +20,8 @@ void show_word_message(const std::string& templ, const std::string& p1, const st
                        const std::string& p3, const std::string& p4);
 // Posts a line into the lowest free row; dropped when all 20 are busy.
 void add_message(const std::string& line);
+// Empties every row: a new game starts with nothing left from the last one.
+void clear_messages();
 // A floating text at screen (x, y) for `lifetime` drawn frames, in `message_color`.
 void add_floating_text(int x, int y, int lifetime, const std::string& text);
 // The colour ($00BBGGRR) given to floating texts added from now on.

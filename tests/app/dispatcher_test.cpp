@@ -44,7 +44,7 @@ TEST_F(DispatcherTest, EachModeRunsItsFrame) {
     const char* expect;
   } cases[] = {
       {MODE_DUEL, 0, false, "duel "},      {MODE_SINGLE, 0, false, "single "},
-      {MODE_NET_MATCH, 0, true, "net "},   {MODE_NET_MATCH, 0, false, ""},
+      {MODE_NET_MATCH, 0, true, "net "},   {MODE_NET_MATCH, 0, false, "menu "},  // a join waits on the LAN screen
       {MODE_TWO_PLAYERS, 0, false, "split "}, {MODE_TWO_PLAYERS, 1, false, "two "},
       {MODE_SHEEP, 0, false, "sheep "},    {MODE_MENU, 0, false, "menu "},
   };

@@ -100,13 +100,16 @@ TEST_F(DuelHandshakeTest, RefusedRequestsAnswer62AndStartNothing) {
     std::string name, map;
     int sum_offset, index;
     int boxes;  // whether the user was asked
+    std::string notice = "";  // why, to a user who said yes
   };
   const Case cases[] = {
       {"the user says no", [](DuelHandshakeTest& f) { f.user_says_yes = false; }, "Ann", MAP, 0, 1, 1},
       {"a game runs", [](DuelHandshakeTest&) { app.game_mode = MODE_SINGLE; }, "Ann", MAP, 0, 1, 0},
       {"a duel runs", [](DuelHandshakeTest&) { app.game_mode = MODE_DUEL; }, "Ann", MAP, 0, 1, 0},
-      {"another checksum", [](DuelHandshakeTest&) {}, "Ann", MAP, 1, 1, 1},
-      {"map missing here", [](DuelHandshakeTest&) {}, "Ann", "nowhere.yvm", 0, 1, 1},
+      {"another checksum", [](DuelHandshakeTest&) {}, "Ann", MAP, 1, 1, 1,
+       std::string("Cant play: map ") + MAP + " differs"},
+      {"map missing here", [](DuelHandshakeTest&) {}, "Ann", "nowhere.yvm", 0, 1, 1,
+       "Cant play: no map nowhere.yvm"},
       {"frag-limit index 0", [](DuelHandshakeTest&) {}, "Ann", MAP, 0, 0, 0},
       {"frag-limit index 7", [](DuelHandshakeTest&) {}, "Ann", MAP, 0, 7, 0},
       {"skin suffix not digits", [](DuelHandshakeTest&) {}, "Ann%x5", MAP, 0, 1, 0},
@@ -126,6 +129,7 @@ TEST_F(DuelHandshakeTest, RefusedRequestsAnswer62AndStartNothing) {
     EXPECT_EQ(answer(), msg_duel_decline);
     EXPECT_EQ(app.game_mode, mode);
     EXPECT_FALSE(net.duel_active);
+    EXPECT_EQ(menu.menu_notice, c.notice);
   }
 }
 

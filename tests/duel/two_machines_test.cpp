@@ -10,6 +10,7 @@
 #include "netmatch/netmatch_fixture.h"
 #include "two_machines.h"
 #include "platform/message_box.h"
+#include "render/hud.h"
 #include "world/weapons.h"
 
 namespace {
@@ -119,6 +120,8 @@ TEST_F(DuelTwoMachinesTest, RailDuelRunsToTheFragLimitOnBothMachines) {
     EXPECT_FALSE(net.duel_active);
     EXPECT_EQ(world.players[2].frags, 10) << "both machines counted the same frags";
     EXPECT_EQ(world.players[1].frags, 0);
+    int rows[8];
+    EXPECT_EQ(scoreboard_players(rows), 2) << "the results list both duellists";
     EXPECT_FALSE(game.replay_recording);
     EXPECT_TRUE(fs::exists(m->dir + "replays/last.yvr"));
     EXPECT_EQ(m->udp->queue_length(), 0) << "every duel state was acknowledged";

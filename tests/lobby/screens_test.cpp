@@ -41,16 +41,6 @@ class NetScreensTest : public MenuTest {
   void type_text(const std::string& s) {
     for (char c : s) FormKeyPress(c);
   }
-  // The back buffer's pixels in [x1, x2) x [y1, y2), after a frame with the
-  // mouse out of the way.
-  std::vector<uint16_t> region(int x1, int y1, int x2, int y2) {
-    move(1, 1);
-    menu_run();
-    std::vector<uint16_t> px;
-    for (int y = y1; y < y2; ++y)
-      for (int x = x1; x < x2; ++x) px.push_back(raw(x, y));
-    return px;
-  }
   void add_players(int n) {
     for (int i = 1; i <= n; ++i) lobby_request(7, "p" + std::to_string(i), "10.0.0." + std::to_string(i));
   }

@@ -126,6 +126,16 @@ class MenuTest : public ::testing::Test {
   }
   static TColor pixel(int x, int y) { return tcolor_from_rgb565(back_buffer().get(x, y)); }
   static uint16_t raw(int x, int y) { return back_buffer().get(x, y); }
+  // The back buffer's pixels in [x1, x2) x [y1, y2), after a frame with the
+  // mouse out of the way.
+  std::vector<uint16_t> region(int x1, int y1, int x2, int y2) {
+    move(1, 1);
+    menu_run();
+    std::vector<uint16_t> px;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) px.push_back(raw(x, y));
+    return px;
+  }
 
   void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

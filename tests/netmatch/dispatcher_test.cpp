@@ -146,17 +146,33 @@ TEST_F(DispatcherTest, JoinsTakeTheLowestFreeSlotAndAMachineGetsItsOldSlotBack) 
   EXPECT_FALSE(net.slot_active[4]);
 }
 
+// The names in play, as told to one address: slot and name of each name event.
+std::vector<std::pair<int, std::string>> names_told(const FakeTransport& t, const std::string& to, size_t from) {
+  std::vector<std::pair<int, std::string>> r;
+  for (size_t i = from; i < t.out.size(); ++i) {
+    NetMessage m;
+    EXPECT_EQ(t.out[i].host, to);
+    EXPECT_TRUE(decode_message(t.out[i].payload.data(), t.out[i].payload.size(), m));
+    EXPECT_EQ(m.type, msg_game_event);
+    if (m.sub_code == ge_name) r.emplace_back(m.slot, m.text);
+  }
+  return r;
+}
+
 TEST_F(DispatcherTest, RefusedJoinsLeaveEverySlotAsItWas) {
   seat(2, A2, "Ivan");
+  using Names = std::vector<std::pair<int, std::string>>;
+  const Names in_play = {{1, "Host"}, {2, "Ivan"}};
   struct Case {
     std::string text, from;
     bool message;
+    Names told;  // what the refused machine learns, to show it why
   } cases[] = {
-      {"Ivan%05", A3, true},     // a name in play
-      {"Host", A3, true},        // the host's own name
-      {"Ivan%05", A2, true},     // again from slot 2's machine under its name in play
-      {"Petr%x5", A3, false},    // a skin that is not a number
-      {"Petr%-1", A3, false},
+      {"Ivan%05", A3, true, in_play},  // a name in play
+      {"Host", A3, true, {}},          // the host's own name; the first answer is not yet acknowledged
+      {"Ivan%05", A2, true, in_play},  // again from slot 2's machine under its name in play
+      {"Petr%x5", STRANGER, false, {}},  // a skin that is not a number
+      {"Petr%-1", STRANGER, false, {}},
   };
   for (const Case& c : cases) {
     for (int i = 1; i <= CONSOLE_LINES; ++i) render.console_timers[i] = 0;
@@ -165,14 +181,16 @@ TEST_F(DispatcherTest, RefusedJoinsLeaveEverySlotAsItWas) {
     EXPECT_FALSE(net.slot_active[3]) << c.text;
     EXPECT_EQ(world.players[2].skin, 0) << c.text;
     EXPECT_TRUE(world.players[3].address.empty()) << c.text;
-    EXPECT_EQ(t.out.size(), before) << c.text;
+    EXPECT_EQ(names_told(t, c.from, before), c.told) << c.text;
     EXPECT_EQ(message_rows(), c.message ? 1 : 0) << c.text;
     if (c.message) EXPECT_TRUE(logged("Игрок " + c.text + " хочет в нашу песочницу, но не может ;("));
   }
 
   for (int k = 3; k <= 8; ++k) seat(k, "127.0.1." + std::to_string(k), "P" + std::to_string(k));
+  const size_t before = t.out.size();
   receive(join("Late"), STRANGER);
   EXPECT_TRUE(logged("Игрок Late хочет в нашу песочницу, но не может ;("));
+  EXPECT_EQ(names_told(t, STRANGER, before).size(), 8u) << "a full table";
 }
 
 TEST_F(DispatcherTest, OnlyAHostInAMatchTakesJoinsAndServerQueries) {

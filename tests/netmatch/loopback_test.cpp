@@ -1,12 +1,17 @@
-// The receive handler behind a real socket: a host on 127.0.0.2 and a bare
-// transport on 127.0.0.3 standing in for the joining machine.
+// The receive handler behind real sockets: a host on 127.0.0.2 and a bare
+// transport on 127.0.0.3 standing in for the joining machine; then two whole
+// game machines whose joins end by themselves in real time.
 #include <gtest/gtest.h>
 #include <poll.h>
 
 #include <chrono>
 
+#include "app/dispatcher.h"
+#include "net/match.h"
 #include "net/senders.h"
+#include "lan_machines.h"
 #include "netmatch_fixture.h"
+#include "two_machines.h"
 
 namespace {
 uint64_t now_ms() {
@@ -67,6 +72,96 @@ TEST_F(LoopbackTest, AJoinOverRealSocketsGetsASlotTheMapAndTheNames) {
   serve([&] { return net.client_input_age[2] == 0; });
   EXPECT_EQ(net.client_input_age[2], 0);
   net.bnet = nullptr;
+}
+
+// Two game machines with sockets of their own; every 22 ms each runs its
+// frame-timer event, and between frames its socket and resend timer.
+struct RealSocketJoinTest : ::testing::Test {
+  Machine host{"127.0.0.2"}, joiner{"127.0.0.3"};
+  MachineLink states;  // swaps each machine's state into the globals; no fake link
+  std::string base;
+  bool opened = false;
+  std::string error;
+
+  void SetUp() override {
+    base = (fs::temp_directory_path() / ("netmatch_real_" + std::to_string(::getpid()))).string() + "/";
+    fs::remove_all(base);
+    mode_frames.menu = [] {};
+    opened = true;
+    for (Machine* m : {&host, &joiner}) {
+      states.start_unlinked(*m, base, NetMatchTest::make_folder);
+      on_lan_screen();
+      m->udp->onReceive = BNET_ReceiveData;
+      opened = opened && m->udp->open(m->address, NET_PORT, &error);
+      m->udp->set_active(true);
+    }
+  }
+  void TearDown() override {
+    mode_frames = default_mode_frames();
+    for (Machine* m : {&host, &joiner}) {
+      states.run_as(*m);
+      close_replay_file();
+      net.bnet = nullptr;
+    }
+    fs::remove_all(base);
+  }
+  // Runs both machines until the joiner's join has ended; the seconds it took.
+  double serve_join() {
+    const uint64_t start = now_ms(), end = start + 10000;
+    uint64_t next_frame = start;
+    while (now_ms() < end) {
+      pollfd fds[2] = {{host.udp->fd(), POLLIN, 0}, {joiner.udp->fd(), POLLIN, 0}};
+      poll(fds, 2, 5);
+      const bool frame = now_ms() >= next_frame;
+      if (frame) next_frame += 22;
+      for (Machine* m : {&host, &joiner}) {
+        states.run_as(*m);
+        m->udp->on_readable();
+        m->udp->poll_timer(now_ms());
+        if (frame) TimerTimer();
+      }
+      states.run_as(joiner);
+      if (!join_waiting()) break;
+    }
+    return double(now_ms() - start) / 1000;
+  }
+  void join(const std::string& to, const std::string& nick) {
+    states.run_as(joiner);
+    menu.edit_fields[1] = to;
+    menu.edit_fields[3] = nick;
+    join_server();
+  }
+};
+
+TEST_F(RealSocketJoinTest, RefusedAndUnansweredJoinsComeBackWithTheirReasons) {
+  if (!opened) GTEST_SKIP() << "cannot bind the loopback test addresses: " << error;
+  states.run_as(host);
+  menu.edit_fields[3] = "Host";
+  create_server();
+
+  struct Case {
+    const char* what;
+    std::string to, nick;
+    const std::string& reason;
+    double within_s;
+  } cases[] = {
+      {"the host's name", "127.0.0.2", "Host", NAME_TAKEN, 2.5},
+      {"nobody at the address", "127.0.0.5", "Olga", NO_ANSWER, 6.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    join(c.to, c.nick);
+    const double seconds = serve_join();
+    EXPECT_LT(seconds, c.within_s);
+    states.run_as(joiner);
+    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(menu.menu_notice, c.reason);
+  }
+  join("127.0.0.2", "Olga");
+  EXPECT_LT(serve_join(), 1.0);
+  states.run_as(joiner);
+  EXPECT_TRUE(net.net_started) << "seated under a name of its own";
+  EXPECT_EQ(world.local_player, 2);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The LAN screen while a join waits for its host, driven as a player drives
+// it: only Cancel (or Esc) is offered, and a join left to itself ends with
+// its reason on the screen.
+#include <algorithm>
+
+#include "app/dispatcher.h"
+#include "menu/menu_fixture.h"
+#include "net/match.h"
+#include "net/messages.h"
+#include "net/net_fixture.h"
+#include "net/state.h"
+
+namespace {
+class LanJoinScreenTest : public MenuTest {
+ protected:
+  RecordingTransport link;
+
+  void SetUp() override {
+    MenuTest::SetUp();
+    net.bnet = link.udp.get();
+    menu.menu_screen = "multi";
+    net.lan_server_count = 1;
+    net.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
+  }
+  void TearDown() override {
+    net.bnet = nullptr;
+    MenuTest::TearDown();
+  }
+  void join_alpha() {
+    click_button(30, 188 + 20);
+    ASSERT_TRUE(join_waiting());
+    ASSERT_EQ(link.udp->queue_length(), 1) << "the join request, waiting for its acknowledgement";
+  }
+  size_t sent(uint8_t type) const {
+    return static_cast<size_t>(std::count_if(link.out.begin(), link.out.end(), [&](const Datagram& d) {
+      NetMessage m;
+      Bytes p = payload_of(d.data);
+      return decode_message(p.data(), p.size(), m) && m.type == type;
+    }));
+  }
+};
+}  // namespace
+
+TEST_F(LanJoinScreenTest, AWaitingJoinOffersOnlyCancel) {
+  join_alpha();
+  link.out.clear();
+  click_button(500, 240);  // where "Refresh" is
+  click_button(500, 200);  // where "Create server" is
+  click_button(30, 188 + 20);  // where the server was listed
+  EXPECT_TRUE(join_waiting());
+  EXPECT_EQ(sent(msg_server_query), 0u);
+  EXPECT_EQ(sent(msg_join_request), 0u);
+  EXPECT_EQ(world.local_player, 2);
+
+  click_button(550, 450);  // "Cancel"
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(menu.menu_screen, "multi") << "back on the LAN screen, not the main one";
+  EXPECT_EQ(link.udp->queue_length(), 0) << "the join request is not resent";
+  EXPECT_EQ(menu.menu_notice, "");
+}
+
+TEST_F(LanJoinScreenTest, EscInTheFrameTimerCallsItOff) {
+  join_alpha();
+  TimerTimer();
+  FormKeyDown(VK_ESCAPE, 0);
+  TimerTimer();
+  FormKeyUp(VK_ESCAPE);
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(menu.menu_screen, "multi");
+  EXPECT_EQ(link.udp->queue_length(), 0);
+}
+
+TEST_F(LanJoinScreenTest, AJoinLeftToItselfEndsWithItsReasonShown) {
+  join_alpha();
+  for (int i = 0; i < 300 && join_waiting(); ++i) TimerTimer();
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(menu.menu_notice, "No answer");
+  const auto shown = region(10, 462, 200, 482);
+  menu.menu_notice.clear();
+  EXPECT_NE(region(10, 462, 200, 482), shown) << "the reason is drawn on the screen";
+}

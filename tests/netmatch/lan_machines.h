@@ -1,0 +1,26 @@
+#pragma once
+// What the joins tests share: a machine fresh on the LAN screen with the
+// arena chosen, and the reasons a join ends with.
+#include <string>
+
+#include "app/state.h"
+#include "menu/state.h"
+#include "net/state.h"
+#include "netmatch_fixture.h"
+
+inline const std::string NAME_TAKEN = "Name taken: change it under Game setup";
+inline const std::string SERVER_FULL = "Server full";
+inline const std::string NO_ANSWER = "No answer";
+
+// Frames of about five seconds: how long a join may wait for its host.
+constexpr int JOIN_LIMIT_FRAMES = 5000 / 22;
+
+inline void on_lan_screen() {
+  net.snapshot_age = -1;
+  for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
+  net.slot_active[1] = true;
+  app.game_mode = MODE_MENU;
+  menu.menu_screen = "multi";
+  menu.map_file_name = NetMatchTest::MAP;
+  menu.map_name = "Arena";
+}
