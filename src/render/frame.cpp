@@ -182,10 +182,10 @@ void play_effect_list(const Variation& v) {
   const bool every = v.two_players || (v.every_effect_on_host && l == 1);
   const int n = std::min<int>(list.count, EFFECT_LIST_SIZE);
   for (int i = 1; i <= n; ++i) {
-    const int kind = list.kind[i];
-    // Explosions change the world (splash damage): they are made wherever they are.
-    if (every || effect_changes_world(kind) || is_on_screen(list.x[i], list.y[i]))
-      play_effect_entry(kind, list.x[i], list.y[i], list.param[i]);
+    // Kept as given: elsewhere an explosion off this screen makes no record,
+    // so it neither splashes nor throws anyone (only its direct hit counted).
+    if (every || is_on_screen(list.x[i], list.y[i]))
+      play_effect_entry(list.kind[i], list.x[i], list.y[i], list.param[i]);
   }
   if (v.empty_effects) list.count = 0;
 }

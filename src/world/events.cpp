@@ -48,8 +48,6 @@ std::string event_sound_name(int subject, int kind) {
   return names[kind];
 }
 
-bool effect_changes_world(int kind) { return kind == FX_EXPLOSION_FLOOR || kind == FX_EXPLOSION; }
-
 void clear_event_lists() {
   for (int l = 1; l <= EVENT_LISTENERS; ++l) {
     clear_player_events(l);

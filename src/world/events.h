@@ -57,8 +57,5 @@ void clear_player_events(int listener);
 void queue_client_effect(int kind, int param, double x, double y);
 // The sample a sound event plays for its subject ("" for none).
 std::string event_sound_name(int subject, int kind);
-// Effects that change the world (explosions) and must be played for every
-// entry of the list, whether its point is on screen or not.
-bool effect_changes_world(int kind);
 // Clears the sound-event flags and effect lists of every listener (a new round).
 void clear_event_lists();

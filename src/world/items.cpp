@@ -4,7 +4,6 @@
 
 #include "level/state.h"
 #include "net/duel_events.h"
-#include "net/state.h"
 #include "world/events.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -30,10 +29,6 @@ bool in_item_box(const TPlayer& pl, double x, double y, int lift) {
 }
 bool in_powerup_box(const TPlayer& pl, const TPowerUp& pu) {
   return std::fabs(pl.x - pu.x) < 10 && std::fabs(pl.y - (pu.y + 5)) < 10;
-}
-// Power-ups go only to living players of slots in use.
-bool may_take_powerup(int p) {
-  return p >= 1 && p <= MAX_ACTIVE_PLAYERS && net.slot_active[p] && world.players[p].alive;
 }
 
 // Counts an absent item's respawn down; true when it is back.
@@ -125,9 +120,10 @@ void update_god() {
     god.respawn = POWERUP_RESPAWN_DIED;
   }
   if (god.held || god.respawn != 0) return;
-  // A later player in the box overrides an earlier one; no sound.
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    if (may_take_powerup(p) && in_powerup_box(world.players[p], god)) grant_powerup(god, p);
+  // Kept as given: players 1..10, a dead body too (it loses god again on the
+  // next tick); a later player in the box overrides an earlier one; no sound.
+  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p)
+    if (in_powerup_box(world.players[p], god)) grant_powerup(god, p);
 }
 
 void update_quad(bool duel) {
@@ -138,13 +134,13 @@ void update_quad(bool duel) {
   if (quad.held || quad.respawn != 0) return;
   if (duel) {
     const int p = world.local_player;
-    if (may_take_powerup(p) && in_powerup_box(world.players[p], quad) &&
-        !duel_event_index_queued(DUEL_QUAD, 0))
+    if (valid_slot(p) && in_powerup_box(world.players[p], quad) && !duel_event_index_queued(DUEL_QUAD, 0))
       queue_duel_event(DUEL_QUAD, 0, 0, 0);
     return;
   }
+  // Kept as given: players 1..8, a dead body too (he keeps it until it runs out).
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    if (!may_take_powerup(p) || !in_powerup_box(world.players[p], quad)) continue;
+    if (!in_powerup_box(world.players[p], quad)) continue;
     mark_player_event(p, EV_QUAD_PICKUP);
     grant_powerup(quad, p);
   }

@@ -116,17 +116,17 @@ void step_bolt(int slot, const Victims& v) {
   }
 }
 
-// A rocket or grenade striking players: every player in its box takes 38,
-// but it explodes once. True when it struck anyone.
+// A rocket or grenade striking players: every player in its box takes 38
+// and makes an explosion of its own. True when it struck anyone.
 bool direct_hit(const Victims& v, int owner, double x, double y, int weapon, int duel_code, int slot) {
   bool hit = false;
   for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
     if (!may_hit(v, owner, i) || !in_blast_box(i, x, y)) continue;
     report_hit(v, duel_code, slot);
     damage_player(i, owner, 38, weapon);
+    queue_client_effect(FX_EXPLOSION, owner, x, y);
     hit = true;
   }
-  if (hit) queue_client_effect(FX_EXPLOSION, owner, x, y);
   return hit;
 }
 
@@ -137,11 +137,11 @@ void step_rocket(int slot, const Victims& v) {
   for (int k = 0; k < substeps && r.active; ++k) {
     r.x += r.dx * 7 / 2;
     r.y += r.dy * 7 / 2;
-    const bool exploded = direct_hit(v, r.owner, r.x, r.y, W_ROCKETS, DUEL_ROCKET_HIT, slot);
-    if (exploded) r.active = false;
+    if (direct_hit(v, r.owner, r.x, r.y, W_ROCKETS, DUEL_ROCKET_HIT, slot)) r.active = false;
+    // The wall test runs in the same sub-step: a rocket that struck a player
+    // in a wall explodes there once more.
     if (cell_is_solid(cell_at(r.x, r.y))) {
       r.active = false;
-      if (exploded) continue;
       const bool on_floor = r.dy > 0 && !cell_is_solid(cell_at(r.x, r.y - 5));
       queue_client_effect(on_floor ? FX_EXPLOSION_FLOOR : FX_EXPLOSION, r.owner, r.x, r.y);
     }
@@ -196,10 +196,11 @@ void step_grenade(int slot, const Victims& v) {
   }
   if (g.dy < 5) g.dy += 0.25;
   g.angle = angle256(g.angle + round_half_even(g.dx * 5));
-  // Contact while it flies fast; it still finishes this tick's flight.
-  const bool exploded = (std::fabs(g.dx) > 2.5 || std::fabs(g.dy) > 2.5) &&
-                        direct_hit(v, g.owner, g.x, g.y, W_GRENADES, DUEL_GRENADE_HIT, slot);
-  if (exploded) g.active = false;
+  // Contact while it flies fast; it still finishes this tick's flight, and
+  // its timer running out in this tick explodes it a second time.
+  if ((std::fabs(g.dx) > 2.5 || std::fabs(g.dy) > 2.5) &&
+      direct_hit(v, g.owner, g.x, g.y, W_GRENADES, DUEL_GRENADE_HIT, slot))
+    g.active = false;
   const double old_dx = g.dx, old_dy = g.dy;
   grenade_substeps(g);
   if (g.dx != old_dx || g.dy != old_dy) {
@@ -213,8 +214,7 @@ void step_grenade(int slot, const Victims& v) {
   }
   if (g.timer >= 0) {
     --g.timer;
-    // A grenade that already exploded on a player does not explode again.
-    if (g.timer == 0 && !exploded) {
+    if (g.timer == 0) {
       g.active = false;
       grenade_blast(g, v);
     }
@@ -278,15 +278,12 @@ void step_blaster_shot(int slot, const Victims& v) {
     }
     s.fresh = false;
   }
-  // A shot that stopped in a wall stays there: it does not fly on to hit
-  // someone behind the wall.
-  if (s.active) {
-    s.x += 5 * s.dx;
-    s.y += 5 * s.dy;
-    if (cell_at(s.x, s.y) != 0) {
-      queue_client_effect(FX_BLASTER_WALL, 0, s.x, s.y);
-      s.active = false;
-    }
+  // Kept as given: the move runs also for a shot its first sub-steps ended.
+  s.x += 5 * s.dx;
+  s.y += 5 * s.dy;
+  if (cell_at(s.x, s.y) != 0) {
+    queue_client_effect(FX_BLASTER_WALL, 0, s.x, s.y);
+    s.active = false;
   }
   for (int i = 1; i <= MAX_PLAYER_SLOTS; ++i) {
     if (!may_hit(v, s.owner, i) || !in_player_box(i, s.x, s.y)) continue;

@@ -55,9 +55,4 @@ TEST_F(EventTest, SoundNamesFollowTheSubjectsWeapon) {
   EXPECT_EQ(event_sound_name(3, 0), "");
 }
 
-TEST_F(EventTest, ExplosionEffectsArePlayedOnAndOffScreen) {
-  for (int kind = 0; kind < 30; ++kind)
-    EXPECT_EQ(effect_changes_world(kind), kind == FX_EXPLOSION || kind == FX_EXPLOSION_FLOOR);
-}
-
 }  // namespace

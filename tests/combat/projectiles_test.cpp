@@ -66,17 +66,6 @@ TEST_F(ProjectileTest, BoltHitsEveryPlayerInItsBox) {
   EXPECT_EQ(c.health, 82);
 }
 
-TEST_F(ProjectileTest, BlasterShotStoppedInAWallHitsNobodyBehindIt) {
-  level.map_cells.set(11, 18, CELL_WALL);
-  TPlayer& behind = put(2, 121, 201);
-  const TBlasterShot& s = world.blaster_shots[launch_blaster_shot(1, 0)];
-  ticks(1);
-  EXPECT_FALSE(s.active);
-  EXPECT_DOUBLE_EQ(s.x, 112);  // where it met the wall
-  EXPECT_EQ(behind.health, 100);
-  EXPECT_EQ(count_effects(FX_BLASTER_WALL), 1);
-}
-
 TEST_F(ProjectileTest, BlasterShotEndingInAWallStillHitsAPlayerAtThatPoint) {
   level.map_cells.set(12, 18, CELL_WALL);
   TPlayer& v = put(2, 125, 201);
@@ -88,22 +77,70 @@ TEST_F(ProjectileTest, BlasterShotEndingInAWallStillHitsAPlayerAtThatPoint) {
   EXPECT_TRUE(world.player_event_flags[1][2][EV_PAIN]);
 }
 
-TEST_F(ProjectileTest, RocketFliesAndExplodesOnceWhateverItHits) {
+TEST_F(ProjectileTest, RocketFliesTwentyEightPixelsThenSeven) {
   const TRocket& r = world.rockets[launch_rocket(1, 0)];
   ticks(1);
   EXPECT_DOUBLE_EQ(r.x, 128);
   ticks(1);
   EXPECT_DOUBLE_EQ(r.x, 135);
+}
 
-  // Two players in its box: both take the hit, one explosion.
-  TPlayer& a = put(2, 160, 201);
-  TPlayer& b = put(3, 161, 201);
-  ticks(5);
-  EXPECT_FALSE(r.active);
-  EXPECT_EQ(a.health, 62);
-  EXPECT_EQ(b.health, 62);
-  EXPECT_EQ(explosions_queued(), 1);
-  EXPECT_EQ(effects().param[1], 1);
+// Hits of one tick that strike more than one thing, with the health left and
+// the explosions queued as the rules give them. Player 1 fires from (100, 184)
+// to the right.
+TEST_F(ProjectileTest, OneProjectileStrikingSeveralThingsInOneTick) {
+  struct Case {
+    const char* what;
+    void (*setup)();
+    int victim_health[2];  // players 2 and 3 (100: untouched)
+    int explosions;
+    int blaster_wall_effects;
+  } cases[] = {
+      {"rocket with two players in its box: both hit, two explosions",
+       [] {
+         put(2, 160, 201);
+         put(3, 161, 201);
+         launch_rocket(1, 0);
+       },
+       {62, 62}, 2, 0},
+      {"rocket striking a player and a wall in one sub-step: one explosion each",
+       [] {
+         level.map_cells.set(14, 18, CELL_WALL);
+         put(2, 148, 201);
+         launch_rocket(1, 0);
+       },
+       {62, 100}, 2, 0},
+      {"grenade on contact in the tick its timer runs out: 38, then the blast",
+       [] {
+         put(2, 300, 201);
+         grenade(294, 195, 6, 0, 1);  // the blast point is (300, 195.25): d2 = 33
+       },
+       {100 - 38 - (400 - 33) / 4, 100}, 2, 0},
+      {"bolt with two players in its box: both hit",
+       [] {
+         put(2, 136, 201);
+         put(3, 137, 201);
+         launch_bolt(1, 0, true);
+       },
+       {82, 82}, 0, 0},
+      {"blaster shot ended by its first sub-steps still makes its 5 px move",
+       [] {
+         level.map_cells.set(11, 18, CELL_WALL);  // met at x 112, then on to 117
+         put(2, 121, 201);
+         launch_blaster_shot(1, 0);
+       },
+       {80, 100}, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    put(3, 500, 101);  // out of every path unless a case puts him in one
+    c.setup();
+    ticks(6);
+    EXPECT_EQ(world.players[2].health, c.victim_health[0]) << c.what;
+    EXPECT_EQ(world.players[3].health, c.victim_health[1]) << c.what;
+    EXPECT_EQ(explosions_queued(), c.explosions) << c.what;
+    EXPECT_EQ(count_effects(FX_BLASTER_WALL), c.blaster_wall_effects) << c.what;
+  }
 }
 
 TEST_F(ProjectileTest, RocketOnAFloorExplodesAsAFloorExplosion) {
@@ -167,16 +204,15 @@ TEST_F(ProjectileTest, GrenadeBlastHurtsEveryoneWithinTwentyPixelsItsThrowerToo)
   }
 }
 
-TEST_F(ProjectileTest, FastGrenadeHitsOnContactAndExplodesOnce) {
+TEST_F(ProjectileTest, FastGrenadeHitsOnContactSlowOneDoesNot) {
   TPlayer& v = put(2, 300, 201);
-  grenade(300, 190, 6, 0, 1);  // its timer also runs out in this tick
+  grenade(300, 190, 6, 0, 50);
   ticks(1);
   EXPECT_EQ(v.health, 62);
   EXPECT_EQ(v.last_weapon, W_GRENADES);
   EXPECT_EQ(explosions_queued(), 1);
   EXPECT_FALSE(world.grenades[1].active);
 
-  // Slow grenades do not hurt by contact.
   SetUp();
   TPlayer& w = put(2, 300, 201);
   grenade(300, 190, 1, 0, 50);

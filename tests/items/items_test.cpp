@@ -155,13 +155,15 @@ TEST_F(Items, QuadRunsOutWarnsOnceAndComesBack) {
   EXPECT_EQ(world.quad.respawn, 3000);
 }
 
-TEST_F(Items, PowerUpsGoOnlyToLivingPlayersInActiveSlots) {
+// The power-up boxes test neither life nor slot: god goes to players 1..10,
+// the quad to players 1..8, a dead body included.
+TEST_F(Items, PowerUpsGoToAnyBodyInTheBox) {
   struct Case {
     int slot;
-    bool alive, active, takes;
+    bool alive, active, god, quad;
   } cases[] = {
-      {1, true, true, true}, {1, false, true, false}, {3, true, false, false}, {9, true, true, false},
-      {10, true, true, false},
+      {1, true, true, true, true},  {1, false, true, true, true}, {3, true, false, true, true},
+      {9, true, true, true, false}, {10, false, true, true, false},
   };
   for (const Case& c : cases) {
     for (TPowerUp* pu : {&world.god, &world.quad}) {
@@ -171,14 +173,30 @@ TEST_F(Items, PowerUpsGoOnlyToLivingPlayersInActiveSlots) {
       world.players[c.slot].alive = c.alive;
       if (c.slot <= 8) net.slot_active[c.slot] = c.active;
       update_items();
-      EXPECT_EQ(pu->held, c.takes) << "slot " << c.slot << (pu == &world.god ? " god" : " quad");
+      const bool god = pu == &world.god;
+      EXPECT_EQ(pu->held, god ? c.god : c.quad) << "slot " << c.slot << (god ? " god" : " quad");
+      if (pu->held) EXPECT_EQ(pu->holder, c.slot);
     }
   }
-  // God held by a player who died is free again after 3000 ticks.
-  world.god = TPowerUp{100, 101, true, true, 0, 800, 2};
+  // A dead body loses god on the next tick (back after 3000); the quad stays
+  // with it until it runs out.
+  SetUp();
+  world.god = TPowerUp{100, 101, false, true, 0, 0, 0};
+  world.quad = TPowerUp{100, 101, false, true, 0, 0, 0};
+  stand(2, 100, 96);
+  world.players[2].alive = false;
+  update_items();
+  ASSERT_TRUE(world.god.held && world.quad.held);
+  world.players[2].x = 500;  // out of the boxes
   update_items();
   EXPECT_FALSE(world.god.held);
   EXPECT_EQ(world.god.respawn, 3000);
+  for (int t = 0; t < 999; ++t) update_items();  // 1000 ticks held
+  EXPECT_TRUE(world.quad.held);
+  EXPECT_EQ(world.quad.holder, 2);
+  update_items();
+  EXPECT_FALSE(world.quad.held);
+  EXPECT_EQ(world.quad.respawn, 4000);
 }
 
 TEST_F(Items, DroppedWeaponFallsLandsAndIsTaken) {

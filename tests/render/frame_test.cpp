@@ -212,21 +212,17 @@ TEST_F(FrameTest, ExplosionPicturesInSequence) {
 
 namespace {
 
-TEST_F(FrameTest, EffectListOnScreenAndExplosionsEverywhere) {
+TEST_F(FrameTest, EffectListOnScreenOnlyButTwoPlayersPlayEverything) {
   map_surface.resize(2000, 1000);
   net.slot_active[1] = true;
-  // One spark burst on screen, one off screen, one explosion off screen.
+  // One spark burst on screen, one off screen.
   queue_client_effect(1, 0, 400, 300);
   queue_client_effect(1, 0, 5000, 300);
-  queue_client_effect(FX_EXPLOSION, 1, 5000, 300);
   draw_frame(FrameKind::single);
   int particles = 0;
   for (int i = 1; i <= MAX_PARTICLES; ++i) particles += render.particles[i].active;
   EXPECT_EQ(particles, 3);
-  int explosions = 0;
-  for (int e = 1; e <= MAX_EXPLOSIONS; ++e) explosions += world.explosions[e].frame > 0;
-  EXPECT_EQ(explosions, 1);  // made (and splashed) although nobody sees it
-  EXPECT_EQ(world.effect_lists[1].count, 3);  // the single frame empties it itself
+  EXPECT_EQ(world.effect_lists[1].count, 2);  // the single frame empties it itself
 
   // Two players on one machine play every entry and empty the list.
   render = RenderState{};
@@ -235,6 +231,44 @@ TEST_F(FrameTest, EffectListOnScreenAndExplosionsEverywhere) {
   for (int i = 1; i <= MAX_PARTICLES; ++i) particles += render.particles[i].active;
   EXPECT_GE(particles, 6);
   EXPECT_EQ(world.effect_lists[1].count, 0);
+}
+
+// An explosion off this machine's screen, right at this machine's player
+// (who stands outside the map, where the camera does not follow): only the
+// machine of slot 1 in the network match, the duel and the two-player modes
+// makes the record, and only a record splashes (in the next drawn frame).
+TEST_F(FrameTest, OffScreenExplosionByFrameKind) {
+  struct Case {
+    FrameKind kind;
+    int local;
+    int records, health;
+  } cases[] = {
+      {FrameKind::single, 1, 0, 100},     {FrameKind::sheep, 1, 0, 100},
+      {FrameKind::net_match, 1, 1, 25},   {FrameKind::net_match, 2, 0, 100},
+      {FrameKind::duel, 1, 1, 25},        {FrameKind::duel, 2, 0, 100},
+      {FrameKind::two_shared, 1, 1, 25},  {FrameKind::two_split, 1, 1, 25},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    map_surface.resize(2000, 1000);
+    for (int p = 1; p <= 2; ++p) {
+      net.slot_active[p] = true;
+      world.players[p] = world.players[1];
+    }
+    world.local_player = world.view_player = c.local;
+    TPlayer& me = world.players[c.local];
+    me.x = 5000;
+    me.y = 315;  // his point 15 px above the feet is the explosion point: 50 - 0
+    queue_client_effect(FX_EXPLOSION, 2, 5000, 300);
+    draw_frame(c.kind);
+    int records = 0;
+    for (int e = 1; e <= MAX_EXPLOSIONS; ++e) records += world.explosions[e].frame > 0;
+    EXPECT_EQ(records, c.records) << static_cast<int>(c.kind) << " local " << c.local;
+    // The next drawn frame runs the new record's splash.
+    world.effect_lists[c.local].count = 0;
+    draw_frame(c.kind);
+    EXPECT_EQ(me.health, c.health) << static_cast<int>(c.kind) << " local " << c.local;
+  }
 }
 
 TEST_F(FrameTest, SplitScreenCamerasAndLayers) {
