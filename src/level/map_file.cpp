@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "menu/state.h"
 #include "platform/byte_reader.h"
+#include "platform/files.h"
 #include "world/state.h"
 
 namespace {
@@ -272,6 +271,12 @@ void store_map(const MapData& m, const std::string& file_name) {
   for (int i = 0; i < level.way_point_count; ++i) level.way_points[i + 1] = m.way_points[i];
 }
 
+// "map x.yvm: not found" from the reader's "<path>: not found".
+std::string file_error(const std::string& name, const std::string& path, const std::string& why) {
+  const bool has_path = why.compare(0, path.size(), path) == 0;
+  return "map " + name + (has_path ? why.substr(path.size()) : ": " + why);
+}
+
 std::string base_name(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -292,26 +297,16 @@ bool load_map_bytes(const uint8_t* data, size_t size, const std::string& file_na
   return true;
 }
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& out) {
-  out.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;  // also a folder named like a map
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  f.seekg(0, std::ios::end);
-  const std::streamoff size = f.tellg();
-  if (size < 0) return false;
-  f.seekg(0, std::ios::beg);
-  out.resize(static_cast<size_t>(size));
-  if (size > 0 && !f.read(reinterpret_cast<char*>(out.data()), size)) return false;
-  return true;
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+  return read_file_capped(path, MAX_MAP_FILE_BYTES, out, error);
 }
 
 bool load_map(const std::string& path) {
   const std::string name = base_name(path);
   std::vector<uint8_t> bytes;
-  if (name.empty() || !read_whole_file(path, bytes)) {
-    g_last_error = "map " + (name.empty() ? std::string("(no name)") : name) + ": cannot be read";
+  std::string why;
+  if (name.empty() || !read_whole_file(path, bytes, &why)) {
+    g_last_error = name.empty() ? "map (no name): cannot be read" : file_error(name, path, why);
     return false;
   }
   return load_map_bytes(bytes.data(), bytes.size(), name);
@@ -326,13 +321,29 @@ bool is_bare_file_name(const std::string& name) {
          name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
-bool open_map(const std::string& name) {
+bool read_map(const std::string& name, MapData& out, std::string& error) {
   // A bare file name inside the maps folder: peers and scripts name maps too.
   if (!is_bare_file_name(name)) {
-    g_last_error = "map " + name + ": not a map file name";
+    error = "map " + name + ": not a map file name";
     return false;
   }
-  if (!load_map(maps_folder(menu.menu_screen == "sheep") + name)) return false;
+  std::vector<uint8_t> bytes;
+  std::string why;
+  const std::string path = maps_folder(menu.menu_screen == "sheep") + name;
+  if (!read_whole_file(path, bytes, &why)) {
+    error = file_error(name, path, why);
+    return false;
+  }
+  if (!parse_map(bytes.data(), bytes.size(), out, why)) {
+    error = "map " + name + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+void open_map_data(const MapData& m, const std::string& name) {
+  store_map(m, name);
+  g_last_error.clear();
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
     world.players[p].team = level.team_game ? menu.player_team[p] : 0;
   // Over the whole map: a code 3 left in place would be open to movement
@@ -344,6 +355,12 @@ bool open_map(const std::string& name) {
         level.map_cells.set(cx, cy, CELL_WALL);
         level.block3_cells.set(cx, cy, 1);
       }
+}
+
+bool open_map(const std::string& name) {
+  MapData m;
+  if (!read_map(name, m, g_last_error)) return false;
+  open_map_data(m, name);
   return true;
 }
 

@@ -77,10 +77,19 @@ bool load_map(const std::string& path);
 bool load_map_bytes(const uint8_t* data, size_t size, const std::string& file_name);
 const std::string& last_map_error();
 
-// Game start: loads the bare file name `name` from the maps folder (its
-// "sheeps" subfolder while the menu screen is "sheep"), gives the players
-// their menu teams on team maps and turns wall code 3 into walls.
-// Returns false, with the level unchanged, when the map cannot be loaded.
+// Far above the largest map the format can hold (about 110 KB); a larger
+// file is refused before it is read.
+constexpr size_t MAX_MAP_FILE_BYTES = 4 << 20;
+
+// Reads and checks the map `name` (a bare file name) of the maps folder, or
+// of its "sheeps" subfolder while the menu screen is "sheep", without
+// touching the level. False with the reason, naming the file, in error.
+bool read_map(const std::string& name, MapData& out, std::string& error);
+// Puts a map that read_map accepted into the level: gives the players their
+// menu teams on team maps and turns wall code 3 into walls.
+void open_map_data(const MapData& m, const std::string& name);
+// Game start: read_map, then open_map_data. Returns false, with the level
+// unchanged and the reason in last_map_error, when the map cannot be loaded.
 bool open_map(const std::string& name);
 
 // Reads the front of a map file: returns the map name, "" when the file
@@ -92,5 +101,6 @@ std::string read_map_header(const std::string& path, MapHeader& out);
 bool is_bare_file_name(const std::string& name);
 // Folder of the maps (with a trailing "/"), under level.data_folder.
 std::string maps_folder(bool sheep);
-// Reads a whole file; false when it cannot be opened or read.
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& out);
+// Reads a whole map file of at most MAX_MAP_FILE_BYTES; false, with the
+// reason naming the file in *error, when it cannot.
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);

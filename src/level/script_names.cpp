@@ -13,7 +13,6 @@
 #include "level/state.h"
 #include "menu/state.h"
 #include "net/state.h"
-#include "platform/files.h"
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/doors.h"
@@ -86,11 +85,6 @@ int door_state(const TDoor& d) {
   if (d.direction == 1) s = 2;
   if (d.direction == -1) s = 3;
   return s;
-}
-
-// A level named by a script is a bare file inside the maps folder.
-bool level_file_exists(const std::string& name) {
-  return is_bare_file_name(name) && file_exists(maps_folder(menu.menu_screen == "sheep") + name);
 }
 
 void player_command(const ScriptName& n) {
@@ -295,11 +289,15 @@ void exec_script_command(std::string& token) {
         case 'l': {
           std::string name = read_script_token();
           if (!allowed(LOCAL, n.index)) return;
-          // One level load per step, and only of a map that is there: a map
-          // that loads itself cannot loop within a frame.
-          if (script.level_loaded || !level_file_exists(name)) return;
+          // One level load per step, so a map that loads itself cannot loop
+          // within a frame; and only of a map that loads: one that cannot
+          // leaves this level and its script running, with the reason shown.
+          if (script.level_loaded) return;
+          MapData map;
+          if (!check_start_map(name, map)) return;
           script.level_loaded = true;
-          if (start_local_game(name)) prepare_level();
+          start_local_game(map, name);
+          prepare_level();
           token = ")";
           return;
         }

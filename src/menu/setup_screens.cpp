@@ -10,7 +10,6 @@
 #include "menu/widgets.h"
 #include "modes/commands.h"
 #include "modes/state.h"
-#include "platform/files.h"
 #include "platform/text.h"
 #include "render/draw.h"
 #include "render/picture_manifest.h"
@@ -49,22 +48,13 @@ void open_change_map(const char* from) {
   menu.menu_screen = "change_map";
 }
 
-// A start needs a map the maps folder holds; a name from the settings file
-// is used only as a bare file name there.
-bool map_can_start(const std::string& file, bool sheep) {
-  if (is_bare_file_name(file) && file_exists(maps_folder(sheep) + file)) return true;
-  menu_notice("Map " + file + " not found");
-  return false;
-}
-
+// A start that cannot happen leaves the screen as it is, with the reason on show.
 void start_game(bool two_players) {
-  if (!map_can_start(menu.map_file_name, false)) return;
+  if (!begin_single(menu.map_file_name, two_players ? MODE_TWO_PLAYERS : MODE_SINGLE)) return;
   world.sheep_mode = false;
-  app.game_mode = two_players ? MODE_TWO_PLAYERS : MODE_SINGLE;
-  if (two_players) world.players[2].name = menu.edit_fields[9];
-  game_command("begin single", menu.map_file_name);
-  // The start runs the single game's own steps and leaves mode 5.
-  if (two_players && app.game_mode == MODE_SINGLE) app.game_mode = MODE_TWO_PLAYERS;
+  if (!two_players) return;
+  world.players[2].name = menu.edit_fields[9];
+  app.game_mode = MODE_TWO_PLAYERS;  // the start leaves mode 5
 }
 
 // 5 entries of a list per page, "Prev" and "Next" buttons at prev_x / next_x.
@@ -203,10 +193,12 @@ void change_map_screen() {
 void replays_screen() {
   draw_text(300, 95, 2, "Replays");
   if (!menu.replay_selected.empty() && menu_text_button("GO!!!", 460, 450, 0)) {
-    world.sheep_mode = false;
+    // A refused replay says why itself and leaves the screen as it was.
     game_command("load replay go", menu.replay_selected);
-    menu.menu_return = "replays";
-    if (app.game_mode != MODE_SINGLE) menu_notice(w1251("Нет нужной карты..."));
+    if (game.replay_playing) {
+      world.sheep_mode = false;
+      menu.menu_return = "replays";
+    }
   }
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
   draw_text(15, 180, 1, "Replay - ");
@@ -221,14 +213,13 @@ void replays_screen() {
 void sheep_screen() {
   draw_picture(Target::screen, BANNER_PICTURE_NAME, 2, 170, 5);
   menu.numofbots = 0;
+  // Started in the menu's mode: no settings write, no replay recording.
   if (!menu.sheep_map_name.empty() && menu_text_button("GO!!!", 460, 450, 0) &&
-      map_can_start(menu.sheep_map_file, true)) {
+      begin_single(menu.sheep_map_file, MODE_MENU)) {
     game.bonus_pending = false;
     world.sheep_mode = true;
     for (int u = 1; u <= 10; ++u) world.upgrade_levels[u] = 0;
-    // Started in the menu's mode: no settings write, no replay recording.
-    game_command("begin single", menu.sheep_map_file);
-    if (app.game_mode == MODE_SINGLE) app.game_mode = MODE_SHEEP;
+    app.game_mode = MODE_SHEEP;
     return;
   }
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";

@@ -13,6 +13,7 @@
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/state.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "render/messages.h"
 #include "render/state.h"
@@ -26,7 +27,14 @@ bool replay_is_recording() { return game.replay_recording; }
 
 void set_num_bots(int n) { game.num_bots = std::clamp(n, 0, MAX_PLAYER_SLOTS - 1); }
 
-bool start_local_game(const std::string& map_file) {
+bool check_start_map(const std::string& map_file, MapData& out) {
+  std::string error;
+  if (read_map(map_file, out, error)) return true;
+  report_error(error);
+  return false;
+}
+
+void start_local_game(const MapData& map, const std::string& map_file) {
   clear_bonuses();
   world.jango_timer = 0;
   world.undead_timer = 0;
@@ -39,25 +47,38 @@ bool start_local_game(const std::string& map_file) {
   net.simulate_all = false;
   net.duel_active = false;
   game.match_running = true;
-  if (open_map(map_file)) return true;
-  add_message(last_map_error());
-  return false;
+  open_map_data(map, map_file);
 }
 
-namespace {
+bool start_local_game(const std::string& map_file) {
+  MapData map;
+  if (!check_start_map(map_file, map)) return false;
+  start_local_game(map, map_file);
+  return true;
+}
 
-void begin_single(const std::string& map_file) {
+bool begin_single(const std::string& map_file, int mode) {
+  // Everything that can fail is checked before anything changes: a map that
+  // cannot be used leaves the menu, the mode and the level as they were.
+  MapData map;
+  if (!check_start_map(map_file, map)) return false;
+  begin_single_on(map, map_file, mode);
+  return true;
+}
+
+void begin_single_on(const MapData& map, const std::string& map_file, int mode) {
+  app.game_mode = mode;
   app.menu_active = false;
   game.num_bots = menu.numofbots;
-  if (app.game_mode == MODE_TWO_PLAYERS) game.num_bots = std::min(game.num_bots, 6);
+  if (mode == MODE_TWO_PLAYERS) game.num_bots = std::min(game.num_bots, 6);
   net.simulate_all = false;
   net.duel_active = false;
-  // A map that cannot be opened starts nothing: the menu stays.
-  if (!start_local_game(map_file)) return;
+  start_local_game(map, map_file);
   clear_messages();  // nothing of the last game carries over
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) net.slot_active[p] = false;
-  int mode = app.game_mode;
-  if (mode == MODE_SINGLE || mode == MODE_NET_MATCH || mode == MODE_TWO_PLAYERS) {
+  const bool records = mode == MODE_SINGLE || mode == MODE_NET_MATCH || mode == MODE_TWO_PLAYERS;
+  if (records) {
+    // A settings file that cannot be written is shown and the game goes on.
     save_game_choice_settings();
     int first_bot = 2;
     if (mode == MODE_TWO_PLAYERS) {
@@ -68,13 +89,16 @@ void begin_single(const std::string& map_file) {
     net.slot_active[1] = true;
     for (int p = first_bot; p < first_bot + menu.numofbots && p <= MAX_ACTIVE_PLAYERS; ++p)
       net.slot_active[p] = true;
-    game_command("save replay go", "");
   } else if (mode == MODE_SHEEP) {
     net.slot_active[1] = true;
   }
   prepare_level();
+  // Recorded once the level stands, so a recording always belongs to a game.
+  if (records) game_command("save replay go", "");
   app.game_mode = MODE_SINGLE;
 }
+
+namespace {
 
 void save_replay_go(const std::string& name) {
   game.replay_playing = false;
@@ -84,10 +108,13 @@ void save_replay_go(const std::string& name) {
   h.checksum = map_file_checksum(level.loaded_map_file).value_or(0);
   h.map_file = level.loaded_map_file;
   for (std::string& n : game.replay_names) n.clear();
-  if (!open_replay_for_writing(replay_path(name), h)) {
+  std::string error;
+  if (!open_replay_for_writing(replay_path(name), h, &error)) {
+    // The game goes on unrecorded; an older recording of that name is kept.
     game.replay_recording = false;
     game.replay_error = "cannot write replay " + name;
     add_message(w1251("Не удалось записать реплей..."));
+    report_error("Replay not recorded: " + error);
   }
 }
 
@@ -97,33 +124,45 @@ void stop_replay() {
   close_replay_file();
 }
 
+// Shows why a replay does not start, in the log and over the menu.
+void refuse_replay(const std::string& log_line, const std::string& why) {
+  game.replay_error = why;
+  if (!log_line.empty()) add_message(log_line);
+  report_error(why);
+}
+
 void load_replay_go(const std::string& name) {
-  net.simulate_all = false;
-  net.duel_active = false;
-  game.replay_playing = true;
-  game.replay_recording = false;
+  // The file, its header and its map are all checked before anything
+  // changes: a refused replay leaves a recording or playback running.
   ReplayHeader h;
   std::string error;
-  bool ok = open_replay_for_reading(replay_path(name), h, &error);
-  if (ok) {
-    auto sum = map_file_checksum(h.map_file);
-    ok = sum && *sum == h.checksum;
-  }
-  if (!ok) {
-    close_replay_file();
-    game.replay_error = error;
-    add_message(w1251("Нет нужной карты..."));
-    game.replay_playing = false;
+  const std::string shown = name.empty() ? "last.yvr" : name;
+  std::FILE* f = open_replay(replay_path(name), h, &error);
+  if (!f) {
+    const bool missing = error.rfind("cannot open", 0) == 0;
+    refuse_replay(missing ? "" : w1251("Реплей повреждён..."),
+                  "Replay " + shown + (missing ? " cannot be opened" : " is damaged: " + error));
     return;
   }
+  auto sum = map_file_checksum(h.map_file);
+  MapData map;
+  std::string map_error;
+  if (!sum || *sum != h.checksum || !read_map(h.map_file, map, map_error)) {
+    std::fclose(f);
+    refuse_replay(w1251("Нет нужной карты..."),
+                  "Replay " + shown + ": " +
+                      (map_error.empty() ? "the map " + h.map_file + " is missing or differs" : map_error));
+    return;
+  }
+  stop_replay();
+  net.simulate_all = false;
+  net.duel_active = false;
+  game.replay_file = f;
+  game.replay_playing = true;
   game.replay_player = h.player;
-  // In the menu's mode "begin single" starts the game without recording and
-  // leaves the open file alone.
-  game_command("begin single", h.map_file);
-  if (!game.replay_playing || app.game_mode != MODE_SINGLE) {
-    if (game.replay_playing) stop_replay();
-    return;
-  }
+  game.replay_error.clear();
+  // In the menu's mode the start neither records nor writes settings.
+  begin_single_on(map, h.map_file, MODE_MENU);
   world.local_player = h.last_player;
   add_message(w1251("Реплей начался..."));
 }
@@ -133,7 +172,7 @@ void load_replay_go(const std::string& name) {
 void game_command(const std::string& command, const std::string& argument) {
   // Each test on its own: a command may run another, and the outer text is
   // still the one compared.
-  if (command == "begin single") begin_single(argument);
+  if (command == "begin single") begin_single(argument, app.game_mode);
   if (command == "save replay go") save_replay_go(argument);
   if (command == "save replay stop") stop_replay();
   if (command == "load replay go") load_replay_go(argument);

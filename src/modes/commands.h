@@ -6,13 +6,34 @@
 //   "save replay stop"          close the recording or playback
 //   "load replay go" <name>     play replays/<name> when its map matches
 //   "load replay stop"          end playback; the frame then ends the match
+//
+// Every start is all or nothing: what can fail (the map there and accepted,
+// a replay's header and map) is checked before anything changes, and a
+// start that cannot happen changes nothing and shows why. A settings file or
+// a recording that cannot be written is shown, and the game goes on.
 #include <string>
+
+#include "level/map_file.h"
 
 void game_command(const std::string& command, const std::string& argument);
 
-// The common start of a local game on a map of the maps folder. False, with
-// a message, when the map cannot be opened.
+// Reads and checks a map for a start, changing nothing; false, with the
+// reason shown, when it cannot be used.
+bool check_start_map(const std::string& map_file, MapData& out);
+
+// The common start of a local game on a checked map.
+void start_local_game(const MapData& map, const std::string& map_file);
+// The same after check_start_map; false, with nothing changed, when the map
+// cannot be used.
 bool start_local_game(const std::string& map_file);
+
+// "begin single" as game mode `mode` runs it: the mode becomes `mode` only
+// once the map is known to be good, and 5 when the game has started (the
+// two-player and sheep starts set their own afterwards). False, with
+// nothing changed and the reason shown, when the map cannot be used.
+bool begin_single(const std::string& map_file, int mode);
+// The same on a map already checked.
+void begin_single_on(const MapData& map, const std::string& map_file, int mode);
 
 bool replay_is_playing();
 bool replay_is_recording();

@@ -7,6 +7,7 @@
 #include "modes/state.h"
 #include "net/state.h"
 #include "platform/byte_reader.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "render/messages.h"
 #include "world/state.h"
@@ -56,12 +57,11 @@ void write_bytes(const std::string& bytes) {
 // One byte of the file, or -1 at its end.
 int read_byte() { return std::fgetc(game.replay_file); }
 
-bool read_text(std::string& out) {
-  int n = read_byte();
+bool read_text(std::FILE* f, std::string& out) {
+  int n = std::fgetc(f);
   if (n < 0) return false;
   out.resize(static_cast<size_t>(n));
-  return n == 0 || std::fread(out.data(), 1, static_cast<size_t>(n), game.replay_file) ==
-                       static_cast<size_t>(n);
+  return n == 0 || std::fread(out.data(), 1, static_cast<size_t>(n), f) == static_cast<size_t>(n);
 }
 
 }  // namespace
@@ -102,27 +102,32 @@ void close_replay_file() {
   game.replay_file = nullptr;
 }
 
-bool open_replay_for_writing(const std::string& path, const ReplayHeader& h) {
+bool open_replay_for_writing(const std::string& path, const ReplayHeader& h, std::string* error) {
   close_replay_file();
-  if (path.empty()) return false;
-  game.replay_file = std::fopen(path.c_str(), "wb");
-  if (!game.replay_file) return false;
-  write_bytes(encode_replay_header(h));
+  if (path.empty()) {
+    if (error) *error = "not a plain file name";
+    return false;
+  }
+  // The header takes the old file's place whole or not at all; the frames
+  // are then appended to it.
+  if (!write_file_atomic(path, encode_replay_header(h), error)) return false;
+  game.replay_file = std::fopen(path.c_str(), "ab");
+  if (!game.replay_file && error) *error = path + ": cannot be opened for writing";
   return game.replay_file != nullptr;
 }
 
-bool open_replay_for_reading(const std::string& path, ReplayHeader& out, std::string* error) {
-  close_replay_file();
-  if (path.empty() || !(game.replay_file = std::fopen(path.c_str(), "rb"))) {
+std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error) {
+  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) {
     if (error) *error = "cannot open " + path;
-    return false;
+    return nullptr;
   }
   // The header is at most 1 + 256 + 256 + 1 bytes; read it field by field.
   std::string bytes;
-  int p = read_byte();
+  int p = std::fgetc(f);
   std::string checksum, map;
-  bool ok = p >= 0 && read_text(checksum) && read_text(map);
-  int last = ok ? read_byte() : -1;
+  bool ok = p >= 0 && read_text(f, checksum) && read_text(f, map);
+  int last = ok ? std::fgetc(f) : -1;
   if (ok && last >= 0) {
     bytes += static_cast<char>(p);
     put_text(bytes, checksum);
@@ -130,9 +135,17 @@ bool open_replay_for_reading(const std::string& path, ReplayHeader& out, std::st
     bytes += static_cast<char>(last);
   }
   if (!parse_replay_header(bytes, out, error)) {
-    close_replay_file();
-    return false;
+    std::fclose(f);
+    return nullptr;
   }
+  return f;
+}
+
+bool open_replay_for_reading(const std::string& path, ReplayHeader& out, std::string* error) {
+  std::FILE* f = open_replay(path, out, error);
+  if (!f) return false;
+  close_replay_file();
+  game.replay_file = f;
   return true;
 }
 
@@ -162,7 +175,7 @@ void write_replay_frame(const std::string& frame) {
 bool read_replay_name_record() {
   int p = read_byte();
   std::string name;
-  if (p < 0 || !read_text(name)) return false;
+  if (p < 0 || !read_text(game.replay_file, name)) return false;
   // A foreign player number is read whole and ignored, to stay in step.
   if (player_number_ok(p)) world.players[p].name = name;
   return true;

@@ -13,6 +13,7 @@
 // The writer never makes a frame of 255 bytes (snapshots stop at 254), so a
 // length byte is never a name-record marker.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // "replays/" under the data folder.
@@ -31,10 +32,15 @@ struct ReplayHeader {
 bool parse_replay_header(const std::string& bytes, ReplayHeader& out, std::string* error);
 std::string encode_replay_header(const ReplayHeader& h);
 
-// Creates (overwrites) the file and writes the header; false when it cannot.
-bool open_replay_for_writing(const std::string& path, const ReplayHeader& h);
-// Opens the file and reads and checks its header; the file stays open at
-// the first record.
+// Creates the file with its header, taking the place of an old file of that
+// name only once the header is on disk; false, with the reason, when it
+// cannot (the old file is then as it was).
+bool open_replay_for_writing(const std::string& path, const ReplayHeader& h,
+                             std::string* error = nullptr);
+// Opens a replay and reads and checks its header, touching no game state:
+// the file, open at its first record, or null with the reason.
+std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error);
+// open_replay into the replay file of the game.
 bool open_replay_for_reading(const std::string& path, ReplayHeader& out, std::string* error);
 void close_replay_file();
 

@@ -91,17 +91,11 @@ void client_command(const NetMessage& m, const std::string& host) {
 void snapshot(const NetMessage& m, const std::string& host) {
   // Only a machine that joined takes snapshots, and only from its host.
   if (app.game_mode != MODE_NET_MATCH || !from_host(host) || !is_client_slot(m.slot)) return;
+  // The first snapshot starts the match, all of it or nothing.
+  if (!net.net_started && !start_joined_match(m.slot)) return;
   world.local_player = m.slot;
   net.received_snapshot = m.text;
   net.snapshot_age = 0;
-  if (!net.net_started) {
-    start_network_match();
-    prepare_level();
-    net.net_active = true;
-    world.players[2].alive = false;
-  }
-  // Recorded from the match's own map and slot: the replay's header names both.
-  if (!replay_is_recording()) game_command("save replay go", "");
   net.net_started = true;
 }
 

@@ -67,22 +67,25 @@ void duel_request_received(const NetMessage& request, const std::string& address
   // A duel accepted inside the box has started meanwhile.
   if (app.game_mode != MODE_MENU) answer = REFUSE;
   if (answer == ACCEPT) {
-    app.menu_active = false;
-    world.players[2].address = address;
-    world.players[1].name = menu.edit_fields[3];
-    if (skin >= 0) world.players[2].skin = skin;
-    world.players[2].name = name;
-    menu.map_file_name = map;
+    menu.map_file_name = map;  // kept even when the duel is refused below
+    // The map is checked before anything else changes: a refused duel
+    // leaves this machine as it was, with the reason on show.
+    MapData level_map;
     const auto checksum = map_file_checksum(map);
     // The user said yes: tell him why nothing starts.
     if (!checksum) menu_notice("Cant play: no map " + map);
     else if (*checksum != request.checksum) menu_notice("Cant play: map " + map + " differs");
-    if (!checksum || *checksum != request.checksum) answer = REFUSE;
+    if (!checksum || *checksum != request.checksum || !check_start_map(map, level_map)) answer = REFUSE;
     if (answer == ACCEPT) {
+      app.menu_active = false;
+      world.players[2].address = address;
+      world.players[1].name = menu.edit_fields[3];
+      if (skin >= 0) world.players[2].skin = skin;
+      world.players[2].name = name;
       menu.game_speed = request.game_speed;
       menu.frag_limit_index = index;
       world.local_player = 1;
-      start_duel();
+      start_duel(level_map);
       init_duel_state();
     }
   }
@@ -96,22 +99,25 @@ void duel_accept_received(const std::string& name_with_skin, const std::string& 
   std::string name;
   int skin = -1;
   if (!split_name(name_with_skin, name, skin)) return;
+  // Our own map, checked before anything changes; refused, we stay in the menu.
+  MapData level_map;
+  if (!check_start_map(menu.map_file_name, level_map)) return;
   app.menu_active = false;
   world.players[1].address = address;
   world.players[2].name = menu.edit_fields[3];
   if (skin >= 0) world.players[1].skin = skin;
   world.players[1].name = name;
   world.local_player = 2;
-  start_duel();
+  start_duel(level_map);
   init_duel_state();
 }
 
-void start_duel() {
+void start_duel(const MapData& map) {
   if (menu.game_speed == 0) app.frame_interval = 30;
   if (menu.game_speed == 1) app.frame_interval = 22;
   game.num_bots = 0;
   menu.numofbots = 0;
-  start_network_match();
+  start_network_match(map);
   net.net_active = false;  // the match frame's senders are not used
   net.duel_active = true;
   prepare_level();

@@ -6,6 +6,8 @@
 // init_duel_state.
 #include <string>
 
+#include "level/map_file.h"
+
 struct NetMessage;
 
 // A request from `address`: refused at once outside the menu, for a map this
@@ -16,8 +18,9 @@ void duel_request_received(const NetMessage& request, const std::string& address
 // address it went to): the duel starts here in slot 2.
 void duel_accept_received(const std::string& name_with_skin, const std::string& address);
 
-// The match reset, the level, the frame interval of the game speed and mode 2.
-void start_duel();
+// The match reset, the checked map in the level, the frame interval of the
+// game speed and mode 2.
+void start_duel(const MapData& map);
 // Empty queue, the send interval of the game speed, both slots in play, the
 // replay recording and both players' respawns.
 void init_duel_state();

@@ -217,6 +217,7 @@ void end_join(const char* reason) {
   // A seat given already is handed back.
   if (net.join_slot != 0) send_game_message(ge_leave, "", net.join_slot, 0, 0, 0, 0);
   world.players[1].address.clear();
+  world.local_player = 1;
   app.game_mode = MODE_MENU;
   app.menu_active = true;
   if (reason) menu_notice(reason);
@@ -272,7 +273,7 @@ void net_chat_repeat_step() {
   }
 }
 
-void start_network_match() {
+void start_network_match(const MapData& map) {
   clear_messages();
   app.menu_active = false;
   menu.edit_focus = 0;
@@ -289,11 +290,14 @@ void start_network_match() {
   reset_round();
   net.simulate_all = true;
   game.match_running = true;
-  open_map(menu.map_file_name);
+  open_map_data(map, menu.map_file_name);
   level.map_respawn_flag = true;
 }
 
 void create_server() {
+  // A map that cannot be opened starts nothing: the screen stays and says why.
+  MapData map;
+  if (!check_start_map(menu.map_file_name, map)) return;
   world.players[1].name = menu.edit_fields[3];
   // A new match has no clients, and this machine no host: a machine that was
   // our host in an earlier match must not get slot 1 back by its address.
@@ -306,12 +310,31 @@ void create_server() {
   world.local_player = 1;
   app.game_mode = MODE_NET_MATCH;
   net.net_started = true;
-  start_network_match();
-  // Recorded once the match's map is open: the replay's header names it.
-  game_command("save replay go", "");
+  start_network_match(map);
   net.net_active = true;
   prepare_level();
   app.menu_active = false;
+  // Recorded once the level stands, so the header names the map in play.
+  game_command("save replay go", "");
+}
+
+bool start_joined_match(int slot) {
+  MapData map;
+  if (!check_start_map(menu.map_file_name, map)) {
+    // The host's map cannot be played here: the host gets the seat back and
+    // this machine is on its screen again, as before the join.
+    net.join_slot = slot;
+    end_join(nullptr);
+    return false;
+  }
+  start_network_match(map);
+  prepare_level();
+  net.net_active = true;
+  world.players[2].alive = false;
+  // Recorded from the match's own map and slot: the replay's header names both.
+  world.local_player = slot;
+  if (!replay_is_recording()) game_command("save replay go", "");
+  return true;
 }
 
 void join_server() {

@@ -4,12 +4,19 @@
 // sends. Game mode 1.
 #include <string>
 
-// The reset every networked game runs before its map opens. When the local
-// address cannot be found the reset stops there and Esc is raised, so the
-// new game's first frame leaves it.
-void start_network_match();
-// "Create server": this machine hosts the match on map_file_name, at once.
+#include "level/map_file.h"
+
+// The reset every networked game runs, ending with the checked map
+// (map_file_name) in the level. When the local address cannot be found the
+// reset stops there and Esc is raised, so the new game's first frame leaves it.
+void start_network_match(const MapData& map);
+// "Create server": this machine hosts the match on map_file_name, at once;
+// nothing changes, and the reason is shown, when that map cannot be opened.
 void create_server();
+// A joining client's start, at the host's first snapshot, in the slot the
+// host gave: false when the host's map cannot be opened here; the host is
+// then told this machine left, and this machine is back in the menu.
+bool start_joined_match(int slot);
 // Asks the host in text field 1 for a slot, with the nick of text field 3;
 // the match starts with the host's first snapshot.
 void join_server();

@@ -3,6 +3,7 @@
 // carried out after their state is packed, the frag limit and leaving.
 #include <gtest/gtest.h>
 
+#include "modes/commands.h"
 #include "modes/duel_frame.h"
 #include "modes/state.h"
 #include "net/duel.h"
@@ -24,7 +25,9 @@ struct DuelFrameTest : NetMatchTest {
     menu.frag_limit_index = 1;
     world.local_player = 1;
     world.players[2].address = PEER;
-    start_duel();
+    MapData map;
+    ASSERT_TRUE(check_start_map(menu.map_file_name, map));
+    start_duel(map);
     init_duel_state();
     t.out.clear();
   }

@@ -84,17 +84,20 @@ TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
   click_button(460, 450);
   EXPECT_EQ(app.game_mode, MODE_MENU);
   // A map named by the settings file that the folder lacks, or a path.
-  for (const char* file : {"gone.yvm", "../arena.yvm"}) {
+  struct Case {
+    const char* file;
+    const char* notice;
+  } cases[] = {{"gone.yvm", "map gone.yvm: not found"},
+               {"../arena.yvm", "map ../arena.yvm: not a map file name"}};
+  for (const Case& c : cases) {
     menu.map_name = "Gone";
-    menu.map_file_name = file;
+    menu.map_file_name = c.file;
+    reset_errors();
     click_button(460, 450);
-    EXPECT_EQ(app.game_mode, MODE_MENU) << file;
-    EXPECT_NE(menu.menu_notice.find("not found"), std::string::npos);
+    EXPECT_EQ(app.game_mode, MODE_MENU) << c.file;
+    EXPECT_EQ(menu.menu_screen, "single");
+    EXPECT_EQ(error_notice(), c.notice);
   }
-  // The notice goes with the screen.
-  click_button(560, 450);
-  menu_run();
-  EXPECT_TRUE(menu.menu_notice.empty());
 }
 
 TEST_F(SetupTest, CancelWritesTheChoiceAndAFailedWriteStillLeaves) {
@@ -126,11 +129,13 @@ TEST_F(SetupTest, ReplaysScreenListsPagesAndPlaysBack) {
   EXPECT_EQ(menu.replay_page, 1);
   click_button(380, 150 + 15 * 1);
   EXPECT_EQ(menu.replay_selected, "r6.yvr");
-  // A replay that is no replay: refused, the menu stays with a notice.
+  // A replay that is no replay: refused as damaged, the menu stays as it was.
+  reset_errors();
   click_button(460, 450);
   EXPECT_EQ(app.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_return, "replays");
-  EXPECT_FALSE(menu.menu_notice.empty());
+  EXPECT_EQ(menu.menu_screen, "replays");
+  EXPECT_EQ(menu.menu_return, "");
+  EXPECT_EQ(error_notice(), "Replay r6.yvr is damaged: the header is cut short");
 }
 
 TEST_F(SetupTest, SheepScreenZeroesBotsAndClearsRecords) {

@@ -107,12 +107,13 @@ TEST_F(ModesTest, MalformedReplaysAreRefusedOrEndCleanly) {
     std::string file;
     bool starts;       // the header is accepted and a game starts
     int name_of_2_is;  // 0: untouched, 1: "ok"
-    bool damaged;      // ends with the damaged-replay message
+    bool damaged;      // ends with the damaged-replay message, or is refused with it
   } cases[] = {
-      {"empty file", "", false, 0, false},
-      {"header player 0", header(0, 1), false, 0, false},
-      {"header player 9", header(9, 9), false, 0, false},
-      {"header last byte 0", header(1, 0), false, 0, false},
+      {"empty file", "", false, 0, true},
+      {"header player 0", header(0, 1), false, 0, true},
+      {"header player 9", header(9, 9), false, 0, true},
+      {"header last byte 0", header(1, 0), false, 0, true},
+      {"header cut in the map name", header().substr(0, 6), false, 0, true},
       {"checksum of another map", wrong_map, false, 0, false},
       {"missing map", std::string("\x01\x01" "5" "\x07" "gone.ym" "\x01", 12), false, 0, false},
       {"empty body", header(), true, 0, false},
@@ -137,7 +138,8 @@ TEST_F(ModesTest, MalformedReplaysAreRefusedOrEndCleanly) {
     EXPECT_EQ(game.replay_playing, c.starts);
     if (!c.starts) {
       EXPECT_EQ(game.replay_file, nullptr);
-      EXPECT_EQ(render.console_lines[1], w1251("Нет нужной карты..."));
+      EXPECT_EQ(render.console_lines[1], w1251(c.damaged ? "Реплей повреждён..." : "Нет нужной карты..."));
+      EXPECT_EQ(app.game_mode, MODE_MENU);
       continue;
     }
     EXPECT_EQ(render.console_lines[1], w1251("Реплей начался..."));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "modes_fixture.h"
@@ -158,3 +160,32 @@ TEST_F(ModesTest, RespawnOnFireOnlyWhereTheMapAllows) {
 }
 
 }  // namespace
+
+// A player can always move: a missing, empty or damaged settings file, or
+// one whose keys read 0, leaves the shipped bindings in place.
+TEST_F(ModesTest, TheShippedBindingsMoveThePlayerWhateverTheSettingsFileHolds) {
+  const std::string files[] = {"", "\n", std::string("\x01\xff[[=\0==\n\x7f", 10),
+                               "[setup]\r\nm1key1=0\r\nm1key3=0\r\nm1key2=x\r\n"};
+  for (size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(i);
+    fs::remove(dir + "yvsetup.ini");
+    if (i > 0) write_file(dir + "yvsetup.ini", files[i]);
+    reset_state();
+    begin_single(0);
+    app.mouse_left = true;  // fire brings the player into play
+    single_frame_world_half();
+    app.mouse_left = false;
+    ASSERT_TRUE(world.players[1].alive);
+    double least = world.players[1].x, most = least;
+    for (int f = 0; f < 60; ++f) {
+      app.keys['D'] = f < 30;
+      app.keys['A'] = f >= 30;
+      single_frame_world_half();
+      least = std::min(least, world.players[1].x);
+      most = std::max(most, world.players[1].x);
+    }
+    app.keys['A'] = false;
+    EXPECT_GT(most - least, 20);
+    game_command("save replay stop", "");
+  }
+}
