@@ -71,6 +71,10 @@ bool file_exists(const std::string& path) {
 namespace {
 std::string why(const std::string& path, const std::string& reason) { return path + ": " + reason; }
 std::string errno_text() { return std::strerror(errno); }
+std::string open_failure() { return errno == ENOENT ? "not found" : "cannot be opened (" + errno_text() + ")"; }
+std::string too_big(uint64_t size, size_t max_bytes) {
+  return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(max_bytes) + " allowed";
+}
 
 // Closes on every way out.
 struct Fd {
@@ -83,6 +87,17 @@ struct Fd {
   Fd& operator=(const Fd&) = delete;
 };
 
+// The checks made on an open file before any of it is read.
+bool check_open_file(const std::string& path, const struct stat& st, size_t max_bytes, std::string* error) {
+  std::string reason;
+  if (S_ISDIR(st.st_mode)) reason = "is a folder, not a file";
+  else if (!S_ISREG(st.st_mode)) reason = "is not a plain file";
+  else if (static_cast<uint64_t>(st.st_size) > max_bytes) reason = too_big(st.st_size, max_bytes);
+  if (reason.empty()) return true;
+  if (error) *error = why(path, reason);
+  return false;
+}
+
 template <class Bytes>
 bool read_capped(const std::string& path, size_t max_bytes, Bytes& out, std::string* error) {
   out.clear();
@@ -92,22 +107,16 @@ bool read_capped(const std::string& path, size_t max_bytes, Bytes& out, std::str
     return false;
   };
   Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (f.fd < 0) return fail(errno == ENOENT ? "not found" : "cannot be opened (" + errno_text() + ")");
+  if (f.fd < 0) return fail(open_failure());
   struct stat st {};
   if (fstat(f.fd, &st) != 0) return fail("cannot be read (" + errno_text() + ")");
-  if (S_ISDIR(st.st_mode)) return fail("is a folder, not a file");
-  if (!S_ISREG(st.st_mode)) return fail("is not a plain file");
-  auto too_big = [&](uint64_t size) {
-    return fail("is " + std::to_string(size) + " bytes, more than the " + std::to_string(max_bytes) +
-                " allowed");
-  };
-  if (static_cast<uint64_t>(st.st_size) > max_bytes) return too_big(static_cast<uint64_t>(st.st_size));
+  if (!check_open_file(path, st, max_bytes, error)) return false;
   out.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
   // A file that grows while it is read is still held to the cap.
   for (;;) {
     if (got == out.size()) {
-      if (out.size() > max_bytes) return too_big(out.size());
+      if (out.size() > max_bytes) return fail(too_big(out.size(), max_bytes));
       out.resize(std::min(max_bytes + 1, out.size() + 4096));
     }
     ssize_t n = ::read(f.fd, reinterpret_cast<char*>(out.data()) + got, out.size() - got);
@@ -116,7 +125,7 @@ bool read_capped(const std::string& path, size_t max_bytes, Bytes& out, std::str
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got > max_bytes) return too_big(got);
+  if (got > max_bytes) return fail(too_big(got, max_bytes));
   out.resize(got);
   return true;
 }
@@ -211,6 +220,15 @@ bool read_file_capped(const std::string& path, size_t max_bytes, std::string& ou
 bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out,
                       std::string* error) {
   return read_capped(path, max_bytes, out, error);
+}
+
+bool file_within_cap(const std::string& path, size_t max_bytes, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (error) *error = why(path, open_failure());
+    return false;
+  }
+  return check_open_file(path, st, max_bytes, error);
 }
 
 bool write_file_atomic(const std::string& path, std::string_view bytes, std::string* error) {

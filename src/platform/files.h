@@ -26,6 +26,9 @@ bool file_exists(const std::string& path);
 bool read_file_capped(const std::string& path, size_t max_bytes, std::string& out, std::string* error);
 bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out,
                       std::string* error);
+// The same test for a file that another library reads whole: false, with
+// the reason, for one that is missing, no plain file or larger than max_bytes.
+bool file_within_cap(const std::string& path, size_t max_bytes, std::string* error);
 
 // Replaces the file at path with bytes: a temporary in the same folder is
 // written whole, flushed to disk and renamed over the old file. On any

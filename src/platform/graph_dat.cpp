@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/byte_reader.h"
+#include "platform/files.h"
 
 namespace {
 constexpr char kMagic[4] = {'Y', 'V', 'G', 'D'};
@@ -113,11 +114,9 @@ bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>
 
 bool read_graph_dat(const std::string& path, std::vector<GraphPicture>& pictures,
                     std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return fail(error, "cannot open " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return fail(error, "cannot read " + path);
+  std::vector<uint8_t> bytes;
   std::string why;
+  if (!read_file_capped(path, MAX_GRAPH_DAT_BYTES, bytes, &why)) return fail(error, why);
   if (!parse_graph_dat(bytes.data(), bytes.size(), pictures, &why))
     return fail(error, path + ": " + why);
   return true;

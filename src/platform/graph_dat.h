@@ -14,6 +14,7 @@
 // Refused as damaged: another magic or version, a size of 0 or above 8192, a
 // pattern larger than its picture, zlib data that does not inflate to exactly
 // width * height pixels, a file cut short or bytes after the last picture.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct GraphPicture {
 // Writes the collection; false with a message in *error on failure.
 bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& pictures,
                      std::string* error);
+// Far above the game's own collection (under 1 MB); a larger file is refused unread.
+constexpr size_t MAX_GRAPH_DAT_BYTES = 64 << 20;
+
 // Reads and validates the whole collection; a damaged file leaves `pictures`
 // untouched and returns false with a message naming what is wrong.
 bool read_graph_dat(const std::string& path, std::vector<GraphPicture>& pictures,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 void parse_words(const std::string& text, TWordGroup (&groups)[WORD_GROUPS]) {
@@ -35,15 +36,8 @@ void parse_words(const std::string& text, TWordGroup (&groups)[WORD_GROUPS]) {
 }
 
 void load_words_from(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw std::runtime_error("cannot read " + path);
-  std::string text;
-  char buf[4096];
-  size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-  bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) throw std::runtime_error("cannot read " + path);
+  std::string text, error;
+  if (!read_file_capped(path, MAX_WORDS_FILE_BYTES, text, &error)) throw std::runtime_error(error);
   parse_words(text, render.words);
 }
 

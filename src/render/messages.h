@@ -6,8 +6,11 @@
 
 #include "render/state.h"
 
+// Far above the most "words.txt" can hold (21 groups of 10 lines).
+constexpr size_t MAX_WORDS_FILE_BYTES = 1 << 20;
+
 // Reads the program folder's "words.txt"; throws std::runtime_error when it
-// cannot be read (then the templates stay as they were).
+// cannot be read or is larger than the cap (then the templates stay as they were).
 void load_words();
 // The same from a given file.
 void load_words_from(const std::string& path);

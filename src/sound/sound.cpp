@@ -9,6 +9,8 @@
 
 #include "app/startup.h"
 #include "platform/audio.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "world/numerics.h"
 #include "world/state.h"
 
@@ -55,16 +57,23 @@ void init_sound_from(const std::string& folder) {
   // Paths are built from the folder name; the current directory never changes.
   for (const std::string& file : wav_files(folder)) {
     if (sound.sound_count == MAX_SOUNDS) break;  // the table holds 100
+    const std::string path = folder + "/" + file;
+    int handle = 0;
+    if (!failed) {
+      // A file that will not load is left out and named; every other sound plays.
+      std::string error;
+      handle = file_within_cap(path, MAX_SOUND_FILE_BYTES, &error) ? audio_load_sample(path) : 0;
+      if (handle == 0) {
+        report_error("sound " + (error.empty() ? path + ": not a sound the game can play" : error) +
+                     "; left out");
+        continue;
+      }
+    }
     ++sound.sound_count;
-    sound.sound_samples[sound.sound_count] = failed ? 0 : audio_load_sample(folder + "/" + file);
+    sound.sound_samples[sound.sound_count] = handle;
     sound.sound_names[sound.sound_count] = file.substr(0, file.find('.'));
   }
-  if (failed) {
-    FormClose();
-    return;
-  }
-  for (int i = 1; i <= sound.sound_count; ++i)
-    if (sound.sound_samples[i] == 0) FormClose();
+  if (failed) FormClose();
 }
 
 void free_sound() {

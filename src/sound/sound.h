@@ -2,9 +2,12 @@
 // Named samples played once with a volume and pan for the listener
 // (`view_player`). Samples come from the "sound" folder under the current
 // directory, one per ".wav" file, named by the file name up to its first ".".
+#include <cstddef>
 #include <string>
 
 constexpr int MAX_SOUNDS = 100;
+// Far above the game's longest sample (about 120 KB); a larger file is left out unread.
+constexpr size_t MAX_SOUND_FILE_BYTES = 16 << 20;
 
 struct SoundState {
   int sound_samples[MAX_SOUNDS + 1] = {};  // backend handles, slots 1..sound_count
@@ -16,7 +19,8 @@ struct SoundState {
 extern SoundState sound;
 
 // Starts the sample player and loads every sample of "sound/". A sample that
-// does not load, or a device that will not start, runs the window's close steps.
+// does not load is left out with a notice naming it; a device that will not
+// start runs the window's close steps.
 void init_sound();
 // The same from another folder (tests).
 void init_sound_from(const std::string& folder);

@@ -118,7 +118,7 @@ TEST(GraphDat, ImageListLoadNamesTheFileAndKeepsOldPictures) {
   EXPECT_EQ(list.count(), 2);
   std::remove(path.c_str());
   EXPECT_FALSE(list.load(path, &error));
-  EXPECT_NE(error.find("cannot open"), std::string::npos);
+  EXPECT_NE(error.find(path + ": not found"), std::string::npos);
   EXPECT_THROW(load_pictures(path), std::runtime_error);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/errors.h"
 #include "sound/sound.h"
 #include "world/state.h"
 
@@ -183,12 +184,21 @@ TEST_F(SoundTest, MissingFolderAndBrokenSample) {
   play_sound("w82", 0, 0);  // nothing loaded: nothing plays, nothing fails
   EXPECT_TRUE(plays().empty());
 
-  // A sample that does not load closes sound down (the window's close steps).
-  write_file(folder_ / "good.wav", kWav);
+  // A file that is no sound is left out with a notice; the others play.
   write_file(folder_ / "bad.wav", "not a wave");
+  write_file(folder_ / "good.wav", kWav);
+  write_file(folder_ / "zgood.wav", kWav);
+  reset_errors();
   init_sound_from(folder_.string());
+  EXPECT_TRUE(sound.sound_running);
   EXPECT_EQ(sound.sound_count, 2);
-  EXPECT_EQ(audio_loaded_samples(), 0);
+  EXPECT_EQ(audio_loaded_samples(), 2);
+  EXPECT_NE(error_notice().find("bad.wav"), std::string::npos) << error_notice();
+  audio_clear_recorded_calls();
+  play_sound("good", 0, 0);
+  play_sound("zgood", 0, 0);
+  play_sound("bad", 0, 0);
+  EXPECT_EQ(plays().size(), 2u);
 }
 
 }  // namespace
