@@ -5,17 +5,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/state_reset.h"
 #include "menu/state.h"
 #include "net/lobby.h"
 #include "net/lobby_reply.h"
 #include "net/state.h"
+#include "platform/host_lookup.h"
 #include "platform/http_client.h"
 
 namespace {
 void check(bool ok) {
   if (!ok) std::abort();
+}
+
+// The request (and what it led to) applied, as the menu frames would.
+void answered() {
+  while (lobby_busy()) {
+    std::this_thread::yield();
+    lobby_poll();
+  }
 }
 }  // namespace
 
@@ -24,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   net.bnet = nullptr;  // no transport: presence and chat sends are refused
   menu.lobby_server = "127.0.0.1";
   const std::string reply(reinterpret_cast<const char*>(data), size);
-  http_use_backend([&](const std::string&) {
+  // Typed host names resolve to nothing: no lookup leaves the machine.
+  lookup_use_backend([](const std::string&) { return std::string(); });
+  http_use_backend([reply](const std::string&) {
     HttpReply r;
     r.ok = true;
     r.status = 200;
@@ -36,14 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(p.name.size() <= 255 && p.address.size() <= 255);
     lobby_request(7, p.name, p.address);
   }
-  lobby_request(1, "nick", "pw");
-  lobby_request(2, "nick", "pw");
-  lobby_request(3, "", "");
-  lobby_request(4, "", "");
+  for (int action : {1, 2, 3, 4}) {
+    lobby_request(action, "nick", "pw");
+    answered();
+  }
   send_lobby_chat(reply.substr(0, 255));
+  answered();
   check(net.live_count >= 0 && net.live_count <= NetState::MAX_LIVE);
   check(net.lobby_chat.size() <= NetState::MAX_LOBBY_CHAT_LINES);
   for (const std::string& line : net.lobby_chat) check(line.size() <= 255);
   http_use_backend(nullptr);
+  lookup_use_backend(nullptr);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/state.h"
 #include "level/state.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int CHAT_BOX_LINES = 12;
 constexpr int LOBBY_MAPS_PER_PAGE = 3;
 constexpr int LOBBY_PLAYERS_PER_PAGE = 8, MODEM_PLAYERS_PER_PAGE = 3;
-const char* const ADDRESS_PROMPT = "Enter server IP";
+constexpr std::string_view ADDRESS_PROMPT = "Enter server IP";
 
 bool screen_is(const char* id) { return menu.menu_screen == id; }
 
@@ -189,8 +190,10 @@ void modem_screen() {
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multif";
   menu_text_field(1, 90, 445, 140);
   if (menu_text_button("Add ip", 10, 460, 0)) {
-    const std::string& address = menu.edit_fields[1];
-    if (address != ADDRESS_PROMPT && address.size() > 1) lobby_request(6, address, "");
+    // Typing into the field appends to its prompt: only what was typed counts.
+    std::string address = menu.edit_fields[1];
+    if (address.starts_with(ADDRESS_PROMPT)) address.erase(0, ADDRESS_PROMPT.size());
+    if (address.size() > 1) lobby_request(6, address, "");
     menu.edit_fields[1].clear();
   }
   lobby_common();
@@ -218,6 +221,7 @@ void draw_chat_lines() {
 }
 
 void network_screens() {
+  lobby_poll();
   if (screen_is("multif")) choice_screen();
   if (screen_is("multi")) lan_screen();
   if (screen_is("multilogin")) login_screen();

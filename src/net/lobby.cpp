@@ -1,5 +1,6 @@
 #include "net/lobby.h"
 
+#include <memory>
 #include <optional>
 
 #include "menu/state.h"
@@ -8,6 +9,7 @@
 #include "net/senders.h"
 #include "net/state.h"
 #include "platform/errors.h"
+#include "platform/host_lookup.h"
 #include "platform/http_client.h"
 #include "platform/text.h"
 #include "platform/udp_socket.h"
@@ -30,62 +32,141 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
   return true;
 }
 
-// One GET to the lobby web server; the body, or nothing after setting the
-// error status. The URL (it may hold a password) is never reported.
-std::optional<std::string> lobby_get(const char* path, const std::string& query) {
+const char* const CONNECTING = "Connecting...";
+const char* const NO_SERVER = "Error: no lobby server is set (lobbyserver in yvsetup.ini)";
+const char* const BAD_SERVER = "Error: the lobby server setting is not valid (lobbyserver in yvsetup.ini)";
+const char* const NO_ANSWER = "Error: the lobby server did not answer";
+const char* const NO_SUCH_ADDRESS = "Error: address not found";
+
+// The address the game listens on when it is bound to one, else the
+// machine's own.
+std::string own_address() {
+  if (!net.bind_address.empty() && net.bind_address != "0.0.0.0") return net.bind_address;
+  return get_local_ip();
+}
+}  // namespace
+
+// A web request or host lookup under way. Its thread got copies of what it
+// needs; the frame applies the reply (lobby_poll).
+struct LobbyInFlight {
+  int action = 0;               // the lobby_request action it serves (6: a lookup)
+  std::string s1, s2;           // that action's texts
+  bool show_in_chat = false;    // the player list also goes into the chat log
+  std::string screen;           // the reply applies only while this screen shows
+  std::string status_before;    // shown again unless the reply sets its own
+  BackgroundTask<HttpReply> get;
+  BackgroundTask<std::string> lookup;
+};
+
+namespace {
+// One request at a time: while one runs, another is refused (the status
+// says so meanwhile).
+std::shared_ptr<LobbyInFlight> begin_request(int action, const std::string& s1, const std::string& s2) {
+  if (net.lobby_in_flight) return nullptr;
+  auto f = std::make_shared<LobbyInFlight>();
+  f->action = action;
+  f->s1 = s1;
+  f->s2 = s2;
+  f->show_in_chat = net.show_players_in_chat;
+  f->screen = menu.menu_screen;
+  f->status_before = net.lobby_status;
+  net.lobby_status = CONNECTING;
+  return f;
+}
+
+// One GET to the lobby web server, started; the reply comes to apply_reply.
+// The URL (it may hold a password) is never reported.
+void lobby_get(int action, const char* path, const std::string& query, const std::string& s1 = {},
+               const std::string& s2 = {}) {
+  if (net.lobby_in_flight) return;
+  if (menu.lobby_server.empty()) {
+    net.lobby_status = NO_SERVER;
+    return;
+  }
   std::string url = lobby_url(menu.lobby_server, path, query);
   if (url.empty()) {
-    net.lobby_status = "Error: no lobby server is set (lobbyserver in yvsetup.ini)";
-    return std::nullopt;
+    net.lobby_status = BAD_SERVER;
+    return;
   }
-  HttpReply r = http_get(url);
-  if (!r.ok) {
-    report_error("Lobby server: " + r.error);
-    net.lobby_status = "Error: the lobby server did not answer";
-    return std::nullopt;
-  }
-  return std::move(r.body);
+  std::shared_ptr<LobbyInFlight> f = begin_request(action, s1, s2);
+  f->get = http_get_in_background(url);
+  net.lobby_in_flight = std::move(f);
 }
 
 void log_in(const std::string& login, const std::string& password) {
-  auto reply = lobby_get("/server/login.php", lobby_query({login, password, get_local_ip()}));
-  if (!reply) return;
-  LobbyAnswer a = lobby_answer(*reply);
+  lobby_get(1, "/server/login.php", lobby_query({login, password, own_address()}), login, password);
+}
+
+void login_reply(const LobbyInFlight& f, const std::string& reply) {
+  LobbyAnswer a = lobby_answer(reply);
   if (a == LobbyAnswer::no) net.lobby_status = "Error: Bad login or password";
   if (a != LobbyAnswer::yes) return;
   net.lobby_status = "Welcome... :)";
   menu.menu_screen = "multilogged";
   // The own name becomes the nick just logged in with (not the one before it).
-  menu.edit_fields[3] = login;
+  menu.edit_fields[3] = f.s1;
   net.lobby_ticks = 0;
-  net.net_nick = login;
-  net.lobby_password = password;
+  net.net_nick = f.s1;
+  net.lobby_password = f.s2;
   lobby_request(3, "", "");
 }
 
-void register_login(const std::string& login, const std::string& password) {
-  auto reply = lobby_get("/server/regis.php", lobby_query({login, password}));
-  if (!reply || lobby_answer(*reply) != LobbyAnswer::yes) return;
+void register_reply(const std::string& reply) {
+  if (lobby_answer(reply) != LobbyAnswer::yes) return;
   menu.menu_screen = "multilogin";
   net.lobby_status = "Enter login and password";
 }
 
-void fetch_player_list() {
-  auto reply = lobby_get("/server/players.php", "");
-  if (reply) parse_player_list(*reply);
+void player_list_reply(const LobbyInFlight& f, const std::string& reply) {
+  if (f.show_in_chat) lobby_chat_add(w1251("Игроки на сервере:"));
+  net.show_players_in_chat = f.show_in_chat;
+  parse_player_list(reply);
+  net.show_players_in_chat = false;
 }
 
 void announce_game(const std::string& address, const std::string& map_file) {
   // The server takes this query in this exact form, "$" included.
   std::string query = "name=" + percent_encode(world.players[1].name) + "&ip=" +
                       percent_encode(address) + "$mpfile=" + percent_encode(map_file);
-  auto reply = lobby_get("/server/regis_fast.php", query);
-  if (!reply || lobby_answer(*reply) != LobbyAnswer::yes) return;
+  lobby_get(9, "/server/regis_fast.php", query);
+}
+
+void announce_reply(const std::string& reply) {
+  if (lobby_answer(reply) != LobbyAnswer::yes) return;
   menu.menu_screen = "inetfast";
   net.lobby_status = "Wait for players...";
 }
 
+void apply_reply(const LobbyInFlight& f, const HttpReply& r) {
+  if (!r.ok) {
+    report_error("Lobby server: " + r.error);
+    net.lobby_status = NO_ANSWER;
+    return;
+  }
+  switch (f.action) {
+    case 1: login_reply(f, r.body); break;
+    case 2: register_reply(r.body); break;
+    case 3: player_list_reply(f, r.body); break;
+    case 9: announce_reply(r.body); break;
+    default: break;  // the removal's reply is ignored
+  }
+}
+
+// A presence query; a typed host name is looked up first, off the frame.
+void query_presence(const std::string& address) {
+  if (address.empty() || is_dotted_ipv4(address)) {
+    send_live_query(address);
+    return;
+  }
+  std::shared_ptr<LobbyInFlight> f = begin_request(6, address, "");
+  if (!f) return;
+  f->lookup = resolve_in_background(address);
+  net.lobby_in_flight = std::move(f);
+}
+
 void live_entry_seen(const std::string& name, const std::string& address) {
+  // A game with no nick yet (not logged in) would show as a blank player.
+  if (name.empty()) return;
   bool found = false;
   for (int i = 1; i <= net.live_count; ++i) {
     if (net.live_names[i] != name) continue;
@@ -123,7 +204,8 @@ void age_live_list() {
 }
 
 void keep_alive_tick() {
-  if (++net.lobby_ticks > LOBBY_RELOGIN_TICKS) {
+  // A re-login falls due while another request runs: it goes once that ends.
+  if (++net.lobby_ticks > LOBBY_RELOGIN_TICKS && !net.lobby_in_flight) {
     net.lobby_ticks = 0;
     log_in(net.net_nick, net.lobby_password);
   }
@@ -135,16 +217,41 @@ void lobby_request(int action, const std::string& s1, const std::string& s2) {
   switch (action) {
     case 0: net.lobby_ticks = 0; break;
     case 1: log_in(s1, s2); break;
-    case 2: register_login(s1, s2); break;
-    case 3: fetch_player_list(); break;
+    case 2: lobby_get(2, "/server/regis.php", lobby_query({s1, s2})); break;
+    case 3: lobby_get(3, "/server/players.php", ""); break;
     case 4: keep_alive_tick(); break;
-    case 5: lobby_get("/server/delete.php", lobby_query({s1, s2})); break;
-    case 6: send_live_query(s1); break;
+    case 5: lobby_get(5, "/server/delete.php", lobby_query({s1, s2})); break;
+    case 6: query_presence(s1); break;
     case 7: live_entry_seen(s1, s2); break;
-    case 8: send_live_answer(s1); break;
+    case 8:
+      // Without a nick the answer would list a blank player.
+      if (!net.net_nick.empty()) send_live_answer(s1);
+      break;
     case 9: announce_game(s1, s2); break;
     default: break;
   }
+}
+
+bool lobby_busy() { return net.lobby_in_flight != nullptr; }
+
+void lobby_poll() {
+  if (!net.lobby_in_flight) return;
+  LobbyInFlight& f = *net.lobby_in_flight;
+  // A screen left meanwhile abandons the request: its reply would land elsewhere.
+  const bool left = menu.menu_screen != f.screen;
+  std::optional<HttpReply> reply;
+  std::optional<std::string> address;
+  if (!left) {
+    reply = f.get.poll();
+    address = f.lookup.poll();
+    if (!reply && !address) return;
+  }
+  // Taken out first: applying a reply may start the next request.
+  std::shared_ptr<LobbyInFlight> done = std::move(net.lobby_in_flight);
+  if (net.lobby_status == CONNECTING) net.lobby_status = done->status_before;
+  if (reply) apply_reply(*done, *reply);
+  if (address && address->empty()) net.lobby_status = NO_SUCH_ADDRESS;
+  if (address && !address->empty()) send_live_query(*address);
 }
 
 void parse_player_list(const std::string& text) {

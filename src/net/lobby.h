@@ -1,9 +1,9 @@
 #pragma once
 // The internet lobby. The lobby web server keeps the accounts and the list
-// of logged-in players (blocking GETs inside the menu frame, net/lobby_reply.h);
-// presence queries and answers (messages 45, 46), chat lines (40) and duel
-// requests go straight between the players' machines. The lobby screens
-// drive it one action per call.
+// of logged-in players (GETs, net/lobby_reply.h, each run on a thread of its
+// own while the menu frames go on); presence queries and answers (messages
+// 45, 46), chat lines (40) and duel requests go straight between the
+// players' machines. The lobby screens drive it one action per call.
 #include <string>
 
 // Ages in lobby ticks (one per frame of a logged-in lobby screen).
@@ -23,8 +23,16 @@ constexpr int LIVE_STALE_AGE = 4200;        // the lobby screen marks older entr
 //   6 presence query to an address        8 presence answer to an address
 //   7 a presence arrived (name, address): refresh or add the live entry
 //   9 announce a game (address, map file); "1" leads to "inetfast"
-// A web request that fails sets an error status and changes nothing else.
+// A web request (1, 2, 3, 5, 9) or the lookup of a typed host name (6) only
+// starts here: the status shows "Connecting..." until lobby_poll applies the
+// reply. One runs at a time; another is refused meanwhile. A web request that
+// fails sets an error status and changes nothing else.
 void lobby_request(int action, const std::string& s1, const std::string& s2);
+// Called every menu frame: applies the reply of the request under way once
+// it has arrived, or abandons the request when its screen was left.
+void lobby_poll();
+// A request is under way.
+bool lobby_busy();
 // The reply of the player list: a presence query to every listed player but
 // oneself (by nick, ignoring case).
 void parse_player_list(const std::string& text);

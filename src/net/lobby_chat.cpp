@@ -34,7 +34,7 @@ void chat_command(const std::string& line) {
     lobby_request(6, arg, "");
     lobby_chat_add(w1251("На ip:") + arg + w1251(" выслан запрос"));
   } else if (word == "allplayers") {
-    lobby_chat_add(w1251("Игроки на сервере:"));
+    // The list arrives later, after its heading (lobby_poll).
     net.show_players_in_chat = true;
     lobby_request(3, "", "");
     net.show_players_in_chat = false;

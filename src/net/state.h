@@ -1,10 +1,12 @@
 #pragma once
 // Network state (one global instance, `net`). Blocks by concern.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TBlackUDP;
+struct LobbyInFlight;
 
 struct NetState {
   // -- network match (start-up defaults; the match start and frames use these)
@@ -60,6 +62,7 @@ struct NetState {
   int live_count = 0;
   bool show_players_in_chat = false;  // the list being read also goes into the chat log
   int lobby_player_page = 0;
+  std::shared_ptr<LobbyInFlight> lobby_in_flight;  // the web request or lookup under way, if any
   // -- duel: the outgoing event queue (1..duel_event_count) that travels in the duel state
   struct TDuelEvent {
     int32_t code = 0, index = 0, a = 0, b = 0;

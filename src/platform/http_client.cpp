@@ -24,12 +24,18 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// Called by curl about once a second and on every bit of progress.
+int check_cancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancelled = static_cast<const std::atomic<bool>*>(user);
+  return cancelled && cancelled->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 void init_curl_once() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpReply curl_get(const std::string& url) {
+HttpReply curl_get(const std::string& url, const std::atomic<bool>* cancelled) {
   HttpReply r;
   init_curl_once();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> h(curl_easy_init(), &curl_easy_cleanup);
@@ -48,6 +54,11 @@ HttpReply curl_get(const std::string& url) {
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, HTTP_TIMEOUT_MS);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  if (cancelled) {
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, check_cancelled);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, cancelled);
+  }
   CURLcode rc = curl_easy_perform(c);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
   if (body.too_long) {
@@ -69,6 +80,19 @@ HttpReply curl_get(const std::string& url) {
 }
 }  // namespace
 
-HttpReply http_get(const std::string& url) { return g_backend ? g_backend(url) : curl_get(url); }
+HttpReply http_get(const std::string& url, const std::atomic<bool>* cancelled) {
+  return g_backend ? g_backend(url) : curl_get(url, cancelled);
+}
+
+BackgroundTask<HttpReply> http_get_in_background(const std::string& url) {
+  init_curl_once();  // not thread-safe: done here, on the caller's thread
+  HttpReply no_thread;
+  no_thread.error = "the web request could not start";
+  return BackgroundTask<HttpReply>(
+      [url, backend = g_backend](const std::atomic<bool>& cancelled) {
+        return backend ? backend(url) : curl_get(url, &cancelled);
+      },
+      no_thread);
+}
 
 void http_use_backend(HttpBackend backend) { g_backend = std::move(backend); }

@@ -1,10 +1,13 @@
 #pragma once
-// A blocking HTTP GET that returns the reply body as text: what the lobby
-// needs of a web client. The real backend is libcurl; tests may put a
-// function of their own in its place.
+// An HTTP GET that returns the reply body as text: what the lobby needs of a
+// web client, blocking or on a thread of its own. The real backend is
+// libcurl; tests may put a function of their own in its place.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
+
+#include "platform/background_task.h"
 
 struct HttpReply {
   bool ok = false;    // a 2xx reply whose body arrived whole
@@ -19,8 +22,13 @@ constexpr size_t HTTP_MAX_BODY = 256 * 1024;
 constexpr long HTTP_TIMEOUT_MS = 5000;
 
 // One GET of an "http://" URL; no redirects are followed and no proxy is used.
-HttpReply http_get(const std::string& url);
+// A raised cancel flag ends the transfer early (as a failure).
+HttpReply http_get(const std::string& url, const std::atomic<bool>* cancelled = nullptr);
+// The same GET on a thread of its own; the host name is resolved there too.
+BackgroundTask<HttpReply> http_get_in_background(const std::string& url);
 
 // The backend: empty for libcurl, or a function that answers in its place.
+// A GET in the background keeps the backend set when it started; it is called
+// on the request's thread, so it must not refer to anything that may go away.
 using HttpBackend = std::function<HttpReply(const std::string& url)>;
 void http_use_backend(HttpBackend backend);

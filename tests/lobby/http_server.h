@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP server for the lobby tests: a thread on 127.0.0.1 (a port the
 // system picks) that answers each GET with the canned reply of its path and
-// records the request targets. It stops by itself when destroyed.
+// records the request targets. A path may also answer late, never, or by
+// closing the connection. It stops by itself when destroyed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -17,9 +18,12 @@
 
 class TestHttpServer {
  public:
+  enum class Way { answer, never, close };
   struct Reply {
     int status = 200;
     std::string body;
+    Way way = Way::answer;
+    int delay_ms = 0;  // before answering
   };
 
   TestHttpServer() {
@@ -51,9 +55,16 @@ class TestHttpServer {
 
   // The reply to every GET of path (the target up to "?"); 404 for others.
   void answer(const std::string& path, const std::string& body, int status = 200) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    replies_[path] = Reply{status, body};
+    set(path, Reply{status, body});
   }
+  void answer_late(const std::string& path, const std::string& body, int delay_ms) {
+    set(path, Reply{200, body, Way::answer, delay_ms});
+  }
+  // Reads the request and keeps the connection open without a word, until
+  // the client gives up.
+  void never_answer(const std::string& path) { set(path, Reply{0, "", Way::never}); }
+  // Closes the connection as soon as the request is read.
+  void close_at_once(const std::string& path) { set(path, Reply{0, "", Way::close}); }
   // The request targets (path and query) in arrival order.
   std::vector<std::string> targets() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -68,6 +79,20 @@ class TestHttpServer {
   }
 
  private:
+  void set(const std::string& path, const Reply& r) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[path] = r;
+  }
+  // Waits up to ms, or until the client closes its end (never: until then).
+  void hold(int c, int ms) {
+    for (int waited = 0; !stopping_ && (ms < 0 || waited < ms); waited += 20) {
+      pollfd p{c, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      char b;
+      if (::recv(c, &b, 1, MSG_PEEK) <= 0) return;
+    }
+  }
+
   void serve() {
     while (!stopping_) {
       pollfd p{fd_, POLLIN, 0};
@@ -104,6 +129,9 @@ class TestHttpServer {
       auto it = replies_.find(target.substr(0, target.find('?')));
       if (it != replies_.end()) r = it->second;
     }
+    if (r.way == Way::close) return;
+    if (r.way == Way::never) return hold(c, -1);
+    if (r.delay_ms > 0) hold(c, r.delay_ms);
     std::string out = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
                       std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
     for (size_t sent = 0; sent < out.size();) {

@@ -8,12 +8,15 @@
 
 #include "app/state_reset.h"
 #include "http_server.h"
+#include "lobby_wait.h"
 #include "menu/state.h"
 #include "net/lobby.h"
+#include "net/dispatcher.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
 #include "net/state.h"
 #include "platform/errors.h"
+#include "platform/host_lookup.h"
 #include "platform/http_client.h"
 
 class LobbyTest : public ::testing::Test {
@@ -26,12 +29,20 @@ class LobbyTest : public ::testing::Test {
     reset_game_state();
     reset_errors();
     http_use_backend(nullptr);
+    lookup_use_backend(nullptr);
     net.bnet = link.udp.get();
     menu.lobby_server = server.address();
   }
   void TearDown() override {
     net.bnet = nullptr;
     http_use_backend(nullptr);
+    lookup_use_backend(nullptr);
+  }
+
+  // One action, and its reply (and whatever that led to) applied.
+  void request(int action, const std::string& s1 = "", const std::string& s2 = "") {
+    lobby_request(action, s1, s2);
+    ASSERT_TRUE(run_until_answered());
   }
 
   // The decoded messages sent so far, with the address each went to.
@@ -54,6 +65,15 @@ class LobbyTest : public ::testing::Test {
     for (const Sent& s : sent())
       if (s.m.type == type) out.push_back(s.host);
     return out;
+  }
+  // A message with a nick, as the dispatcher gets it from an address.
+  static void receive(uint8_t type, const std::string& nick, const std::string& from) {
+    NetMessage m;
+    m.type = type;
+    m.text = nick;
+    uint8_t buf[300];
+    size_t n = encode_message(m, buf, sizeof buf);
+    dispatch_payload(buf, n, from, NET_PORT);
   }
   void add_live(const std::string& name, const std::string& address, int age = 0) {
     lobby_request(7, name, address);

@@ -12,6 +12,9 @@ TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   server.answer("/server/players.php", "Ann|10.0.0.7|");
   menu.menu_screen = "multilogin";
   lobby_request(1, "bob", "se|cret");
+  EXPECT_EQ(net.lobby_status, "Connecting...");
+  EXPECT_EQ(menu.menu_screen, "multilogin");
+  ASSERT_TRUE(run_until_answered());
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], "/server/login.php?bob|se%7Ccret|" + percent_encode(get_local_ip()));
@@ -50,7 +53,7 @@ TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
     menu.menu_screen = "multilogin";
     net.lobby_status = "before";
     net.net_nick = "old";
-    lobby_request(c.action, "ann", "pw");
+    request(c.action, "ann", "pw");
     EXPECT_EQ(net.lobby_status, c.lobby_status);
     EXPECT_EQ(menu.menu_screen, "multilogin");
     EXPECT_EQ(net.net_nick, "old");
@@ -61,7 +64,7 @@ TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
 TEST_F(LobbyTest, RegistrationOnYesGoesBackToTheLogin) {
   server.answer("/server/regis.php", "1");
   menu.menu_screen = "multiregis";
-  lobby_request(2, "new one", "p&w");
+  request(2, "new one", "p&w");
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/regis.php?new%20one|p%26w"});
   EXPECT_EQ(menu.menu_screen, "multilogin");
   EXPECT_EQ(net.lobby_status, "Enter login and password");
@@ -71,9 +74,9 @@ TEST_F(LobbyTest, RemovalAndGameAnnouncementRequests) {
   server.answer("/server/delete.php", "1");
   server.answer("/server/regis_fast.php", "1");
   world.players[1].name = "Me Too";
-  lobby_request(5, "ann", "pw");
+  request(5, "ann", "pw");
   EXPECT_EQ(menu.menu_screen, "");
-  lobby_request(9, "10.0.0.7", "m1.yvm");
+  request(9, "10.0.0.7", "m1.yvm");
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], "/server/delete.php?ann|pw");
@@ -82,15 +85,32 @@ TEST_F(LobbyTest, RemovalAndGameAnnouncementRequests) {
   EXPECT_EQ(net.lobby_status, "Wait for players...");
 }
 
-TEST_F(LobbyTest, NoServerSetOrUnreachableServerIsAnErrorStatus) {
-  menu.lobby_server = "";
-  lobby_request(1, "ann", "pw");
-  EXPECT_NE(net.lobby_status.find("no lobby server"), std::string::npos);
-  menu.lobby_server = "bad/host?x";
-  net.lobby_status.clear();
-  lobby_request(3, "", "");
-  EXPECT_NE(net.lobby_status.find("no lobby server"), std::string::npos);
+TEST_F(LobbyTest, AMissingOrInvalidServerSettingIsNamedAndNothingIsAsked) {
+  const std::string none = "Error: no lobby server is set (lobbyserver in yvsetup.ini)";
+  const std::string invalid = "Error: the lobby server setting is not valid (lobbyserver in yvsetup.ini)";
+  struct Case {
+    std::string setting, status;
+  } cases[] = {
+      {"", none},
+      {"bad/host?x", invalid},
+      {"http://" + server.address(), invalid},
+      {"127.0.0.1:0", invalid},
+      {"lobby host", invalid},
+  };
+  for (const Case& c : cases) {
+    for (int action : {1, 2, 3}) {
+      SCOPED_TRACE(c.setting + " action " + std::to_string(action));
+      menu.lobby_server = c.setting;
+      net.lobby_status = "before";
+      lobby_request(action, "ann", "pw");
+      EXPECT_EQ(net.lobby_status, c.status);
+      EXPECT_FALSE(lobby_busy());
+    }
+  }
   EXPECT_TRUE(server.targets().empty());
+}
+
+TEST_F(LobbyTest, AnUnreachableServerIsAnErrorStatus) {
   // A port nothing listens on any more.
   std::string gone;
   {
@@ -98,7 +118,7 @@ TEST_F(LobbyTest, NoServerSetOrUnreachableServerIsAnErrorStatus) {
     gone = other.address();
   }
   menu.lobby_server = gone;
-  lobby_request(1, "ann", "pw");
+  request(1, "ann", "pw");
   EXPECT_EQ(net.lobby_status, "Error: the lobby server did not answer");
   EXPECT_TRUE(error_reported("Lobby server"));
 }
@@ -107,14 +127,14 @@ TEST_F(LobbyTest, ThePasswordNeverReachesStderr) {
   const std::string password = "Sw0rdf1sh-secret";
   testing::internal::CaptureStderr();
   server.answer("/server/login.php", "1", 500);
-  lobby_request(1, "ann", password);
+  request(1, "ann", password);
   server.answer("/server/login.php", std::string(HTTP_MAX_BODY + 10, 'x'));
-  lobby_request(1, "ann", password);
+  request(1, "ann", password);
   {
     TestHttpServer other;
     menu.lobby_server = other.address();
   }
-  lobby_request(1, "ann", password);
+  request(1, "ann", password);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(err.empty());  // the failures were reported...
   EXPECT_EQ(err.find(password), std::string::npos);  // ...without the password
@@ -157,6 +177,7 @@ TEST_F(LobbyTest, AllPlayersCommandShowsTheServerListInTheChat) {
   server.answer("/server/players.php", "Ann|10.0.0.7|Bob|10.0.0.8|");
   int before = lobby_chat_line_count();
   send_lobby_chat("/allplayers");
+  ASSERT_TRUE(run_until_answered());
   ASSERT_EQ(lobby_chat_line_count(), before + 3);
   EXPECT_EQ(lobby_chat_line(before), w1251("Игроки на сервере:"));
   EXPECT_EQ(lobby_chat_line(before + 1), "Ann 10.0.0.7");
@@ -190,14 +211,6 @@ TEST_F(LobbyTest, PresenceRefreshesOrAddsLiveEntries) {
 
 TEST_F(LobbyTest, QueriesAndAnswersArriveThroughTheDispatcher) {
   net.net_nick = "me";
-  auto receive = [](uint8_t type, const std::string& nick, const std::string& from) {
-    NetMessage m;
-    m.type = type;
-    m.text = nick;
-    uint8_t buf[300];
-    size_t n = encode_message(m, buf, sizeof buf);
-    dispatch_payload(buf, n, from, NET_PORT);
-  };
   receive(msg_live_query, "Ann", "10.0.0.7");
   receive(msg_live_answer, "Bob", "10.0.0.8");
   EXPECT_EQ(live_names(), (std::vector<std::string>{"Ann", "Bob"}));
@@ -207,6 +220,82 @@ TEST_F(LobbyTest, QueriesAndAnswersArriveThroughTheDispatcher) {
   EXPECT_EQ(s[0].m.type, msg_live_answer);
   EXPECT_EQ(s[0].host, "10.0.0.7");
   EXPECT_EQ(s[0].m.text, "me");
+}
+
+TEST_F(LobbyTest, AGameWithoutANickIsNotListedAndDoesNotAnswer) {
+  net.net_nick = "me";
+  receive(msg_live_answer, "", "10.0.0.8");
+  receive(msg_live_query, "", "10.0.0.9");
+  EXPECT_EQ(net.live_count, 0);
+  // A nickless game's query is still answered: the answer lists this one there.
+  EXPECT_EQ(sent_to(msg_live_answer), std::vector<std::string>{"10.0.0.9"});
+  // Not logged in yet: others are listed, but nobody gets a blank answer.
+  link.out.clear();
+  net.net_nick = "";
+  receive(msg_live_query, "Ann", "10.0.0.7");
+  EXPECT_EQ(live_names(), std::vector<std::string>{"Ann"});
+  EXPECT_TRUE(link.out.empty());
+}
+
+TEST_F(LobbyTest, TheLoginReportsTheBoundAddressWhenThereIsOne) {
+  server.answer("/server/login.php", "0");
+  struct Case {
+    const char* bind_address;
+    std::string reported;
+  } cases[] = {{"", get_local_ip()}, {"0.0.0.0", get_local_ip()}, {"127.0.0.5", "127.0.0.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bind_address);
+    net.bind_address = c.bind_address;
+    request(1, "ann", "pw");
+    EXPECT_EQ(server.targets().back(), "/server/login.php?ann|pw|" + percent_encode(c.reported));
+  }
+}
+
+TEST_F(LobbyTest, OneRequestAtATimeAndAReloginDueMeanwhileFollows) {
+  server.answer_late("/server/players.php", "", 300);
+  server.answer("/server/login.php", "1");
+  net.net_nick = "ann";
+  net.lobby_password = "pw";
+  net.lobby_ticks = LOBBY_RELOGIN_TICKS;
+  lobby_request(3, "", "");
+  lobby_request(2, "bob", "x");  // refused: the list is under way
+  lobby_request(4, "", "");      // the re-login is due and waits
+  EXPECT_GT(net.lobby_ticks, LOBBY_RELOGIN_TICKS);
+  ASSERT_TRUE(run_until_answered());
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/players.php"});
+  request(4);
+  EXPECT_EQ(net.lobby_ticks, 0);
+  std::vector<std::string> t = server.targets();
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[1].rfind("/server/login.php?ann|pw|", 0), 0u);
+  EXPECT_EQ(t[2], "/server/players.php");
+}
+
+TEST_F(LobbyTest, ATypedHostNameIsLookedUpOffTheFrame) {
+  net.net_nick = "me";
+  net.lobby_status = "before";
+  lobby_request(6, "localhost", "");
+  EXPECT_TRUE(link.out.empty());
+  EXPECT_EQ(net.lobby_status, "Connecting...");
+  ASSERT_TRUE(run_until_answered());
+  EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"127.0.0.1"});
+  EXPECT_EQ(net.lobby_status, "before");
+  // A plain address needs no lookup.
+  link.out.clear();
+  lobby_request(6, "10.0.0.5", "");
+  EXPECT_FALSE(lobby_busy());
+  EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.5"});
+  // A slow name service holds up nothing; an unknown name is reported.
+  lookup_use_backend([](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return std::string();
+  });
+  link.out.clear();
+  send_lobby_chat("/add nowhere.example");
+  EXPECT_TRUE(lobby_busy());
+  ASSERT_TRUE(run_until_answered());
+  EXPECT_EQ(net.lobby_status, "Error: address not found");
+  EXPECT_TRUE(link.out.empty());
 }
 
 TEST_F(LobbyTest, KeepAliveAgesRequeriesAndDropsSilentEntries) {
@@ -252,7 +341,7 @@ TEST_F(LobbyTest, TheKeepAliveLogsInAgainWithTheStoredNickAndPassword) {
   for (int i = 0; i < LOBBY_RELOGIN_TICKS; ++i) lobby_request(4, "", "");
   EXPECT_TRUE(server.targets().empty());
   EXPECT_EQ(net.lobby_ticks, LOBBY_RELOGIN_TICKS);
-  lobby_request(4, "", "");
+  request(4);
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], "/server/login.php?ann|pw|" + percent_encode(get_local_ip()));

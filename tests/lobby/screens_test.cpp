@@ -1,8 +1,12 @@
 // The network screens driven as a player drives them: mouse moves and
 // presses between menu frames, keys through the key handlers.
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
+#include "app/main_window.h"
 #include "http_server.h"
+#include "lobby_wait.h"
 #include "menu/menu_fixture.h"
 #include "menu/text_entry.h"
 #include "net/bnet.h"
@@ -11,7 +15,9 @@
 #include "net/messages.h"
 #include "net/net_fixture.h"
 #include "net/state.h"
+#include "platform/host_lookup.h"
 #include "platform/http_client.h"
+#include "platform/main_loop.h"
 #include "platform/text.h"
 
 namespace {
@@ -25,8 +31,12 @@ class NetScreensTest : public MenuTest {
   }
   void TearDown() override {
     net.bnet = nullptr;
+    main_loop.reset();
+    lookup_use_backend(nullptr);
     MenuTest::TearDown();
   }
+  // Menu frames until the lobby's request under way has been applied.
+  void frames_until_answered() { ASSERT_TRUE(run_until_answered([] { menu_run(); })); }
 
   // Messages sent, by type, with the address each went to.
   std::vector<std::pair<std::string, NetMessage>> sent(uint8_t type) const {
@@ -115,13 +125,16 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   EXPECT_EQ(menu.edit_fields[5], "ann");
   EXPECT_EQ(menu.edit_fields[6], "pw1");
   click_button(200, 300);  // "Make it..."
+  frames_until_answered();
   EXPECT_EQ(menu.menu_screen, "multilogin");
   EXPECT_EQ(net.lobby_status, "Enter login and password");
   click_button(200, 300);  // "Ok..." refused
+  frames_until_answered();
   EXPECT_EQ(menu.menu_screen, "multilogin");
   EXPECT_EQ(net.lobby_status, "Error: Bad login or password");
   server.answer("/server/login.php", "1");
   click_button(200, 300);
+  frames_until_answered();
   EXPECT_EQ(menu.menu_screen, "multilogged");
   EXPECT_EQ(net.lobby_status, "Welcome... :)");
   EXPECT_EQ(net.net_nick, "ann");
@@ -308,24 +321,157 @@ TEST_F(NetScreensTest, EnterSendsTheChatLineOncePerPress) {
   }
 }
 
-TEST_F(NetScreensTest, AddIpQueriesOnlyAPlausibleAddressAndEmptiesTheField) {
+TEST_F(NetScreensTest, AddIpQueriesOnlyWhatWasTypedAndEmptiesTheField) {
+  const std::string prompt = "Enter server IP";
   struct Case {
-    const char* typed;
-    bool queried;
-  } cases[] = {{"Enter server IP", false}, {"5", false}, {"", false}, {"10.0.0.5", true}};
+    std::string field;
+    const char* queried;  // the address the presence query went to, or nullptr
+  } cases[] = {
+      {prompt, nullptr},
+      {"5", nullptr},
+      {"", nullptr},
+      {prompt + "5", nullptr},
+      {"10.0.0.5", "10.0.0.5"},
+      {prompt + "10.0.0.6", "10.0.0.6"},  // typed into the field as it starts
+      {prompt + "localhost", "127.0.0.1"},  // looked up first
+  };
   menu.menu_screen = "modemgame";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.field);
     link.out.clear();
-    menu.edit_fields[1] = c.typed;
+    menu.edit_fields[1] = c.field;
     click_button(10, 460);
-    auto q = sent(msg_live_query);
-    EXPECT_EQ(q.size(), c.queried ? 1u : 0u);
-    if (c.queried) {
-      EXPECT_EQ(q[0].first, c.typed);
-    }
     EXPECT_EQ(menu.edit_fields[1], "");
+    frames_until_answered();
+    auto q = sent(msg_live_query);
+    ASSERT_EQ(q.size(), c.queried ? 1u : 0u);
+    if (c.queried) {
+      EXPECT_EQ(q[0].first, c.queried);
+    }
   }
+}
+
+TEST_F(NetScreensTest, AnAddressThatDoesNotResolveIsReportedAndNothingIsSent) {
+  lookup_use_backend([](const std::string&) { return std::string(); });
+  menu.menu_screen = "modemgame";
+  net.lobby_status = "";
+  menu.edit_fields[1] = "nowhere.example";
+  click_button(10, 460);
+  EXPECT_EQ(net.lobby_status, "Connecting...");
+  frames_until_answered();
+  EXPECT_EQ(net.lobby_status, "Error: address not found");
+  EXPECT_TRUE(link.out.empty());
+}
+
+// The frames go on at the loop's rate while the lobby server is silent,
+// slow or hangs up, and the status says what is happening.
+TEST_F(NetScreensTest, FramesGoOnWhileTheLobbyServerIsSilentSlowOrGone) {
+  using namespace std::chrono;
+  TestHttpServer server;
+  ASSERT_TRUE(server.running());
+  menu.lobby_server = server.address();
+  main_loop.reset();
+  connect_main_window();
+  const std::string login = "/server/login.php";
+  struct Case {
+    const char* what;
+    std::function<void()> behave;
+    int min_wait_ms;  // the request takes at least this long
+    const char* status;  // once it is over
+  } cases[] = {
+      {"never answers", [&] { server.never_answer(login); }, 4500, "Error: the lobby server did not answer"},
+      {"answers after 2 s", [&] { server.answer_late(login, "0", 2000); }, 1800, "Error: Bad login or password"},
+      {"closes at once", [&] { server.close_at_once(login); }, 0, "Error: the lobby server did not answer"},
+      {"then answers", [&] {
+         server.answer(login, "1");
+         server.answer("/server/players.php", "Bob|10.0.0.7|");
+       }, 0, "Welcome... :)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.behave();
+    menu.menu_screen = "multilogin";
+    menu.edit_fields[5] = "ann";
+    menu.edit_fields[6] = "pw";
+    const int first_frame = world.frame_count;
+    const int64_t first_ms = main_loop.now_ms();
+    int frames = 0, waiting = 0;
+    steady_clock::duration slowest{};
+    auto frame = [&] {
+      const auto before = steady_clock::now();
+      main_loop.advance(22);
+      slowest = std::max(slowest, steady_clock::now() - before);
+      ++frames;
+    };
+    move(203, 293);  // on "Ok..."
+    press();
+    const auto start = steady_clock::now();
+    frame();
+    release();
+    move(1, 1);
+    EXPECT_EQ(net.lobby_status, "Connecting...");
+    while (lobby_busy() && steady_clock::now() - start < seconds(10)) {
+      std::this_thread::sleep_for(milliseconds(10));
+      frame();
+      if (net.lobby_status == "Connecting...") ++waiting;
+    }
+    const auto took = steady_clock::now() - start;
+    EXPECT_FALSE(lobby_busy());
+    EXPECT_EQ(net.lobby_status, c.status);
+    // One frame per 22 ms of the loop's clock, none of them held up.
+    EXPECT_NEAR(world.frame_count - first_frame, (main_loop.now_ms() - first_ms) / 22, 1);
+    EXPECT_LT(slowest, milliseconds(1000));
+    EXPECT_GE(took, milliseconds(c.min_wait_ms));
+    EXPECT_LT(took, milliseconds(c.min_wait_ms + 3000));  // the time limit holds
+    EXPECT_GE(waiting, frames - 3);  // "Connecting..." all along, the click and the last frames aside
+    if (c.min_wait_ms) {
+      EXPECT_GT(waiting, c.min_wait_ms / 40);
+    }
+  }
+  EXPECT_EQ(menu.menu_screen, "multilogged");
+  EXPECT_EQ(sent(msg_live_query).size(), 1u);
+}
+
+TEST_F(NetScreensTest, LeavingOrQuittingWhileARequestRunsAbandonsIt) {
+  using namespace std::chrono;
+  TestHttpServer server;
+  ASSERT_TRUE(server.running());
+  menu.lobby_server = server.address();
+  server.answer_late("/server/login.php", "1", 300);
+  main_loop.reset();
+  connect_main_window();
+  // Cancel while waiting: the status the screen had comes back, and the
+  // reply never takes the player back into the lobby.
+  menu.menu_screen = "multilogin";
+  net.lobby_status = "Enter login and password";
+  click_button(200, 300);  // "Ok..."
+  ASSERT_TRUE(lobby_busy());
+  click_button(560, 450);  // "Cancel"
+  menu_run();
+  EXPECT_FALSE(lobby_busy());
+  EXPECT_EQ(menu.menu_screen, "multif");
+  EXPECT_EQ(net.lobby_status, "Enter login and password");
+  std::this_thread::sleep_for(milliseconds(500));
+  frames(2);
+  EXPECT_EQ(menu.menu_screen, "multif");
+  EXPECT_EQ(net.net_nick, "");
+  // A screen that sets its own status keeps it.
+  menu.menu_screen = "multilogin";
+  click_button(200, 300);
+  click_button(300, 300);  // "Registration"
+  menu_run();
+  EXPECT_FALSE(lobby_busy());
+  EXPECT_EQ(net.lobby_status, "New login - Please enter");
+  // Quitting from the exit screen ends the loop at once.
+  server.never_answer("/server/login.php");
+  menu.menu_screen = "multilogin";
+  click_button(200, 300);
+  ASSERT_TRUE(lobby_busy());
+  menu.menu_screen = "exit";
+  const auto start = steady_clock::now();
+  main_loop.run();
+  EXPECT_LT(steady_clock::now() - start, milliseconds(1000));
+  EXPECT_FALSE(lobby_busy());
 }
 
 TEST_F(NetScreensTest, ChatBoxShowsTheLastTwelveLinesUnclipped) {

@@ -1,0 +1,72 @@
+#pragma once
+// Work that may block (a web request, a host-name lookup) run on a thread of
+// its own while the frame goes on. The thread sees only what the work
+// function captured (copies, never game state) and hands back one result;
+// the frame polls for it.
+//
+// The thread is detached and owns its share of the result, so nothing ever
+// waits for it: abandoning the task (or destroying it, at exit too) raises
+// the work's cancel flag and forgets it; the thread finishes by itself and
+// its result is thrown away. Work must therefore capture by value.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+template <class Result>
+class BackgroundTask {
+ public:
+  using Work = std::function<Result(const std::atomic<bool>& cancelled)>;
+
+  BackgroundTask() = default;
+  // Starts work at once; when no thread can be made, the task is done at
+  // once with no_thread as its result.
+  BackgroundTask(Work work, Result no_thread) : shared_(std::make_shared<Shared>()) {
+    try {
+      std::thread([s = shared_, w = std::move(work)] {
+        s->result = w(s->cancelled);
+        s->done.store(true, std::memory_order_release);
+      }).detach();
+    } catch (const std::system_error&) {
+      shared_->result = std::move(no_thread);
+      shared_->done.store(true, std::memory_order_release);
+    }
+  }
+  BackgroundTask(BackgroundTask&& other) noexcept : shared_(std::move(other.shared_)) {}
+  BackgroundTask& operator=(BackgroundTask&& other) noexcept {
+    if (this != &other) {
+      abandon();
+      shared_ = std::move(other.shared_);
+    }
+    return *this;
+  }
+  BackgroundTask(const BackgroundTask&) = delete;
+  BackgroundTask& operator=(const BackgroundTask&) = delete;
+  ~BackgroundTask() { abandon(); }
+
+  // Started and its result not yet taken.
+  bool running() const { return shared_ != nullptr; }
+  // The result, once, when the work has finished; nothing before.
+  std::optional<Result> poll() {
+    if (!shared_ || !shared_->done.load(std::memory_order_acquire)) return std::nullopt;
+    std::optional<Result> r(std::move(shared_->result));
+    shared_.reset();
+    return r;
+  }
+  void abandon() {
+    if (!shared_) return;
+    shared_->cancelled.store(true, std::memory_order_relaxed);
+    shared_.reset();
+  }
+
+ private:
+  struct Shared {
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancelled{false};
+    Result result{};
+  };
+  std::shared_ptr<Shared> shared_;
+};
