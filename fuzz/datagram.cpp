@@ -1,7 +1,9 @@
 // Datagram receipt interleaved with sends, acknowledgements, timer ticks and
 // purges, driven by the input as a script. After every step the resend queue
 // must be packed, ordered, within its 1024 slots, and every accepted reliable
-// send accounted for exactly once: still queued, delivered or failed.
+// send accounted for exactly once: still queued, delivered or failed. When
+// the input asks for it, 10.0.0.1 is the one partner and every other
+// destination is held to its quota and to the room left to partners.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -32,6 +34,7 @@ struct Run {
     check(n >= 0 && n <= BNET_QUEUE_SLOTS);
     const int end = whole ? BNET_QUEUE_SLOTS : std::min(BNET_QUEUE_SLOTS, n + 4);
     uint64_t span = 0;  // forward steps that add up to less than a turn keep sequences distinct
+    int limited = 0;
     for (int i = 0; i < end; ++i) {
       const TSendSlot& s = udp->slot(i);
       if (i >= n) {
@@ -43,6 +46,13 @@ struct Run {
       check(s.sent ? s.ticks < udp->resend_interval : s.ticks == 0);
       check(s.tries < udp->try_limit);
       check(!s.host.empty());
+      check(s.limited == (udp->peer_kind && s.host != kHosts[0]));
+      limited += s.limited;
+      if (s.limited) {
+        int to_same = 0;
+        for (int j = 0; j < n; ++j) to_same += udp->slot(j).host == s.host && udp->slot(j).port == s.port;
+        check(to_same <= BNET_LIMITED_QUOTA);
+      }
       if (i > 0) {  // queue order is sending order: sequences run forward
         uint32_t prev = udp->slot(i - 1).sequence;
         uint32_t step = s.sequence > prev ? s.sequence - prev : s.sequence + (BNET_SEQUENCE_WRAP - prev);
@@ -51,6 +61,7 @@ struct Run {
       }
     }
     check(span < BNET_SEQUENCE_WRAP);
+    check(limited == udp->limited_length() && limited <= BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS);
     check(accepted == delivered + failed + n);
   }
 
@@ -69,7 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TBlackUDP& udp = *run.udp;
   udp.resend_interval = 1 + in.u8() % 4;
   udp.try_limit = 1 + in.u8() % 4;
-  if (in.u8() & 1) udp.next_sequence = 0xFFFFFFF0u;
+  const uint8_t setup = in.u8();
+  udp.next_sequence = (setup & 1) ? 0xFFFFFFF0u : 0;
+  if (setup & 2)
+    udp.peer_kind = [](const std::string& host, int) {
+      return host == kHosts[0] ? PeerKind::partner : PeerKind::stranger;
+    };
   udp.set_transmit([](const std::string&, int, const uint8_t*, size_t n) {
     check(n <= BNET_SEND_BUFFER);
     return true;

@@ -4,7 +4,9 @@
 // (nothing touches a socket). A datagram on the link goes to its machine
 // when the test delivers it.
 #include <cstdint>
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,33 +87,47 @@ struct MachineLink {
     net.bnet = m.udp.get();
     net.net_profile = 1;
   }
-  // The machine's datagrams go onto the link; what it receives goes to the dispatcher.
+  // The machine's datagrams go onto the link; what it receives goes to the
+  // dispatcher, which tells the transport who its peers are.
   void connect(Machine& m) {
     Machine* from = &m;
     m.udp->set_transmit([this, from](const std::string& to, int, const uint8_t* d, size_t n) {
       wire.push_back({from->address, to, std::vector<uint8_t>(d, d + n)});
       return true;
     });
-    m.udp->onReceive = BNET_ReceiveData;
+    attach_dispatcher(*m.udp);
     m.udp->set_active(true);
   }
   // Hands every datagram on the link to a or b (acknowledgements too). False
   // when one is addressed to neither or the machines keep talking for ever.
   bool deliver(Machine& a, Machine& b) { return deliver_among({&a, &b}, false); }
   // The same among any machines; with lose_strays a datagram to an address
-  // that none of them has is lost (a machine that is gone), not an error.
-  bool deliver_among(const std::vector<Machine*>& machines, bool lose_strays) {
-    for (int guard = 0; guard < 100000 && !wire.empty(); ++guard) {
-      Wire w = std::move(wire.front());
-      wire.pop_front();
-      Machine* to = nullptr;
-      for (Machine* m : machines)
-        if (w.to == m->address) to = m;
-      if (!to && lose_strays) continue;
-      if (!to) return false;
-      run_as(*to);
-      to->udp->receive_datagram(w.data.data(), w.data.size(), w.from, NET_PORT);
-      ++delivered;
+  // that none of them has is lost (a machine that is gone), not an error; a
+  // datagram that `lose` takes is lost on the way. What is on the link goes
+  // out machine by machine (each machine's in the order sent), since
+  // switching machines costs a copy of their state; what they answer goes
+  // in the next round.
+  bool deliver_among(const std::vector<Machine*>& machines, bool lose_strays,
+                     const std::function<bool(const Wire&)>& lose = {}) {
+    for (int guard = 0; guard < 1000 && !wire.empty(); ++guard) {
+      std::deque<Wire> round;
+      round.swap(wire);
+      std::vector<bool> lost(round.size());
+      for (size_t i = 0; i < round.size(); ++i) {
+        bool known = false;
+        for (Machine* m : machines) known |= round[i].to == m->address;
+        if (!known && !lose_strays) return false;
+        lost[i] = !known || (lose && lose(round[i]));
+      }
+      std::vector<Machine*> order(machines);  // the running one first: one switch fewer
+      std::stable_partition(order.begin(), order.end(), [this](Machine* m) { return m == running; });
+      for (Machine* m : order)
+        for (size_t i = 0; i < round.size(); ++i) {
+          if (lost[i] || round[i].to != m->address) continue;
+          run_as(*m);
+          m->udp->receive_datagram(round[i].data.data(), round[i].data.size(), round[i].from, NET_PORT);
+          ++delivered;
+        }
     }
     return wire.empty();
   }

@@ -1,6 +1,8 @@
 #include "net/bnet.h"
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "net/zinterface.h"
@@ -20,6 +22,13 @@ void put32(uint8_t* p, uint32_t v) {
 
 TBlackUDP::TBlackUDP() {
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint16_t>(i);
+  // A restarted peer's new sequences then land far from those its earlier
+  // run used, so the receiver's duplicate window does not swallow them.
+  std::random_device seed;
+  next_sequence = static_cast<uint32_t>((uint64_t{seed()} << 16 ^ seed()) % BNET_SEQUENCE_WRAP);
+  recent_.rank = [this](const std::string& host, int port) {
+    return static_cast<int>(peer_kind ? peer_kind(host, port) : PeerKind::partner);
+  };
 }
 
 bool TBlackUDP::open(const std::string& bind_address, int port, std::string* error) {
@@ -82,6 +91,27 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
     size_t size = frame(flags, buffer, length, BNET_NO_SEQUENCE);
     return size && transmit(to, port, send_buffer_, size);
   }
+  const bool limited = peer_kind && peer_kind(to, port) != PeerKind::partner;
+  if (limited) {
+    Limit& l = limit_for(to, port);
+    if (!take_token(l)) return false;
+    if (muted(l)) {  // it never answered: once, unreliably
+      size_t size = frame(flags & ~BNET_RELIABLE, buffer, length, BNET_NO_SEQUENCE);
+      return size && transmit(to, port, send_buffer_, size);
+    }
+    if (limited_count_ >= BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS ||
+        queued_to(to, port) >= BNET_LIMITED_QUOTA)
+      return false;
+  }
+  if (flags & BNET_SUPERSEDE) {
+    for (int i = 0; i < count_; ++i) {
+      const TSendSlot& old = slot(i);
+      if ((old.flags & BNET_SUPERSEDE) && old.port == port && old.host == to) {
+        release_slot(i, FAILED);  // worth nothing once a newer one is queued
+        break;
+      }
+    }
+  }
   // A full queue is the caller's to handle, not an error thrown mid-frame.
   if (count_ >= BNET_QUEUE_SLOTS) return false;
   if (next_sequence >= BNET_SEQUENCE_WRAP) next_sequence = 0;
@@ -96,11 +126,70 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
   s.port = port;
   s.ticks = 0;
   s.tries = 0;
+  s.limited = limited;
+  s.queued_tick = tick_count_;
+  limited_count_ += limited;
   s.on_delivered = std::move(on_delivered);
   s.on_failed = std::move(on_failed);
   s.sent = true;  // the first transmission is now; the timer only retransmits
   transmit(to, port, send_buffer_, size);
   return true;
+}
+
+TBlackUDP::Limit* TBlackUDP::find_limit(const std::string& host, int port) {
+  for (Limit& l : limits_)
+    if (l.used && l.port == port && l.host == host) return &l;
+  return nullptr;
+}
+
+// The destination's record; a new one takes a free place or that of the
+// longest unused.
+TBlackUDP::Limit& TBlackUDP::limit_for(const std::string& host, int port) {
+  Limit* l = find_limit(host, port);
+  if (!l) {
+    l = &limits_[0];
+    for (Limit& c : limits_) {
+      if (!c.used) {
+        l = &c;
+        break;
+      }
+      if (c.last_used < l->last_used) l = &c;
+    }
+    *l = Limit{};
+    l->used = true;
+    l->host = host;
+    l->port = port;
+    l->tokens = BNET_LIMITED_BURST;
+    l->refilled = tick_count_;
+  }
+  l->last_used = tick_count_;
+  return *l;
+}
+
+bool TBlackUDP::take_token(Limit& l) {
+  const uint64_t gained = (tick_count_ - l.refilled) / BNET_LIMITED_REFILL_TICKS;
+  if (gained) {
+    l.tokens = static_cast<int>(std::min<uint64_t>(BNET_LIMITED_BURST, l.tokens + gained));
+    l.refilled += gained * BNET_LIMITED_REFILL_TICKS;
+  }
+  if (l.tokens == 0) return false;
+  --l.tokens;
+  return true;
+}
+
+int TBlackUDP::queued_to(const std::string& host, int port) const {
+  int n = 0;
+  for (int i = 0; i < count_; ++i) n += slot(i).port == port && slot(i).host == host;
+  return n;
+}
+
+// A limited datagram was given up: if its destination acknowledged nothing
+// since it was queued, the destination is muted.
+void TBlackUDP::mute_unanswered(const TSendSlot& s) {
+  Limit& l = limit_for(s.host, s.port);
+  if (l.acked && l.last_ack >= s.queued_tick) return;
+  l.muted_until = tick_count_ + BNET_MUTE_TICKS;
+  muted_lately_ = true;
 }
 
 bool TBlackUDP::send_slot(int index) {
@@ -121,6 +210,11 @@ void TBlackUDP::ack_received(uint32_t sequence, const std::string& host, int por
     const TSendSlot& s = slot(i);
     // Only the peer the datagram went to can acknowledge it.
     if (s.sequence == sequence && s.port == port && s.host == host) {
+      if (s.limited) {
+        Limit& l = limit_for(host, port);
+        l.acked = true;
+        l.last_ack = tick_count_;
+      }
       release_slot(i, DELIVERED);
       return;
     }
@@ -132,7 +226,10 @@ void TBlackUDP::release_slot(int index, Outcome outcome) {
   TSendSlot& s = pool_[freed];
   std::function<void()> notify = outcome == DELIVERED ? std::move(s.on_delivered)
                                                       : std::move(s.on_failed);
+  limited_count_ -= s.limited;
   // Emptied in place: the record keeps its buffers for the next datagram.
+  s.limited = false;
+  s.queued_tick = 0;
   s.sequence = BNET_NO_SEQUENCE;
   s.flags = 0;
   s.data.clear();
@@ -160,30 +257,49 @@ void TBlackUDP::purge(const std::string& host) {
   }
 }
 
-void TBlackUDP::process_queue() {
+void TBlackUDP::age_slots() {
   for (int i = 0; i < count_;) {
     TSendSlot& s = at(i);
     if ((s.flags & BNET_RELIABLE) && s.sent && ++s.ticks >= resend_interval) {
       s.sent = false;
       s.ticks = 0;
       if (++s.tries >= try_limit) {
+        if (s.limited) mute_unanswered(s);
         release_slot(i, FAILED);  // the next slot moved into i: look at it too
         continue;
       }
     }
     ++i;
   }
-  for (int i = 0; i < count_; ++i) {
+  if (!muted_lately_) return;
+  muted_lately_ = false;
+  for (int i = 0; i < count_;) {
+    const TSendSlot& s = slot(i);
+    const Limit* l = s.limited ? find_limit(s.host, s.port) : nullptr;
+    if (l && muted(*l))
+      release_slot(i, FAILED);
+    else
+      ++i;
+  }
+}
+
+// Every datagram that is due goes out in this tick, each on its own schedule.
+void TBlackUDP::process_queue() {
+  age_slots();
+  for (int i = 0; i < count_;) {
     TSendSlot& s = at(i);
-    if (s.sent) continue;
+    if (s.sent) {
+      ++i;
+      continue;
+    }
     send_slot(i);
     if (s.flags & BNET_RELIABLE) {
       s.sent = true;
       s.ticks = 0;
+      ++i;
     } else {
       release_slot(i, DELIVERED);
     }
-    break;  // one retransmission per tick for the whole queue
   }
 }
 

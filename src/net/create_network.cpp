@@ -6,6 +6,7 @@
 
 #include "app/state.h"
 #include "net/bnet.h"
+#include "net/dispatcher.h"
 #include "net/state.h"
 #include "platform/ini_file.h"
 #include "platform/main_loop.h"
@@ -29,7 +30,7 @@ void create_network() {
   auto bnet = std::make_unique<TBlackUDP>();
   bnet->resend_interval = 10;
   bnet->try_limit = 10;
-  bnet->onReceive = [](TBlackUDP& b) { BNET_ReceiveData(b); };
+  attach_dispatcher(*bnet);
   // The local address to bind is a setting; empty binds every address.
   IniFile ini(app.exe_dir + "yvsetup.ini");
   ini.load();

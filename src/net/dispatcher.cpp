@@ -42,11 +42,17 @@ bool from_slot_or_host(int k, const std::string& host) {
   return world.local_player == 1 ? from_slot(k, host) : from_host(host);
 }
 
-// Chat names its sender's slot loosely (a client sends slot 0 with its name
-// in the line): it is taken from any peer recorded in a slot but our own.
-bool from_any_peer(const std::string& host) {
+// A peer of the game that runs now: a slot in play of the match, the duel
+// opponent. Chat names its sender's slot loosely (a client sends slot 0
+// with its name in the line), so it is taken from any of them.
+bool in_play_with(const std::string& host) {
+  if (host.empty()) return false;
+  const int me = world.local_player;
+  if (app.game_mode == MODE_DUEL) return (me == 1 || me == 2) && world.players[3 - me].address == host;
+  if (app.game_mode != MODE_NET_MATCH) return false;
+  // A client's host is player 1, whatever the slot table says meanwhile.
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
-    if (k != world.local_player && from_slot(k, host)) return true;
+    if (k != me && (net.slot_active[k] || k == 1) && world.players[k].address == host) return true;
   return false;
 }
 
@@ -170,7 +176,7 @@ void game_event(const NetMessage& m, const std::string& host) {
   const int a = m.slot;
   switch (m.sub_code) {
     case ge_chat:
-      if (!from_any_peer(host)) return;
+      if (!in_play_with(host)) return;
       if (world.local_player == 1 && !net.duel_active) send_game_message(ge_chat, m.text, a, 0, 0, 0, 0);
       // A line sent with slot 0 carries its sender's name already.
       add_message(is_match_slot(a) ? player_name(a) + ": " + m.text : m.text);
@@ -242,7 +248,7 @@ void dispatch_payload(const uint8_t* data, size_t size, const std::string& host,
     case msg_snapshot: snapshot(m, host); break;
     case msg_client_state: client_state(m, host); break;
     case msg_join_request: join_request(m.text, host); break;
-    case msg_lobby_chat: lobby_chat_add(m.text); break;
+    case msg_lobby_chat: lobby_chat_received(m.text, host); break;
     case msg_live_query:
       lobby_request(7, m.text, host);
       lobby_request(8, host, "");
@@ -254,12 +260,26 @@ void dispatch_payload(const uint8_t* data, size_t size, const std::string& host,
       if (!net.duel_invited_address.empty() && host == net.duel_invited_address)
         duel_accept_received(m.text, host);
       break;
-    case msg_duel_decline: net.lobby_status = "Cant play with you"; break;
+    case msg_duel_decline:
+      if (!net.duel_invited_address.empty() && host == net.duel_invited_address)
+        net.lobby_status = "Cant play with you";
+      break;
     case msg_server_query: server_query(host); break;
     case msg_server_info: server_answer(m.text, host); break;
     case msg_game_event: game_event(m, host); break;
     default: break;
   }
+}
+
+PeerKind net_peer_kind(const std::string& host, int port) {
+  if (port != NET_PORT || host.empty()) return PeerKind::stranger;
+  if (in_play_with(host) || host == net.duel_invited_address) return PeerKind::partner;
+  return is_live_address(host) ? PeerKind::listed : PeerKind::stranger;
+}
+
+void attach_dispatcher(TBlackUDP& udp) {
+  udp.onReceive = BNET_ReceiveData;
+  udp.peer_kind = net_peer_kind;
 }
 
 void BNET_ReceiveData(TBlackUDP& sender) {

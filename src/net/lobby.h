@@ -45,3 +45,6 @@ void send_lobby_chat(const std::string& line);
 int lobby_chat_line_count();
 const std::string& lobby_chat_line(int i);  // 0 .. count - 1
 void lobby_chat_add(const std::string& line);
+// A chat line from a peer (message 40): kept only when its address is on the online list.
+void lobby_chat_received(const std::string& line, const std::string& address);
+bool is_live_address(const std::string& address);

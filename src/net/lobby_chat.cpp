@@ -60,6 +60,18 @@ void lobby_chat_add(const std::string& line) {
   net.lobby_chat.push_back(short_string(line));
 }
 
+bool is_live_address(const std::string& address) {
+  if (address.empty()) return false;
+  for (int i = 1; i <= net.live_count; ++i)
+    if (net.live_ips[i] == address) return true;
+  return false;
+}
+
+void lobby_chat_received(const std::string& line, const std::string& address) {
+  // Anyone may send to our port; only players we know put lines into the chat.
+  if (is_live_address(address)) lobby_chat_add(line);
+}
+
 void send_lobby_chat(const std::string& line) {
   if (!line.empty() && line[0] == '/') {
     chat_command(line);

@@ -1,19 +1,39 @@
 #include "net/recent_sequences.h"
 
+namespace {
+template <typename S>
+bool better_victim(const S& a, const S* b) {
+  if (!b) return true;
+  if (a.rank != b->rank) return a.rank < b->rank;
+  return a.heard < b->heard;
+}
+}  // namespace
+
 RecentSequences::Sender& RecentSequences::sender_for(const std::string& host, int port,
                                                      uint64_t now_tick) {
-  Sender* spare = nullptr;
+  Sender *spare = nullptr, *victim = nullptr, *own_victim = nullptr;
+  int own = 0;
   for (Sender& s : senders_) {
+    const bool forgotten = !s.used || now_tick > s.heard + FORGET_TICKS;
     if (s.used && s.port == port && s.host == host) {
-      if (now_tick - s.heard > FORGET_TICKS) s.used = false;  // silent too long: forgotten
+      if (forgotten) s.used = false;  // silent too long: starts afresh
       return s;
     }
-    if (!spare || (spare->used && (!s.used || s.heard < spare->heard))) spare = &s;
+    if (forgotten) {
+      if (!spare) spare = &s;
+      continue;
+    }
+    if (s.host == host) {
+      ++own;
+      if (better_victim(s, own_victim)) own_victim = &s;
+    }
+    if (better_victim(s, victim)) victim = &s;
   }
-  spare->used = false;
-  spare->host = host;
-  spare->port = port;
-  return *spare;
+  Sender* place = own >= PORTS_PER_HOST ? own_victim : spare ? spare : victim;
+  place->used = false;
+  place->host = host;
+  place->port = port;
+  return *place;
 }
 
 bool RecentSequences::first_time(const std::string& host, int port, uint32_t sequence,
@@ -21,6 +41,7 @@ bool RecentSequences::first_time(const std::string& host, int port, uint32_t seq
   if (sequence >= MODULUS) return true;  // never a sequence of ours: nothing to track
   Sender& s = sender_for(host, port, now_tick);
   s.heard = now_tick;
+  s.rank = rank ? rank(host, port) : 0;
   if (!s.used) {
     s.used = true;
     s.top = sequence;

@@ -16,11 +16,12 @@ const std::string& address_of(int slot) {
 }
 
 // Encodes into the send buffer and sends to one address.
-bool send_message(const NetMessage& m, const std::string& address, bool reliable) {
+bool send_message(const NetMessage& m, const std::string& address, bool reliable, uint32_t more_flags = 0) {
   if (address.empty() || !net.bnet) return false;
   size_t length = encode_message(m, net.send_buffer, sizeof net.send_buffer);
   if (!length) return false;  // longer than the buffer: refused
-  return net.bnet->send(reliable ? BNET_RELIABLE : 0, net.send_buffer, length, address, NET_PORT);
+  return net.bnet->send((reliable ? BNET_RELIABLE : 0) | more_flags, net.send_buffer, length, address,
+                        NET_PORT);
 }
 
 NetMessage message(uint8_t type, const std::string& text, int slot = 0) {
@@ -41,7 +42,9 @@ bool send_client_command(const std::string& command) {
 }
 
 bool send_snapshot_to_client(const std::string& snapshot, int slot) {
-  bool sent = net.net_active && send_message(message(msg_snapshot, snapshot, slot), address_of(slot), true);
+  // A snapshot still waiting for its acknowledgement is dropped for this newer one.
+  bool sent = net.net_active &&
+              send_message(message(msg_snapshot, snapshot, slot), address_of(slot), true, BNET_SUPERSEDE);
   for (int l = 2; l <= EVENT_LISTENERS; ++l) {
     world.effect_lists[l].count = 0;
     clear_player_events(l);

@@ -9,7 +9,8 @@
 
 // 0 with local_player, to the host (player 1).
 bool send_client_command(const std::string& command);
-// 1 with slot, to that slot's player while net_active. Afterwards the effect
+// 1 with slot, to that slot's player while net_active; it takes the place of
+// that slot's snapshot still waiting in the resend queue. Afterwards the effect
 // lists and sound-event flags of listeners 2..8 are emptied: the host packs
 // every client's snapshot before the first send of a frame.
 bool send_snapshot_to_client(const std::string& snapshot, int slot);

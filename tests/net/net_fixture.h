@@ -31,7 +31,7 @@ struct Datagram {
   uint64_t tick = 0;  // the transport's tick count when it went out
 };
 
-// An active transport that records what it transmits.
+// An active transport that records what it transmits; its sequences start at 0.
 struct RecordingTransport {
   std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
   std::vector<Datagram> out;
@@ -53,6 +53,7 @@ struct RecordingTransport {
       delivered_from.push_back(host + ":" + std::to_string(port));
     };
     udp->set_active(true);
+    udp->next_sequence = 0;
   }
   void receive(const Bytes& d, const std::string& host = "10.0.0.9", int port = NET_PORT) {
     udp->receive_datagram(d.data(), d.size(), host, port);

@@ -166,16 +166,18 @@ TEST(Transport, ResendScheduleOnTheTickClock) {
   }
 }
 
-TEST(Transport, OneRetransmissionPerTickForTheWholeQueue) {
+TEST(Transport, EveryDueDatagramGoesOutInItsTickOnItsOwnSchedule) {
   RecordingTransport t;
   t.udp->resend_interval = 10;
   t.udp->try_limit = 10;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(t.send(BNET_RELIABLE, {uint8_t(i)}));
+  for (int i = 0; i < 5; ++i) t.udp->on_resend_timer();
+  ASSERT_TRUE(t.send(BNET_RELIABLE, {3}));
   t.out.clear();
-  for (int i = 0; i < 25; ++i) t.udp->on_resend_timer();
-  // All three time out at tick 10; each waits its turn, and its ticks start
-  // again only once it went out.
-  std::vector<std::pair<uint64_t, uint32_t>> got, want = {{10, 0}, {11, 1}, {12, 2}, {20, 0}, {21, 1}, {22, 2}};
+  for (int i = 0; i < 20; ++i) t.udp->on_resend_timer();
+  // A queue of many under loss would otherwise wait a tick per datagram.
+  std::vector<std::pair<uint64_t, uint32_t>> got, want = {{10, 0}, {10, 1}, {10, 2}, {15, 3},
+                                                          {20, 0}, {20, 1}, {20, 2}, {25, 3}};
   for (const Datagram& d : t.out) got.push_back({d.tick, sequence_of(d.data)});
   EXPECT_EQ(got, want);
 }
@@ -309,13 +311,19 @@ TEST(RecentSequencesTest, WindowCases) {
   }
 }
 
-TEST(RecentSequencesTest, ManySendersReplaceTheLongestSilent) {
+TEST(RecentSequencesTest, ANewSenderTakesTheLowestRankedLongestSilentPlace) {
   auto r = std::make_unique<RecentSequences>();
-  for (int i = 0; i < RecentSequences::SENDERS; ++i)
-    EXPECT_TRUE(r->first_time("10.0.1." + std::to_string(i), 1114, 1, uint64_t(i)));
-  EXPECT_TRUE(r->first_time("10.0.2.1", 1114, 1, 100));  // takes the place of 10.0.1.0
-  EXPECT_FALSE(r->first_time("10.0.1.1", 1114, 1, 100));
-  EXPECT_TRUE(r->first_time("10.0.1.0", 1114, 1, 100));
+  r->rank = [](const std::string& host, int) { return host == "10.0.9.9" ? 2 : 0; };
+  EXPECT_TRUE(r->first_time("10.0.9.9", 1114, 1, 0));  // ranked: heard first, silent longest
+  for (int i = 1; i < RecentSequences::SENDERS; ++i)
+    EXPECT_TRUE(r->first_time("10.0.1." + std::to_string(i), 1114, 1, uint64_t(i / 5)));
+  EXPECT_TRUE(r->first_time("10.0.2.1", 1114, 1, 60));  // in the place of 10.0.1.1
+  EXPECT_FALSE(r->first_time("10.0.9.9", 1114, 1, 60));
+  EXPECT_FALSE(r->first_time("10.0.1.2", 1114, 1, 60));
+  EXPECT_TRUE(r->first_time("10.0.1.1", 1114, 1, 60));
+  // Whoever is silent past the forgetting time leaves room first.
+  EXPECT_TRUE(r->first_time("10.0.2.2", 1114, 1, 51 + RecentSequences::FORGET_TICKS + 1));
+  EXPECT_FALSE(r->first_time("10.0.2.1", 1114, 1, 60 + RecentSequences::FORGET_TICKS));
 }
 
 TEST(Transport, PollTimerTicksEvery67msWithoutCatchingUp) {
@@ -389,4 +397,195 @@ TEST(Transport, ExactlyOnceOverALossyLink) {
       EXPECT_EQ(ends[e]->queue_length(), 0);
     }
   }
+}
+
+TEST(Transport, ANewerSupersedingDatagramTakesThePlaceOfTheQueuedOneToThatPeer) {
+  RecordingTransport t;
+  int failed = 0;
+  auto send = [&](uint32_t flags, uint8_t id, const char* host) {
+    Bytes p = {id};
+    return t.udp->send(flags, p.data(), p.size(), host, NET_PORT, {}, [&] { ++failed; });
+  };
+  const uint32_t snapshot = BNET_RELIABLE | BNET_SUPERSEDE;
+  ASSERT_TRUE(send(snapshot, 1, "10.0.0.2"));
+  ASSERT_TRUE(send(BNET_RELIABLE, 2, "10.0.0.2"));  // an event stays
+  ASSERT_TRUE(send(snapshot, 3, "10.0.0.3"));       // another peer's stays
+  ASSERT_TRUE(send(snapshot, 4, "10.0.0.2"));
+  std::vector<uint8_t> queued;
+  for (int i = 0; i < t.udp->queue_length(); ++i) queued.push_back(t.udp->slot(i).data[0]);
+  EXPECT_EQ(queued, (std::vector<uint8_t>{2, 3, 4}));
+  EXPECT_EQ(failed, 1);
+  // The flag is the sender's own: the wire carries the plain reliable form.
+  EXPECT_EQ(hex(t.out.back().data), hex({0x01, 0xB7, 0x03, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x04}));
+  // A full queue still takes a newer snapshot in place of the old one.
+  while (t.udp->queue_length() < BNET_QUEUE_SLOTS) ASSERT_TRUE(send(BNET_RELIABLE, 9, "10.0.0.4"));
+  EXPECT_FALSE(send(BNET_RELIABLE, 9, "10.0.0.2"));
+  EXPECT_TRUE(send(snapshot, 5, "10.0.0.2"));
+  EXPECT_EQ(t.udp->slot(BNET_QUEUE_SLOTS - 1).data, Bytes{5});
+}
+
+namespace {
+// A transport that knows one partner; every other address is limited.
+struct LimitedTransport : RecordingTransport {
+  static constexpr const char* PARTNER = "10.0.0.1";
+  int failed = 0;
+  LimitedTransport() {
+    udp->resend_interval = 10;
+    udp->try_limit = 10;
+    udp->peer_kind = [](const std::string& host, int) {
+      return host == PARTNER ? PeerKind::partner : PeerKind::stranger;
+    };
+  }
+  bool send_to(const std::string& host, uint8_t id = 1) {
+    Bytes p = {id};
+    return udp->send(BNET_RELIABLE, p.data(), p.size(), host, NET_PORT, {}, [this] { ++failed; });
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) udp->on_resend_timer();
+  }
+  void ack_all_to(const std::string& host) {
+    for (int i = t_queue() - 1; i >= 0; --i)
+      if (udp->slot(i).host == host) receive(ack_of(udp->slot(i).sequence), host);
+  }
+  int t_queue() const { return udp->queue_length(); }
+  int queued_to(const std::string& host) const {
+    int n = 0;
+    for (int i = 0; i < udp->queue_length(); ++i) n += udp->slot(i).host == host;
+    return n;
+  }
+};
+}  // namespace
+
+TEST(Transport, ALimitedDestinationGetsAFewQueuedAtOnceAtARate) {
+  LimitedTransport t;
+  const std::string s = "10.0.5.5";
+  for (int i = 0; i < BNET_LIMITED_QUOTA; ++i) EXPECT_TRUE(t.send_to(s));
+  const size_t went_out = t.out.size();
+  EXPECT_FALSE(t.send_to(s)) << "over its quota";
+  EXPECT_EQ(t.out.size(), went_out);
+  t.ack_all_to(s);
+  EXPECT_EQ(t.udp->limited_length(), 0);
+  // The quota spent one token each, the refused send one more.
+  int more = 0;
+  while (t.send_to(s)) {
+    ++more;
+    t.ack_all_to(s);
+  }
+  EXPECT_EQ(more, BNET_LIMITED_BURST - BNET_LIMITED_QUOTA - 1);
+  t.ticks(BNET_LIMITED_REFILL_TICKS - 1);
+  EXPECT_FALSE(t.send_to(s));
+  t.ticks(1);
+  EXPECT_TRUE(t.send_to(s));
+  t.ack_all_to(s);
+  t.ticks(100 * BNET_LIMITED_REFILL_TICKS);  // tokens do not pile up past the burst
+  more = 0;
+  while (t.send_to(s)) {
+    ++more;
+    t.ack_all_to(s);
+  }
+  EXPECT_EQ(more, BNET_LIMITED_BURST);
+  // Each destination has its own; a partner has no limit.
+  EXPECT_TRUE(t.send_to("10.0.5.6"));
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(t.send_to(LimitedTransport::PARTNER));
+}
+
+TEST(Transport, LimitedDestinationsTogetherLeaveRoomForThePartners) {
+  LimitedTransport t;
+  int limited = 0;
+  for (int h = 0; h < 300; ++h)
+    for (int i = 0; i < BNET_LIMITED_QUOTA; ++i) limited += t.send_to("10.1." + std::to_string(h / 200) + "." + std::to_string(h % 200));
+  EXPECT_EQ(limited, BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS);
+  EXPECT_EQ(t.udp->limited_length(), limited);
+  int partner = 0;
+  while (t.send_to(LimitedTransport::PARTNER)) ++partner;
+  EXPECT_EQ(partner, BNET_RESERVED_SLOTS);
+  EXPECT_EQ(t.udp->queue_length(), BNET_QUEUE_SLOTS);
+}
+
+TEST(Transport, ADestinationThatNeverAnswersIsMutedAndThenGetsDatagramsOnceUnreliably) {
+  LimitedTransport t;
+  const std::string silent = "10.0.5.5", lossy = "10.0.5.6";
+  ASSERT_TRUE(t.send_to(silent, 1));
+  ASSERT_TRUE(t.send_to(lossy, 1));
+  ASSERT_TRUE(t.send_to(LimitedTransport::PARTNER, 1));
+  t.ticks(50);
+  ASSERT_TRUE(t.send_to(silent, 2));
+  ASSERT_TRUE(t.send_to(lossy, 2));
+  t.receive(ack_of(t.udp->slot(t.udp->queue_length() - 1).sequence), lossy);  // its second came through
+  t.ticks(50);  // the first three used their whole schedule
+  EXPECT_EQ(t.queued_to(silent), 0) << "its second went with the first";
+  EXPECT_EQ(t.queued_to(lossy), 0);
+  EXPECT_EQ(t.queued_to(LimitedTransport::PARTNER), 0);
+  EXPECT_EQ(t.failed, 4);
+
+  t.out.clear();
+  EXPECT_TRUE(t.send_to(silent, 3));
+  EXPECT_TRUE(t.send_to(lossy, 3));
+  EXPECT_TRUE(t.send_to(LimitedTransport::PARTNER, 3));
+  ASSERT_EQ(t.out.size(), 3u);
+  EXPECT_EQ(hex(t.out[0].data), hex({0x00, 0xB7, 0x00, 0xC0, 0x03})) << "once, unreliably";
+  EXPECT_EQ(t.out[1].data[0], 0x01);
+  EXPECT_EQ(t.out[2].data[0], 0x01);
+  EXPECT_EQ(t.queued_to(silent), 0);
+  EXPECT_EQ(t.queued_to(lossy), 1);
+  EXPECT_EQ(t.queued_to(LimitedTransport::PARTNER), 1);
+  t.ticks(int(BNET_MUTE_TICKS));  // after a while it is tried again
+  EXPECT_TRUE(t.send_to(silent, 4));
+  EXPECT_EQ(t.queued_to(silent), 1);
+}
+
+TEST(Transport, APeersDuplicateWindowSurvivesAFloodOfNewSenders) {
+  struct Case {
+    const char* name;
+    bool classified;
+    std::function<std::string(int)> flood_host;
+    std::function<int(int)> flood_port;
+  } cases[] = {
+      {"new ports of one host", false, [](int) { return std::string("10.0.7.7"); },
+       [](int i) { return 20000 + i; }},
+      {"new hosts", true, [](int i) { return "10.2." + std::to_string(i / 250) + "." + std::to_string(i % 250); },
+       [](int) { return NET_PORT; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingTransport t;
+    if (c.classified)
+      t.udp->peer_kind = [](const std::string& host, int) {
+        return host == "10.0.0.9" ? PeerKind::partner : PeerKind::stranger;
+      };
+    const Bytes peers = with_size_word(kReliable9, 0xC000, {0x42});
+    t.receive(peers);
+    for (int i = 0; i < 10000; ++i) {
+      Bytes d = with_size_word({0x01, 0xB7, uint8_t(i), uint8_t(i >> 8), 0, 0}, 0xC000, {0x43});
+      t.receive(d, c.flood_host(i), c.flood_port(i));
+      if (i % 100 == 0) t.udp->on_resend_timer();  // the flood lasts a while, the peer stays in touch
+      if (i % 1000 == 0) t.receive(with_size_word({0x01, 0xB7, uint8_t(10 + i / 1000), 0, 0, 0}, 0xC000, {0x44}));
+    }
+    t.delivered.clear();
+    t.receive(peers);  // a resend of the first: still known
+    EXPECT_TRUE(t.delivered.empty());
+  }
+}
+
+TEST(Transport, ARestartedPeerIsHeardAtOnce) {
+  RecordingTransport receiver;
+  auto run = [&](TBlackUDP& peer, int messages) {
+    peer.set_transmit([&](const std::string&, int, const uint8_t* d, size_t n) {
+      receiver.receive(Bytes(d, d + n), "10.0.0.3");
+      return true;
+    });
+    peer.set_active(true);
+    for (int i = 0; i < messages; ++i) {
+      uint8_t p = uint8_t(i);
+      ASSERT_TRUE(peer.send(BNET_RELIABLE, &p, 1, "10.0.0.9", NET_PORT));
+    }
+  };
+  auto first = std::make_unique<TBlackUDP>();
+  run(*first, 50);
+  const uint32_t first_start = first->next_sequence - 50;
+  first.reset();  // it crashed; a new run starts within the resend schedule
+  auto second = std::make_unique<TBlackUDP>();
+  EXPECT_NE(second->next_sequence, first_start);
+  run(*second, 3);
+  EXPECT_EQ(receiver.delivered.size(), 53u);
 }

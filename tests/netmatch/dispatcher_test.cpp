@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "modes/state.h"
+#include "net/bnet.h"
 #include "net/client_state.h"
 #include "platform/text.h"
 #include "render/state.h"
@@ -378,14 +379,89 @@ TEST_F(DispatcherTest, DuelStatesComeFromTheOpponentDuringADuelOnly) {
   EXPECT_EQ(world.players[2].armour, 1);
 }
 
-TEST_F(DispatcherTest, LobbyChatAndDuelDeclineAreTakenFromAnyone) {
-  receive(cat({0x28}, str("Ivan:hello")), STRANGER);
-  ASSERT_EQ(net.lobby_chat.size(), 1u);
-  EXPECT_EQ(net.lobby_chat[0], "Ivan:hello");
+// Chat lines and refusals come only from peers known in the role this
+// machine plays; the rest of the network cannot write into its chat.
+TEST_F(DispatcherTest, ChatAndRefusalsAreTakenOnlyFromKnownPeers) {
+  const std::string LIVE = "127.0.0.50";
+  struct Case {
+    const char* what;
+    int mode;
+    Bytes payload;
+    std::string from;
+    bool shown;
+  } cases[] = {
+      {"lobby chat from the online list", MODE_MENU, cat({0x28}, str("Ann:hello")), LIVE, true},
+      {"lobby chat from anyone else", MODE_MENU, cat({0x28}, str("Ann:hello")), STRANGER, false},
+      {"lobby chat from a match slot", MODE_NET_MATCH, cat({0x28}, str("Ann:hello")), A2, false},
+      {"match chat from a slot in play", MODE_NET_MATCH, cat({0x06, 0x01, 0x00}, str("Ivan: hi")), A2, true},
+      {"match chat from a slot that left", MODE_NET_MATCH, cat({0x06, 0x01, 0x00}, str("Olga: hi")), A3, false},
+      {"match chat from the online list", MODE_NET_MATCH, cat({0x06, 0x01, 0x00}, str("Ann: hi")), LIVE, false},
+      {"match chat after the match", MODE_MENU, cat({0x06, 0x01, 0x00}, str("Ivan: hi")), A2, false},
+      {"duel chat from the opponent", MODE_DUEL, cat({0x06, 0x01, 0x00}, str("yo")), A2, true},
+      {"duel chat from another slot's address", MODE_DUEL, cat({0x06, 0x01, 0x00}, str("yo")), A3, false},
+      {"refusal from where the request went", MODE_MENU, {0x3E}, A3, true},
+      {"refusal from anyone else", MODE_MENU, {0x3E}, LIVE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    be_host();
+    app.game_mode = c.mode;
+    seat(2, A2, "Ivan");
+    seat(3, A3, "Olga");
+    net.slot_active[3] = false;
+    net.live_count = 1;
+    net.live_names[1] = "Ann";
+    net.live_ips[1] = LIVE;
+    net.duel_invited_address = A3;
+    receive(c.payload, c.from);
+    const bool shown = !net.lobby_chat.empty() || message_rows() > 0 || !net.lobby_status.empty();
+    EXPECT_EQ(shown, c.shown);
+  }
+  reset();
+  net.live_count = 1;
+  net.live_ips[1] = STRANGER;
   for (size_t i = 0; i < NetState::MAX_LOBBY_CHAT_LINES + 5; ++i) receive(cat({0x28}, str("x")), STRANGER);
   EXPECT_EQ(net.lobby_chat.size(), NetState::MAX_LOBBY_CHAT_LINES);
-  receive({0x3E}, STRANGER);
-  EXPECT_EQ(net.lobby_status, "Cant play with you");
+}
+
+// Who gets room in the resend queue without limits: the peers of the game
+// that runs, by its role.
+TEST_F(DispatcherTest, PeerKindsByRole) {
+  const std::string LIVE = "127.0.0.50", INVITED = "127.0.0.60";
+  struct Case {
+    const char* what;
+    int mode, me;
+    std::string host;
+    int port;
+    PeerKind kind;
+  } cases[] = {
+      {"host: a client in play", MODE_NET_MATCH, 1, A2, NET_PORT, PeerKind::partner},
+      {"host: the same address from another port", MODE_NET_MATCH, 1, A2, 4000, PeerKind::stranger},
+      {"host: a client that left", MODE_NET_MATCH, 1, A3, NET_PORT, PeerKind::stranger},
+      {"host: a machine on the online list", MODE_NET_MATCH, 1, LIVE, NET_PORT, PeerKind::listed},
+      {"host: a searcher", MODE_NET_MATCH, 1, STRANGER, NET_PORT, PeerKind::stranger},
+      {"client: its host", MODE_NET_MATCH, 2, "127.0.0.1", NET_PORT, PeerKind::partner},
+      {"duel: the opponent", MODE_DUEL, 1, A2, NET_PORT, PeerKind::partner},
+      {"duel: a client of the last match", MODE_DUEL, 2, A2, NET_PORT, PeerKind::stranger},
+      {"menu: the last match's client", MODE_MENU, 1, A2, NET_PORT, PeerKind::stranger},
+      {"menu: where our duel request went", MODE_MENU, 1, INVITED, NET_PORT, PeerKind::partner},
+      {"menu: no address", MODE_MENU, 1, "", NET_PORT, PeerKind::stranger},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    app.game_mode = c.mode;
+    world.local_player = c.me;
+    world.players[1].address = "127.0.0.1";
+    seat(2, A2, "Ivan");
+    seat(3, A3, "Olga");
+    net.slot_active[3] = false;
+    net.live_count = 1;
+    net.live_ips[1] = LIVE;
+    net.duel_invited_address = INVITED;
+    EXPECT_EQ(net_peer_kind(c.host, c.port), c.kind);
+  }
 }
 
 }  // namespace
