@@ -8,6 +8,7 @@
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"
+#include "net/bnet.h"
 #include "net/duel_events.h"
 #include "net/match.h"
 #include "net/messages.h"
@@ -20,6 +21,25 @@
 namespace {
 
 constexpr int ACCEPT = 1, REFUSE = 2;
+constexpr uint64_t REQUEST_REPEAT_TICKS = 45;  // about 3 s of transport ticks
+
+// True when the address sent no request lately; the request is then noted
+// (in its own place, a free one, or that of the oldest).
+bool first_request_lately(const std::string& address) {
+  const uint64_t now = net.bnet ? net.bnet->tick_count() : 0;
+  NetState::DuelAsker* place = nullptr;
+  for (NetState::DuelAsker& a : net.duel_askers) {
+    if (a.address == address) {
+      if (now - a.tick < REQUEST_REPEAT_TICKS) return false;
+      place = &a;
+      break;
+    }
+    if (!place || (!place->address.empty() && (a.address.empty() || a.tick < place->tick))) place = &a;
+  }
+  place->address = address;
+  place->tick = now;
+  return true;
+}
 
 // "Ann%05" -> name "Ann", skin 5; without a suffix the name is the whole text
 // and the skin is left as it was (-1). False for a suffix whose last two
@@ -52,6 +72,8 @@ std::string duel_question(const std::string& name_text, const std::string& addre
 }  // namespace
 
 void duel_request_received(const NetMessage& request, const std::string& address) {
+  // A flood from one address asks nothing and costs no answer.
+  if (!first_request_lately(address)) return;
   const std::string map = bare_map_name(request.map_file);
   const int index = request.frag_limit_index;
   std::string name;
@@ -59,7 +81,8 @@ void duel_request_received(const NetMessage& request, const std::string& address
   // What the peer sent is checked before anything is asked or changed.
   const bool valid = !address.empty() && !map.empty() && index >= 1 && index <= 6 &&
                      split_name(request.text, name, skin);
-  int answer = valid && app.game_mode == MODE_MENU ? ACCEPT : REFUSE;
+  // One question at a time: a request that comes while the box is open is refused.
+  int answer = valid && app.game_mode == MODE_MENU && !message_box_open() ? ACCEPT : REFUSE;
   if (answer == ACCEPT &&
       !ask_yes_no(w1251("Запрос на дуэль"),
                   duel_question(request.text, address, map, request.game_speed, frag_limits[index])))

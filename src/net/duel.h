@@ -10,9 +10,11 @@
 
 struct NetMessage;
 
-// A request from `address`: refused at once outside the menu, for a map this
-// machine does not have or has with another checksum, and for a frag-limit
-// index or skin suffix that is not valid; otherwise the user is asked.
+// A request from `address`: dropped when that address sent one within the
+// last few seconds; refused at once outside the menu, while a box is open,
+// for a map this machine does not have or has with another checksum, and
+// for a frag-limit index or skin suffix that is not valid; otherwise the
+// user is asked.
 void duel_request_received(const NetMessage& request, const std::string& address);
 // The acceptance of our last request (the dispatcher takes it only from the
 // address it went to): the duel starts here in slot 2.

@@ -28,6 +28,13 @@ struct NetState {
   std::string bind_address;        // local address the socket binds; empty: all of them
   uint8_t send_buffer[260] = {};   // the message under construction
   std::string duel_invited_address;  // where the last duel request went
+  // -- duel requests taken lately (address, transport tick): one address is answered once in a while
+  struct DuelAsker {
+    std::string address;
+    uint64_t tick = 0;
+  };
+  static constexpr int MAX_DUEL_ASKERS = 64;
+  DuelAsker duel_askers[MAX_DUEL_ASKERS];
   std::string net_nick;            // own lobby nick
   // -- network match: what the dispatcher stores and the match frame applies
   std::string client_packed_state[9];  // 2..8: last client state of that slot (age: client_input_age)

@@ -12,6 +12,14 @@
 namespace {
 std::function<void()> opened_hook;
 std::function<bool(const std::string&, const std::string&)> headless_answer;
+bool box_open = false;
+
+struct OpenBox {
+  OpenBox() { box_open = true; }
+  ~OpenBox() { box_open = false; }
+  OpenBox(const OpenBox&) = delete;
+  OpenBox& operator=(const OpenBox&) = delete;
+};
 
 constexpr int kBoxW = 440, kPad = 12, kButtonW = 90, kButtonH = 24;
 constexpr TColor kFace = rgb(212, 208, 200), kTitle = rgb(10, 36, 106), kInk = rgb(0, 0, 0);
@@ -46,7 +54,12 @@ void set_headless_answer(std::function<bool(const std::string&, const std::strin
   headless_answer = std::move(fn);
 }
 
+bool message_box_open() { return box_open; }
+
 bool ask_yes_no(const std::string& caption, const std::string& text) {
+  // Nothing nests: each box would keep a screen and a loop of its own.
+  if (box_open) return false;
+  const OpenBox open;
   if (opened_hook) run_guarded("message box", opened_hook);
   if (display_is_headless()) return headless_answer ? headless_answer(caption, text) : false;
 

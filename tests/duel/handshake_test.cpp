@@ -3,6 +3,7 @@
 // where the request went.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "level/map_list.h"
@@ -177,6 +178,40 @@ TEST_F(DuelHandshakeTest, RefusalOnlySetsTheStatusLine) {
   receive({msg_duel_decline}, PEER);
   EXPECT_EQ(net.lobby_status, "Cant play with you");
   EXPECT_EQ(app.game_mode, MODE_MENU);
+}
+
+// While the question is open the loop still delivers datagrams: requests
+// arriving then are refused at once and ask nothing; a request again from
+// one address within a few seconds is dropped without an answer.
+TEST_F(DuelHandshakeTest, OneQuestionAtATimeAndOneAnswerPerAddressInAWhile) {
+  const std::string OTHER = "10.0.0.8";
+  int depth = 0, deepest = 0;
+  set_headless_answer([&](const std::string&, const std::string&) {
+    ++boxes;
+    deepest = std::max(deepest, ++depth);
+    EXPECT_TRUE(message_box_open());
+    for (int i = 0; i < 20; ++i) receive(request("Bob", MAP, checksum(), 1, 1), i % 2 ? OTHER : PEER);
+    --depth;
+    return false;
+  });
+  receive(request("Ann", MAP, checksum(), 1, 1), PEER);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_FALSE(message_box_open());
+  EXPECT_EQ(answer(), msg_duel_decline) << "the user's No; the repeats inside were dropped";
+  ASSERT_EQ(t.messages_to(OTHER).size(), 1u) << "refused while the box was open, then dropped";
+  EXPECT_EQ(t.messages_to(OTHER)[0].type, msg_duel_decline);
+
+  set_headless_answer([&](const std::string&, const std::string&) { return ++boxes, true; });
+  t.out.clear();
+  receive(request("Ann", MAP, checksum(), 1, 1), PEER);
+  EXPECT_TRUE(t.out.empty());
+  for (int i = 0; i < 45; ++i) t.udp->on_resend_timer();  // 3 s later it is heard again
+  t.out.clear();
+  receive(request("Ann", MAP, checksum(), 1, 1), PEER);
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(answer(), msg_duel_accept);
+  EXPECT_EQ(app.game_mode, MODE_DUEL);
 }
 
 }  // namespace
