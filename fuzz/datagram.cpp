@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "net/bnet.h"
-#include "net/zinterface.h"
+#include "framing.h"
 #include "platform/byte_reader.h"
 
 namespace {
@@ -27,6 +27,7 @@ void check(bool ok) {
 struct Run {
   std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
   long accepted = 0, delivered = 0, failed = 0;
+  bool went_unreliable = false;  // the last datagram out was framed unreliable
 
   // whole: also every empty position behind the queue (else the first few).
   void check_queue(bool whole = false) const {
@@ -66,9 +67,11 @@ struct Run {
   }
 
   bool send(uint32_t flags, const std::vector<uint8_t>& p, const std::string& host, int port) {
+    went_unreliable = false;
     bool ok = udp->send(flags, p.data(), p.size(), host, port, [this] { ++delivered; },
                         [this] { ++failed; });
-    if (ok && (flags & BNET_RELIABLE)) ++accepted;
+    // To a muted destination a reliable send goes out once, unreliably, and is not queued.
+    if (ok && (flags & BNET_RELIABLE) && !went_unreliable) ++accepted;
     return ok;
   }
 };
@@ -86,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     udp.peer_kind = [](const std::string& host, int) {
       return host == kHosts[0] ? PeerKind::partner : PeerKind::stranger;
     };
-  udp.set_transmit([](const std::string&, int, const uint8_t*, size_t n) {
+  udp.set_transmit([&run](const std::string&, int, const uint8_t* d, size_t n) {
     check(n <= BNET_SEND_BUFFER);
+    run.went_unreliable = n >= 2 && d[0] == 0x00 && d[1] == 0xB7;
     return true;
   });
   udp.onReceive = [](TBlackUDP& u) {
@@ -115,18 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t seq = in.u8() % 8;
         std::string body = in.bytes(std::min<size_t>(in.u8(), in.remaining()));
         std::vector<uint8_t> d = {0x01, 0xB7, uint8_t(seq), 0, 0, 0};
-        uint8_t packed[600];
-        size_t n = 0;
-        if ((op & 8) && compress_buffer(reinterpret_cast<const uint8_t*>(body.data()), body.size(), packed,
-                                        sizeof packed, &n)) {
-          d.push_back(uint8_t(n));
-          d.push_back(uint8_t(n >> 8));
-          d.insert(d.end(), packed, packed + n);
-        } else {
-          d.push_back(0x00);
-          d.push_back(0xC0);
-          d.insert(d.end(), body.begin(), body.end());
-        }
+        append_body(d, body, (op & 8) != 0);
         udp.receive_datagram(d.data(), d.size(), host, port);
         break;
       }
