@@ -114,10 +114,11 @@ struct MachineLink {
       round.swap(wire);
       std::vector<bool> lost(round.size());
       for (size_t i = 0; i < round.size(); ++i) {
+        const bool dropped = lose && lose(round[i]);
         bool known = false;
         for (Machine* m : machines) known |= round[i].to == m->address;
-        if (!known && !lose_strays) return false;
-        lost[i] = !known || (lose && lose(round[i]));
+        if (!known && !lose_strays && !dropped) return false;
+        lost[i] = !known || dropped;
       }
       std::vector<Machine*> order(machines);  // the running one first: one switch fewer
       std::stable_partition(order.begin(), order.end(), [this](Machine* m) { return m == running; });

@@ -121,7 +121,8 @@ class TBlackUDP {
   // dotted address or host name. False when nothing went out or was queued:
   // inactive, queue full, over a limited destination's quota or rate, payload
   // too large, host not resolved. A reliable datagram is sent at once and then
-  // retransmitted by the timer.
+  // retransmitted by the timer; to a muted destination it goes out once,
+  // unreliably, and neither notification is called.
   bool send(uint32_t flags, const uint8_t* buffer, size_t length, const std::string& host,
             int port, std::function<void()> on_delivered = {}, std::function<void()> on_failed = {});
   // During onReceive: copies the payload (false and nothing copied when it

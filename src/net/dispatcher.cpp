@@ -285,5 +285,8 @@ void attach_dispatcher(TBlackUDP& udp) {
 void BNET_ReceiveData(TBlackUDP& sender) {
   const int n = sender.payload_length();
   if (n <= 0 || static_cast<size_t>(n) > RECV_BUFFER_SIZE) return;
-  dispatch_payload(sender.payload(), static_cast<size_t>(n), sender.source_host(), sender.source_port());
+  // The source is copied: a question box delivers other datagrams before its
+  // handling is done, and the transport's own field then names their source.
+  const std::string host = sender.source_host();
+  dispatch_payload(sender.payload(), static_cast<size_t>(n), host, sender.source_port());
 }

@@ -4,6 +4,8 @@
 // until the frag limit ends the duel on both machines.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "modes/duel_frame.h"
 #include "modes/state.h"
 #include "net/senders.h"
@@ -18,7 +20,8 @@ namespace {
 struct DuelTwoMachinesTest : ::testing::Test {
   Machine acceptor{"127.0.0.4"}, requester{"127.0.0.5"};
   MachineLink link;
-  int duel_states = 0;
+  int duel_states = 0, states_to_requester = 0, answers_to_attacker = 0;
+  static constexpr const char* ATTACKER = "127.0.0.66";
 
   void run_as(Machine& m) { link.run_as(m); }
   void SetUp() override {
@@ -43,9 +46,14 @@ struct DuelTwoMachinesTest : ::testing::Test {
     fs::remove_all(fs::path(acceptor.dir).parent_path().parent_path());
   }
   void deliver() {
-    for (const Wire& w : link.wire)  // raw reliable duel states
-      duel_states += w.data.size() > 8 && w.data[0] == 0x01 && w.data[1] == 0xB7 && w.data[8] == msg_duel_state;
-    ASSERT_TRUE(link.deliver(acceptor, requester));
+    for (const Wire& w : link.wire) {  // raw reliable duel states
+      const bool state = w.data.size() > 8 && w.data[0] == 0x01 && w.data[1] == 0xB7 && w.data[8] == msg_duel_state;
+      duel_states += state;
+      states_to_requester += state && w.to == requester.address;
+      answers_to_attacker += w.to == ATTACKER && w.data.size() > 2 && w.data[1] == 0xB7;
+    }
+    // Nobody serves the attacker's address: what goes there is lost.
+    ASSERT_TRUE(link.deliver_among({&acceptor, &requester}, true));
   }
   // The machine's player stands at x on the bottom floor, aiming level to
   // the right, holding fire when `fire` (and always while dead, to respawn).
@@ -64,41 +72,46 @@ struct DuelTwoMachinesTest : ::testing::Test {
     timer_run_duel();
     deliver();
   }
+
+  // The requester asks, the acceptor says yes; the requester (slot 2)
+  // holds the rail on a clear floor.
+  void start_rail_duel() {
+    run_as(requester);
+    menu.edit_fields[3] = "Req";
+    menu.game_speed = 1;
+    menu.frag_limit_index = 1;  // 10 frags
+    ASSERT_TRUE(send_duel_request(acceptor.address));
+    run_as(acceptor);
+    menu.edit_fields[3] = "Acc";
+    deliver();
+
+    for (Machine* m : {&acceptor, &requester}) {
+      run_as(*m);
+      ASSERT_EQ(app.game_mode, MODE_DUEL);
+      EXPECT_EQ(net.send_interval, 3);
+      EXPECT_EQ(menu.frag_limit_index, 1);
+    }
+    // A clear line of fire above the bottom floor (the map has platforms there).
+    for (Machine* m : {&acceptor, &requester}) {
+      run_as(*m);
+      for (int cx = 1; cx <= 62; ++cx)
+        for (int cy = 41; cy <= 45; ++cy) level.map_cells.set(cx, cy, CELL_EMPTY);
+    }
+    run_as(acceptor);
+    EXPECT_EQ(world.local_player, 1);
+    EXPECT_EQ(world.players[2].name, "Req");
+    run_as(requester);
+    EXPECT_EQ(world.local_player, 2);
+    EXPECT_EQ(world.players[1].name, "Acc");
+    TPlayer& shooter = world.players[2];
+    shooter.has_weapon[W_RAIL] = true;
+    shooter.weapon = W_RAIL;
+    shooter.ammo[5] = 50;
+  }
 };
 
 TEST_F(DuelTwoMachinesTest, RailDuelRunsToTheFragLimitOnBothMachines) {
-  run_as(requester);
-  menu.edit_fields[3] = "Req";
-  menu.game_speed = 1;
-  menu.frag_limit_index = 1;  // 10 frags
-  ASSERT_TRUE(send_duel_request(acceptor.address));
-  run_as(acceptor);
-  menu.edit_fields[3] = "Acc";
-  deliver();
-
-  for (Machine* m : {&acceptor, &requester}) {
-    run_as(*m);
-    ASSERT_EQ(app.game_mode, MODE_DUEL);
-    EXPECT_EQ(net.send_interval, 3);
-    EXPECT_EQ(menu.frag_limit_index, 1);
-  }
-  // A clear line of fire above the bottom floor (the map has platforms there).
-  for (Machine* m : {&acceptor, &requester}) {
-    run_as(*m);
-    for (int cx = 1; cx <= 62; ++cx)
-      for (int cy = 41; cy <= 45; ++cy) level.map_cells.set(cx, cy, CELL_EMPTY);
-  }
-  run_as(acceptor);
-  EXPECT_EQ(world.local_player, 1);
-  EXPECT_EQ(world.players[2].name, "Req");
-  run_as(requester);
-  EXPECT_EQ(world.local_player, 2);
-  EXPECT_EQ(world.players[1].name, "Acc");
-  TPlayer& shooter = world.players[2];
-  shooter.has_weapon[W_RAIL] = true;
-  shooter.weapon = W_RAIL;
-  shooter.ammo[5] = 50;
-
+  start_rail_duel();
   int frames = 0;
   for (; frames < 3000; ++frames) {
     frame(requester, 100, true);
@@ -127,6 +140,79 @@ TEST_F(DuelTwoMachinesTest, RailDuelRunsToTheFragLimitOnBothMachines) {
     EXPECT_EQ(m->udp->queue_length(), 0) << "every duel state was acknowledged";
   }
   EXPECT_GT(duel_states, 2 * frames / 3 - 10) << "each machine sends every third frame";
+}
+
+// A machine that never acknowledges floods the acceptor with presence
+// queries, each from a new nick, throughout the duel: the duel's state
+// stream keeps its rate, its kills count once on both machines, chat lines
+// arrive once, and the answers to the flood stay within their quota.
+TEST_F(DuelTwoMachinesTest, APresenceFloodFromAPeerThatNeverAcknowledgesLeavesTheDuelAlone) {
+  start_rail_duel();
+  std::map<std::string, int> chat_at[2];
+  for (int i = 0; i < 2; ++i) {
+    Machine* m = i == 0 ? &acceptor : &requester;
+    m->udp->onReceive = [&chat_at, i](TBlackUDP& u) {
+      NetMessage msg;
+      if (decode_message(u.payload(), static_cast<size_t>(u.payload_length()), msg) &&
+          msg.type == msg_game_event && msg.sub_code == ge_chat)
+        ++chat_at[i][msg.text];
+      BNET_ReceiveData(u);
+    };
+  }
+  uint32_t queries = 0;
+  int frames = 0, last_window = 0, said = 0;
+  for (; frames < 3000; ++frames) {
+    run_as(acceptor);
+    for (int k = 0; k < 16 && queries < 10000; ++k, ++queries) {
+      NetMessage q;
+      q.type = msg_live_query;
+      q.text = "nick" + std::to_string(queries);
+      uint8_t d[300] = {0x01, 0xB7, uint8_t(queries), uint8_t(queries >> 8), 0, 0, 0x00, 0xC0};
+      const size_t n = encode_message(q, d + 8, sizeof d - 8);
+      acceptor.udp->receive_datagram(d, 8 + n, ATTACKER, NET_PORT);
+    }
+    deliver();
+    if (frames % 100 == 50) {  // each side says a line now and then
+      Machine& m = said % 2 ? requester : acceptor;
+      run_as(m);
+      render.chat_active = true;
+      render.chat_text = "line" + std::to_string(said++);
+      app.keys[VK_RETURN] = true;
+    }
+    frame(requester, 100, true);
+    frame(acceptor, 300, false);
+    for (Machine* m : {&acceptor, &requester}) {
+      run_as(*m);
+      app.keys[VK_RETURN] = false;
+    }
+    if (frames % 3 == 0) {
+      acceptor.udp->on_resend_timer();
+      requester.udp->on_resend_timer();
+    }
+    EXPECT_LE(acceptor.udp->limited_length(), BNET_LIMITED_QUOTA) << "only the attacker is limited";
+    EXPECT_LT(acceptor.udp->queue_length(), 32);
+    if (frames % 300 == 299) {
+      EXPECT_GE(states_to_requester - last_window, 95) << "frames " << frames - 299 << ".." << frames;
+      last_window = states_to_requester;
+    }
+    run_as(requester);
+    const bool req_done = app.game_mode != MODE_DUEL;
+    run_as(acceptor);
+    if (req_done && app.game_mode != MODE_DUEL) break;
+  }
+  EXPECT_LT(frames, 3000) << "the duel ends by itself";
+  EXPECT_EQ(queries, 10000u) << "the flood lasted the duel";
+  for (Machine* m : {&acceptor, &requester}) {
+    run_as(*m);
+    EXPECT_EQ(world.players[2].frags, 10) << m->address << " counted each kill once";
+  }
+  ASSERT_GE(said, 8);
+  for (int k = 0; k < said; ++k) {
+    const std::string line = "line" + std::to_string(k);
+    EXPECT_EQ(chat_at[k % 2 ? 0 : 1][line], 1) << line;
+  }
+  // The burst allowance at first, then the rate of one per four ticks.
+  EXPECT_LE(answers_to_attacker, BNET_LIMITED_BURST + frames / 3 / BNET_LIMITED_REFILL_TICKS + 1);
 }
 
 }  // namespace
