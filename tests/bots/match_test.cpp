@@ -2,59 +2,24 @@
 // (gates, a roof hatch, the towers' doors) are never shut in for long:
 // wherever they go, falling or through an open door, their graph soon has
 // them back on its main part.
-#include <unistd.h>
+#include <vector>
 
-#include <algorithm>
-#include <filesystem>
-
-#include "app/state.h"
-#include "modes/commands.h"
+#include "bot_match.h"
 #include "modes/single_frame.h"
-#include "modes/state.h"
 #include "nav_parts.h"
-#include "net/state.h"
-#include "platform/display.h"
-#include "world/numerics.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int FRAMES = 4000;          // about 90 s of play
 constexpr int MOST_FRAMES_OFF = 140;  // about 3 s
 
-struct BotMatch : ::testing::TestWithParam<const char*> {
-  std::string dir;
-  void SetUp() override {
-    dir = (fs::temp_directory_path() / ("bot_match_" + std::to_string(::getpid()))).string() + "/";
-    fs::remove_all(dir);
-    fs::create_directories(dir + "maps");
-    fs::create_directories(dir + "replays");
-    fs::copy_file(std::string(GAME_DIR) + "/maps/" + GetParam(), dir + "maps/" + GetParam());
-    reset_game_state();
-    app.exe_dir = dir;
-    level.data_folder = dir;
-    // Whole frames: the drawing half moves the door cells.
-    display_use_headless(true);
-    std::string error;
-    ASSERT_TRUE(display_start(&error)) << error;
-  }
-  void TearDown() override {
-    game_command("save replay stop", "");
-    display_stop();
-    fs::remove_all(dir);
-  }
-};
+class MapWithDoors : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(BotMatch, NoBotIsShutInForLong) {
+TEST_P(MapWithDoors, NoBotIsShutInForLong) {
+  BotMatch match(GetParam());
   for (int seed : {11, 12}) {
     SCOPED_TRACE(seed);
-    random_seed(seed);
-    app.game_mode = MODE_SINGLE;
-    menu.numofbots = 7;
-    menu.frag_limit_index = 6;  // 250: the match runs all the frames
-    game_command("begin single", GetParam());
-    ASSERT_EQ(app.game_mode, MODE_SINGLE);
+    ASSERT_TRUE(match.begin(seed, 7));
     const NavParts parts = nav_parts();
     std::vector<int> main_nodes;
     for (int n = 1; n <= bots.nav_node_count; ++n)
@@ -79,11 +44,10 @@ TEST_P(BotMatch, NoBotIsShutInForLong) {
     }
     EXPECT_LE(longest, MOST_FRAMES_OFF) << "bot " << longest_bot << " was shut in for " << longest << " frames ("
                                         << off_frames << " frames in all)";
-    game_command("save replay stop", "");
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MapsWithDoors, BotMatch, ::testing::Values("bigmap.yvm", "m094.yvm"),
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, MapWithDoors, ::testing::Values("bigmap.yvm", "m094.yvm"),
                          [](const auto& info) {
                            const std::string file = info.param;
                            return file.substr(0, file.find('.'));
