@@ -3,12 +3,43 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 namespace {
+
+// Headroom: the channels are mixed in floats at an eighth of their level, so
+// their sum never reaches full scale inside the mixer; after the mix a peak
+// limiter brings the level back and holds busy moments (six sparks at once,
+// a fight) under -1 dBFS. A single sound passes at its own level, untouched.
+constexpr float MIX_HEADROOM = 8;
+constexpr float MIX_CEILING = 0.891f;          // -1 dBFS
+constexpr double LIMIT_RELEASE_SECONDS = 0.1;  // how fast the level comes back
+
+struct Limiter {
+  int channels = 0;   // of the output; 0: no headroom (not float output)
+  float release = 0;  // the peak's fall per sample frame
+  float peak = 0;     // of the recent mix, after the make-up gain
+};
+
+// The post-mix step, on the audio thread (its state is touched nowhere else
+// while it is set).
+void SDLCALL limit_mix(void* state, Uint8* stream, int len) {
+  Limiter& l = *static_cast<Limiter*>(state);
+  float* s = reinterpret_cast<float*>(stream);
+  const int n = l.channels;
+  for (int f = 0, frames = len / static_cast<int>(sizeof(float)) / n; f < frames; ++f, s += n) {
+    float peak = 0;
+    for (int c = 0; c < n; ++c) peak = std::max(peak, std::fabs(s[c]) * MIX_HEADROOM);
+    l.peak = std::max(peak, l.peak * l.release);
+    const float gain = MIX_HEADROOM * (l.peak > MIX_CEILING ? MIX_CEILING / l.peak : 1.0f);
+    for (int c = 0; c < n; ++c) s[c] *= gain;
+  }
+}
 
 struct AudioBackend {
   bool headless = false;
@@ -19,6 +50,7 @@ struct AudioBackend {
   int next_channel = 0;  // headless: the channel handed out next
   std::map<int, Mix_Chunk*> samples;  // the headless backend keeps null chunks
   std::vector<AudioCall> calls;
+  Limiter limiter;
 };
 
 AudioBackend& backend() {
@@ -48,6 +80,25 @@ bool looks_like_wav(const std::string& path) {
 
 bool valid_channel(int channel) { return channel >= 0 && channel < backend().channels; }
 
+// On float output of the mixer the limiter runs after every mix.
+void start_limiter(int rate) {
+  Limiter& l = backend().limiter;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  l = Limiter{};
+  if (!Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_F32SYS || channels < 1) return;
+  l.channels = channels;
+  l.release = static_cast<float>(std::exp(-1.0 / (LIMIT_RELEASE_SECONDS * (frequency > 0 ? frequency : rate))));
+  Mix_SetPostMix(limit_mix, &l);
+}
+
+// A loaded sample at the level it is mixed at (the limiter gives it back).
+void leave_headroom(Mix_Chunk* chunk) {
+  if (backend().limiter.channels == 0) return;
+  float* s = reinterpret_cast<float*>(chunk->abuf);
+  for (Uint32 i = 0; i < chunk->alen / sizeof(float); ++i) s[i] /= MIX_HEADROOM;
+}
+
 }  // namespace
 
 void audio_use_headless(bool on) {
@@ -73,7 +124,7 @@ AudioStart audio_init(int rate, int channels) {
     std::fprintf(stderr, "sound: no audio device (%s); running silent\n", SDL_GetError());
     return AudioStart::unavailable;
   }
-  if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(rate, AUDIO_F32SYS, 2, 1024) != 0) {
     std::fprintf(stderr, "sound: cannot open the audio device (%s); running silent\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return AudioStart::unavailable;
@@ -84,6 +135,7 @@ AudioStart audio_init(int rate, int channels) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return AudioStart::failed;
   }
+  start_limiter(rate);
   b.running = true;
   b.channels = channels;
   return AudioStart::ok;
@@ -96,6 +148,7 @@ void audio_shutdown() {
     if (chunk) Mix_FreeChunk(chunk);
   b.samples.clear();
   if (b.running && !b.headless) {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -113,6 +166,7 @@ int audio_load_sample(const std::string& path) {
         b.samples[handle] = nullptr;
       }
     } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+      leave_headroom(chunk);
       handle = b.next_handle++;
       b.samples[handle] = chunk;
     } else {

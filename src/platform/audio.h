@@ -1,7 +1,9 @@
 #pragma once
 // The sample player: a small backend that the sound code drives. Two
 // backends: SDL2_mixer, and a headless one that records every call (picked by
-// SHOOTER_HEADLESS=1 or audio_use_headless()).
+// SHOOTER_HEADLESS=1 or audio_use_headless()). The SDL mix has headroom: a
+// limiter after it keeps many sounds at once below full scale, while a
+// single sound plays at its own level.
 #include <string>
 #include <vector>
 
