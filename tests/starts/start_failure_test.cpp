@@ -105,6 +105,8 @@ struct StartFailureTest : MenuTest {
     m.checksum = map_file_checksum(map).value_or(0);
     m.game_speed = 1;
     m.frag_limit_index = 1;
+    // One address is heard again only a few seconds after its last request.
+    for (int i = 0; i < 45; ++i) t.udp->on_resend_timer();
     receive(encoded(m), PEER);
   }
   void join_and_first_snapshot(const std::string& map) {
