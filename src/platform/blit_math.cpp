@@ -43,7 +43,68 @@ void keyed_row_sse2(uint16_t* d, const uint16_t* s, int n) {
 
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
+
+void widen_tail(uint32_t* d, const uint16_t* s, int i, int n) {
+  for (; i < n; ++i) d[i] = xrgb8888_from_rgb565(s[i]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same bit moves as xrgb8888_from_rgb565, eight pixels at a time.
+__attribute__((target("avx2"))) inline __m256i widen8_avx2(__m256i v) {
+  const __m256i r = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xF800)), 8),
+                                    _mm256_slli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xE000)), 3));
+  const __m256i g = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0x07E0)), 5),
+                                    _mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0x0600)), 1));
+  const __m256i b = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0x001F)), 3),
+                                    _mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0x001C)), 2));
+  return _mm256_or_si256(_mm256_or_si256(r, g), _mm256_or_si256(b, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+__attribute__((target("avx2"))) void widen_row_avx2(uint32_t* d, const uint16_t* s, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i lo = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(v));
+    const __m256i hi = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(v, 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), widen8_avx2(lo));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), widen8_avx2(hi));
+  }
+  widen_tail(d, s, i, n);
+}
+
+inline __m128i widen4_sse2(__m128i v) {
+  const __m128i r = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xF800)), 8),
+                                 _mm_slli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xE000)), 3));
+  const __m128i g = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, _mm_set1_epi32(0x07E0)), 5),
+                                 _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0x0600)), 1));
+  const __m128i b = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, _mm_set1_epi32(0x001F)), 3),
+                                 _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0x001C)), 2));
+  return _mm_or_si128(_mm_or_si128(r, g), _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+void widen_row_sse2(uint32_t* d, const uint16_t* s, int n) {
+  const __m128i zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), widen4_sse2(_mm_unpacklo_epi16(v, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), widen4_sse2(_mm_unpackhi_epi16(v, zero)));
+  }
+  widen_tail(d, s, i, n);
+}
+#endif
 }  // namespace
+
+void rgb565_to_xrgb8888(uint32_t* d, const uint16_t* s, int n) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHaveAvx2)
+    widen_row_avx2(d, s, n);
+  else
+    widen_row_sse2(d, s, n);
+#else
+  widen_tail(d, s, 0, n);
+#endif
+}
 
 void keyed_row(uint16_t* d, const uint16_t* s, int n) {
 #if defined(__x86_64__) || defined(__i386__)

@@ -5,6 +5,15 @@
 
 #include "platform/surface.h"
 
+// n RGB565 pixels as 32-bit 0xFFRRGGBB, each channel widened by repeating
+// its top bits (31 -> 255, 63 -> 255), as the screenshots widen them.
+void rgb565_to_xrgb8888(uint32_t* d, const uint16_t* s, int n);
+inline uint32_t xrgb8888_from_rgb565(uint16_t p) {
+  const uint32_t v = p;
+  return 0xFF000000u | ((v & 0xF800) << 8) | ((v & 0xE000) << 3) | ((v & 0x07E0) << 5) |
+         ((v & 0x0600) >> 1) | ((v & 0x001F) << 3) | ((v & 0x001C) >> 2);
+}
+
 // Copies n pixels, skipping colour 0.
 void keyed_row(uint16_t* d, const uint16_t* s, int n);
 void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int w, int h);

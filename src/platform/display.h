@@ -1,10 +1,14 @@
 #pragma once
 // The display: one 640 x 480 window (or none, headless) presenting a 16-bit
-// back buffer. Two backends, picked at start: SDL (a window, an RGB565
-// streaming texture scaled to it) and headless (no window; flip counts
-// frames). Headless when SHOOTER_HEADLESS=1 or display_use_headless(true).
+// back buffer. Two backends, picked at start: SDL (a window; the picture
+// widened to a 32-bit streaming texture scaled to it, through a renderer the
+// GPU accelerates or else SDL's software renderer) and headless (no window;
+// flip counts frames). Headless when SHOOTER_HEADLESS=1 or
+// display_use_headless(true).
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -22,8 +26,12 @@ void display_stop();
 Surface& back_buffer();
 // Initialised and not lost: a frame may draw.
 bool display_can_draw();
-// Presents the back buffer (no vertical-blank wait; the frame timer paces).
+// Presents the back buffer (no vertical-blank wait; the frame timer paces);
+// a picture the screen shows already is not sent again.
 void display_flip();
+// What the window shows, as 32-bit 0xFFRRGGBB at the window's size, drawn
+// again from the last flip's picture through the same path; empty headless.
+std::vector<uint32_t> display_screen_pixels(int* w, int* h);
 
 // Finalise: runs the finalise hook (surfaces freed), then cannot draw.
 void display_finalize();
@@ -51,5 +59,7 @@ void display_use_headless(bool on);
 bool display_is_headless();
 // Flips since start.
 int display_flip_count();
+// Pictures sent to the screen since start (flips of a changed picture).
+int display_present_count();
 // Writes the back buffer as a PNG; false with a message on failure.
 bool display_save_png(const std::string& path, std::string* error);
