@@ -15,7 +15,6 @@ namespace {
 constexpr int kMaxWatches = 8;
 constexpr int kMaxPeriodic = 16;
 constexpr int64_t kIdleWaitMs = 100;   // no deadline: wake up now and then anyway
-constexpr int kSliceMs = 2;            // SDL and sockets are polled in turn
 
 int64_t steady_ms() {
   using namespace std::chrono;
@@ -48,6 +47,15 @@ int MainLoop::watch_fd(int fd, std::function<void()> fn) {
 }
 void MainLoop::unwatch_fd(int id) {
   std::erase_if(watches_, [id](const Watch& w) { return w.id == id; });
+  // The caller may close the descriptor now: the waker lets go of it first.
+  if (!waker_.watched().empty()) sync_waker();
+}
+
+void MainLoop::sync_waker() {
+  std::vector<int> fds;
+  for (const Watch& w : watches_)
+    if (fds.size() < kMaxWatches) fds.push_back(w.fd);
+  if (fds != waker_.watched()) waker_.watch(fds);
 }
 
 int64_t MainLoop::now_ms() const {
@@ -63,10 +71,12 @@ void MainLoop::reset() {
   frame_ = plain_ = Timer{};
   periodic_.clear();
   watches_.clear();
+  waker_.watch({});
   queue_.clear();
   quit_ = false;
   active_ = true;
   virtual_ms_ = 0;
+  passes_ = 0;
   modal_input_ = nullptr;
   modal_depth_ = 0;
   modal_close_ = false;
@@ -191,6 +201,7 @@ bool MainLoop::handle_pending(bool headless) {
             break;
           }
       }
+    if (!headless) waker_.served();
   }
   if (!quit_) run_timers(now_ms());
   return any;
@@ -217,16 +228,17 @@ void MainLoop::wait(bool headless, int64_t until) {
     virtual_ms_ = std::max(virtual_ms_, until);
     return;
   }
+  sync_waker();
   for (;;) {
-    int64_t left = until - now_ms();
+    const int64_t left = until - now_ms();
     if (left <= 0) return;
-    int slice = static_cast<int>(watches_.empty() ? left : std::min<int64_t>(left, kSliceMs));
-    sdl_wait_event(slice);
+    sdl_wait_event(static_cast<int>(left));
     if (event_waiting(false)) return;
   }
 }
 
 bool MainLoop::pass(bool headless, int64_t limit_ms) {
+  ++passes_;
   handle_pending(headless);
   if (quit_) return false;
   int64_t now = now_ms();

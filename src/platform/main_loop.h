@@ -3,6 +3,10 @@
 // deadlines and runs every handler on the one thread, each guarded so that
 // an exception is reported and the loop goes on.
 //
+// The real loop sleeps in one wait for window events, socket data (a thread
+// watches the sockets and wakes it, see socket_waker.h) and its next timer
+// deadline, and serves everything on the one thread.
+//
 // Frame timer: fires only when no event is waiting, at least its interval
 // after its previous firing, at most once per pass, never catching up,
 // never inside another handler, and only while enabled and the application
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/socket_waker.h"
 
 struct LoopHandlers {
   std::function<void()> frame_timer;   // the frame timer fired
@@ -76,6 +81,8 @@ class MainLoop {
   void stall(int ms) { virtual_ms_ += ms; }
   // Back to a fresh loop: no handlers, no timers, clock 0, active.
   void reset();
+  // Passes of run() since the reset: how often the loop woke up.
+  int passes() const { return passes_; }
 
  private:
   struct Timer {
@@ -107,6 +114,8 @@ class MainLoop {
   bool frame_due(int64_t now) const;
   void run_timers(int64_t now);
   void wait(bool headless, int64_t until);
+  // The waker thread watches the descriptors of the watches (real loop).
+  void sync_waker();
 
   Timer frame_, plain_;
   std::vector<Periodic> periodic_;
@@ -120,6 +129,8 @@ class MainLoop {
   bool modal_close_ = false;
   int64_t virtual_ms_ = 0;
   int64_t real_start_ms_ = -1;
+  int passes_ = 0;
+  SocketWaker waker_;
 };
 
 // The program's one loop.

@@ -81,8 +81,11 @@ void translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
 }  // namespace
 
 void sdl_take_events(std::vector<InputEvent>& out) {
+  // One look at the window system, then the queue (SDL_PollEvent would ask
+  // the X server again for every event).
+  SDL_PumpEvents();
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) translate(ev, out);
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) translate(ev, out);
 }
 
 bool sdl_event_waiting() {
@@ -91,3 +94,12 @@ bool sdl_event_waiting() {
 }
 
 void sdl_wait_event(int timeout_ms) { SDL_WaitEventTimeout(nullptr, timeout_ms); }
+
+void sdl_post_wake() {
+  // A user event that translate() passes over.
+  static const Uint32 type = SDL_RegisterEvents(1);
+  if (type == static_cast<Uint32>(-1)) return;
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}

@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display.h"
@@ -236,4 +239,65 @@ TEST_F(Loop, ABoxKeepsTimersRunningButNoFramesAndTakesTheInput) {
   main_loop.advance(0);
   EXPECT_TRUE(closed);
   EXPECT_TRUE(main_loop.quitting());
+}
+
+// The real loop (SDL's off-screen video driver): it sleeps until its next
+// frame or until a watched descriptor has data, instead of waking up in
+// short slices to look at the descriptors.
+TEST(RealLoop, WakesForFramesAndDataOnly) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  display_use_headless(false);
+  std::string error;
+  ASSERT_TRUE(display_start(&error)) << error;
+  main_loop.reset();
+  bool frame_on = true;
+  int interval = 22;
+  main_loop.bind_frame_timer(&frame_on, &interval);
+  int frames = 0;
+  main_loop.handlers.frame_timer = [&] {
+    if (++frames == 10) main_loop.quit();
+  };
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string got;
+  const int watch = main_loop.watch_fd(fds[0], [&] {
+    char c;
+    if (read(fds[0], &c, 1) == 1) got += c;
+  });
+  // Data arrives between frames, from another thread, as datagrams do.
+  std::thread writer([&] {
+    for (const char* c : {"a", "b", "c"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (write(fds[1], c, 1) != 1) return;
+    }
+  });
+  main_loop.run();
+  writer.join();
+  // What was written before the tenth frame was read; each frame and each
+  // byte is about one pass (2 ms slices would make about 100).
+  EXPECT_FALSE(got.empty());
+  EXPECT_EQ(got, std::string("abc").substr(0, got.size()));
+  EXPECT_LE(main_loop.passes(), 2 * (frames + 3) + 2);
+
+  // With no frames running the loop sleeps until the data comes.
+  frame_on = false;
+  main_loop.handlers.frame_timer = nullptr;
+  main_loop.unwatch_fd(watch);
+  main_loop.reset();
+  main_loop.watch_fd(fds[0], [&] {
+    char c;
+    if (read(fds[0], &c, 1) == 1) main_loop.quit();
+  });
+  std::thread late([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    if (write(fds[1], "d", 1) != 1) return;
+  });
+  main_loop.run();
+  late.join();
+  EXPECT_LE(main_loop.passes(), 3);
+  main_loop.reset();
+  close(fds[0]);
+  close(fds[1]);
+  display_stop();
+  display_use_headless(true);
 }
