@@ -8,9 +8,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace {
+
+// A sound card the kernel's ALSA layer offers (its PCM devices).
+bool has_alsa_card() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (e.path().filename().string().rfind("pcmC", 0) == 0) return true;
+  return false;
+}
+
+// SDL's ALSA driver starts without a card, fails to open, and then its
+// device-watching thread takes up to 100 ms to stop. Without a card it is
+// left out of the drivers SDL tries (a driver named in SDL_AUDIODRIVER
+// stands); false when no driver is left to try.
+bool choose_audio_drivers() {
+  if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || has_alsa_card()) return true;
+  std::string list;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string_view name = SDL_GetAudioDriver(i);
+    if (name == "alsa" || name == "disk" || name == "dummy") continue;  // the last two never play
+    if (!list.empty()) list += ',';
+    list += name;
+  }
+  if (list.empty()) return false;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str());
+  return true;
+}
 
 // Headroom: the channels are mixed in floats at an eighth of their level, so
 // their sum never reaches full scale inside the mixer; after the mix a peak
@@ -119,6 +148,10 @@ AudioStart audio_init(int rate, int channels) {
     b.channels = channels;
     b.next_channel = 0;
     return AudioStart::ok;
+  }
+  if (!choose_audio_drivers()) {
+    std::fprintf(stderr, "sound: no audio device; running silent\n");
+    return AudioStart::unavailable;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "sound: no audio device (%s); running silent\n", SDL_GetError());
