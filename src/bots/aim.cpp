@@ -1,4 +1,5 @@
 // Aiming, firing and the choice of weapon.
+#include <algorithm>
 #include <cmath>
 
 #include "bots/bots.h"
@@ -33,7 +34,7 @@ void bot_aim(int p) {
   me.aim = std::abs(round_half_even(me.facing == 1 ? 64 + a : 64 - a));
 
   if (me.skill < BEST_SKILL) {
-    const int s = me.skill;
+    const int s = std::max(me.skill, 1);  // a map script may store any skill
     if (random_int(2000) > 10 * s * s && slow_weapon(me.weapon)) me.bot_fire = false;
     if (std::sqrt(dx * dx + dy * dy) > 65 * s + 100)
       me.bot_fire = false;

@@ -1,5 +1,6 @@
 #include "level/map_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -181,6 +182,21 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
 }
 
 namespace {
+// The label of every ":<one or two digits>" that starts the text or follows
+// a blank, at the position after its digits. The table is not cleared: a
+// label the new text does not define keeps its earlier position.
+void record_labels(const char* t, int len) {
+  for (int i = 1; i <= len; ++i) {
+    if (t[i] != ':' || (i > 1 && t[i - 1] != ' ')) continue;
+    int n = 0, digits = 0;
+    while (digits < 2 && i + digits + 1 <= len && t[i + digits + 1] >= '0' && t[i + digits + 1] <= '9') {
+      n = n * 10 + (t[i + digits + 1] - '0');
+      ++digits;
+    }
+    if (digits > 0 && n > 0) level.script_labels[n] = i + digits + 1;
+  }
+}
+
 void store_script(const std::vector<std::string>& lines) {
   level.script_line_count = 0;
   for (std::string& s : level.script_lines) s.clear();
@@ -195,19 +211,7 @@ void store_script(const std::vector<std::string>& lines) {
   }
   level.script_len = len;
   level.script_pos = 0;
-  // Cleared on every load: a label the new script does not define must not
-  // jump into the old script's positions.
-  for (int& l : level.script_labels) l = 0;
-  const char* t = level.script_text;
-  for (int i = 1; i <= len; ++i) {
-    if (t[i] != ':' || (i > 1 && t[i - 1] != ' ')) continue;
-    int n = 0, digits = 0;
-    while (digits < 2 && i + digits + 1 <= len && t[i + digits + 1] >= '0' && t[i + digits + 1] <= '9') {
-      n = n * 10 + (t[i + digits + 1] - '0');
-      ++digits;
-    }
-    if (digits > 0 && n > 0) level.script_labels[n] = i + digits + 1;
-  }
+  record_labels(level.script_text, len);
 }
 
 void store_map(const MapData& m, const std::string& file_name) {
@@ -364,13 +368,21 @@ bool open_map(const std::string& name) {
   return true;
 }
 
-std::string read_map_header(const std::string& path, MapHeader& out) {
+bool read_map_header(const std::string& path, MapHeader& out) {
   std::vector<uint8_t> bytes;
   std::string error;
   out = MapHeader{};
   if (!read_whole_file(path, bytes) || !parse_map_header(bytes.data(), bytes.size(), out, error)) {
     out = MapHeader{};
-    return "";
+    return false;
   }
-  return out.name;
+  // As a load does, the header records the labels of its script, comment
+  // lines included, within the text's room.
+  std::string text = " ";  // position 0 holds no text
+  for (const std::string& s : out.script_lines) {
+    if (text.size() > 1) text += ' ';
+    text += s;
+  }
+  record_labels(text.data(), static_cast<int>(std::min<size_t>(text.size() - 1, MAX_SCRIPT_TEXT)));
+  return true;
 }

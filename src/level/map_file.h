@@ -92,9 +92,10 @@ void open_map_data(const MapData& m, const std::string& name);
 // unchanged and the reason in last_map_error, when the map cannot be loaded.
 bool open_map(const std::string& name);
 
-// Reads the front of a map file: returns the map name, "" when the file
-// cannot be read or is malformed (the caller then skips it).
-std::string read_map_header(const std::string& path, MapHeader& out);
+// Reads the front of a map file into `out` (the map name may be empty) and
+// records its script's labels as a load does; false when the file cannot be
+// read or is malformed (the caller then skips it).
+bool read_map_header(const std::string& path, MapHeader& out);
 
 // True for a plain file name: no folder part, not "." or "..". Names from
 // peers and scripts are used only as names inside the maps folder.

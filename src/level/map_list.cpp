@@ -12,18 +12,19 @@ bool is_sheep_arena(const std::string& name) {
 }
 
 // Appends every readable, titled map of `folder`; stops at the list's room.
+// An untitled map is not listed, but its category still counts as present.
 void fill_list(TMapList& list, const std::string& folder, bool skip_arenas) {
   list.count = 0;
   for (const std::string& name : list_files(folder, "*.yvm")) {
     if (list.count == MAX_LISTED_MAPS) break;
     if (skip_arenas && is_sheep_arena(name)) continue;
     MapHeader h;
-    const std::string title = read_map_header(folder + name, h);
-    if (title.empty()) continue;  // unreadable, malformed or untitled
+    if (!read_map_header(folder + name, h)) continue;  // unreadable or malformed
     level.map_type_present[h.category] = true;
+    if (h.name.empty()) continue;
     const int i = ++list.count;
     list.files[i] = name;
-    list.titles[i] = title;
+    list.titles[i] = h.name;
     list.teams[i] = h.teams_byte;
     list.kinds[i] = h.category;
   }

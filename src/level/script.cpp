@@ -1,5 +1,6 @@
 #include "level/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -262,14 +263,18 @@ bool eval_script_condition(const std::string& left, const std::string& right,
 
 double assign_real(const std::string& operand) { return to_real(eval_script_expr(operand)); }
 
+// A value beyond the 32-bit range is held at its end, so that what the
+// script stores is the nearest number the field can hold.
 int assign_int(const std::string& operand) {
   TScriptValue v = eval_script_expr(operand);
   if (v.kind == TScriptValue::NONE) return 0;
+  const double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   if (v.kind == TScriptValue::REAL || v.kind == TScriptValue::TEXT) {
-    int64_t r = round_to_int64(to_real(v));
-    return static_cast<int32_t>(static_cast<uint32_t>(r));
+    const double r = std::nearbyint(to_real(v));
+    if (std::isnan(r)) throw ScriptError("not a number");
+    return static_cast<int32_t>(std::clamp(r, lo, hi));
   }
-  return static_cast<int32_t>(static_cast<uint32_t>(v.i));
+  return static_cast<int32_t>(std::clamp<int64_t>(v.i, INT32_MIN, INT32_MAX));
 }
 
 std::string assign_string(const std::string& operand) {
@@ -298,7 +303,7 @@ void run_map_script() {
   world.sheep_flag_b = false;
   script.permission = world.local_player;
   for (int t = 1; t <= MAX_SCRIPT_TIMERS; ++t)
-    if (level.script_timers[t].running) ++level.script_timers[t].count;
+    if (level.script_timers[t].running) level.script_timers[t].count = add_saturated(level.script_timers[t].count, 1);
   level.script_pos = 0;
   script.end_of_text = false;
   script.statements = 0;

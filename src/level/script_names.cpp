@@ -18,6 +18,7 @@
 #include "world/doors.h"
 #include "world/lifecycle.h"
 #include "world/numerics.h"
+#include "world/physics.h"
 #include "world/state.h"
 #include "world/weapons.h"
 
@@ -74,6 +75,15 @@ void set_real(Class c, int index, Set set) {
   if (allowed(c, index)) set(assign_real(t));
 }
 
+// Positions and speeds: a value that is not finite is refused (the field
+// keeps its value); a finite one is held within the range movement keeps.
+template <typename Set>
+void set_coordinate(int index, Set set) {
+  set_real(OWN, index, [set](double v) {
+    if (std::isfinite(v)) set(std::clamp(v, -MAX_COORDINATE, MAX_COORDINATE));
+  });
+}
+
 int weapon_ammo_slot(const TPlayer& p) {
   return (p.weapon >= 0 && p.weapon < NUM_WEAPONS) ? weapon_ammo_type[p.weapon] : -1;
 }
@@ -91,10 +101,10 @@ void player_command(const ScriptName& n) {
   TPlayer* p = player(n.index);
   auto with = [&](auto f) { return [p, f](auto v) { if (p) f(*p, v); }; };
   switch (n.b) {
-    case 'x': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.x = v; })); break;
-    case 'y': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.y = v; })); break;
-    case 'u': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.vx = v; })); break;
-    case 'v': set_real(OWN, n.index, with([](TPlayer& q, double v) { q.vy = v; })); break;
+    case 'x': set_coordinate(n.index, with([](TPlayer& q, double v) { q.x = v; })); break;
+    case 'y': set_coordinate(n.index, with([](TPlayer& q, double v) { q.y = v; })); break;
+    case 'u': set_coordinate(n.index, with([](TPlayer& q, double v) { q.vx = v; })); break;
+    case 'v': set_coordinate(n.index, with([](TPlayer& q, double v) { q.vy = v; })); break;
     case 'a': set_int(OWN, n.index, with([](TPlayer& q, int v) { q.aim = v; })); break;
     case 's':
       set_int(OWN, n.index, with([](TPlayer& q, int v) {
@@ -114,8 +124,8 @@ void player_command(const ScriptName& n) {
     case 'n': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.armour = v; })); break;
     case 'p': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.health = v; })); break;
     case 't': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.team = v; })); break;
-    // Weapon numbers index the weapon tables.
-    case 'w': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.weapon = std::clamp(v, 0, 9); })); break;
+    // Stored as written (12 too): whatever indexes with it checks there.
+    case 'w': set_int(HOST, n.index, with([](TPlayer& q, int v) { q.weapon = v; })); break;
     case 'b': {
       std::string t = read_script_token();
       if (!allowed(LOCAL, n.index)) break;
@@ -132,13 +142,10 @@ void bot_command(const ScriptName& n) {
   TPlayer* p = player(n.index);
   switch (n.b) {
     case 'i': set_int(HOST, n.index, [p](int v) { if (p) p->bot_auto = v; }); break;
-    case 't':
-      set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_target = std::clamp(v, 0, MAX_PLAYER_SLOTS); });
-      break;
-    case 'g':
-      set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_point = std::clamp(v, 0, MAX_WAY_POINTS); });
-      break;
-    case 'l': set_int(HOST, n.index, [p](int v) { if (p) p->skill = std::clamp(v, 1, 5); }); break;
+    // Stored as written; the bots check target, way point and skill where they use them.
+    case 't': set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_target = v; }); break;
+    case 'g': set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_point = v; }); break;
+    case 'l': set_int(HOST, n.index, [p](int v) { if (p) p->skill = v; }); break;
   }
 }
 }  // namespace
@@ -277,7 +284,8 @@ void exec_script_command(std::string& token) {
           set_int(ANY, n.index, [most](int v) { set_num_bots(std::clamp(v, 0, most)); });
           return;
         }
-        case 'f': set_int(ANY, n.index, [](int v) { menu.frag_limit_index = std::clamp(v, 1, 6); }); return;
+        // Stored as written; the frames and the duel request clamp it where they index.
+        case 'f': set_int(ANY, n.index, [](int v) { menu.frag_limit_index = v; }); return;
         case 'c': set_int(ANY, n.index, [](int v) { set_message_color(v); }); return;
         case 'm': add_message(text_operand(read_script_token())); return;
         case 'y': {

@@ -251,7 +251,7 @@ void kill_sheep(int i, bool) {
       app.mouse_left = false;
       break;
     case SHEEP_BITER:
-      p1.health += 5;
+      p1.health = add_saturated(p1.health, 5);
       break;
     case SHEEP_BOMBER:
       queue_client_effect(FX_EXPLOSION, 0, s.x, s.y);

@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "world/numerics.h"
 #include "world/state.h"
 
 const int upgrade_unlock[10] = {0, 3, 7, 13, 18, 25, 32, 38, 45, 50};
@@ -95,7 +96,7 @@ void apply_bonus(int choice) {
       world.upgrade_levels[7] += 1;
       break;
     case 7:
-      p1.ammo[RAIL_AMMO] += 20;  // the frame caps it
+      p1.ammo[RAIL_AMMO] = add_saturated(p1.ammo[RAIL_AMMO], 20);  // the frame caps it
       break;
     case 8:
       p1.health = std::min(p1.health + 50, 100);

@@ -75,7 +75,7 @@ void regenerate() {
   const int ammo = std::clamp(world.upgrade_levels[5], 0, 10);
   if (int period = ammo_regeneration_period(ammo);
       period > 0 && world.frame_count % period == 0 && p1.ammo[RAIL_AMMO] < RAIL_AMMO_MOST)
-    p1.ammo[RAIL_AMMO] += 1;
+    p1.ammo[RAIL_AMMO] = add_saturated(p1.ammo[RAIL_AMMO], 1);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ void died(int p) {
   mark_player_event(p, EV_DEATH);
   pl.alive = false;
   spawn_gibs(p);
-  ++world.players[3 - p].frags;
+  int& frags = world.players[3 - p].frags;
+  frags = add_saturated(frags, 1);
 }
 
 bool other_machine_only(int code) { return code == DUEL_DEATH || (code >= DUEL_FIRE && code <= DUEL_BOLT_HIT); }

@@ -1,5 +1,7 @@
 #include "net/senders.h"
 
+#include <algorithm>
+
 #include "level/map_list.h"
 #include "menu/state.h"
 #include "net/bnet.h"
@@ -101,7 +103,8 @@ bool send_duel_request(const std::string& address) {
   m.map_file = menu.map_file_name;
   m.checksum = map_file_checksum(menu.map_file_name).value_or(0);
   m.game_speed = static_cast<uint8_t>(menu.game_speed);
-  m.frag_limit_index = static_cast<uint8_t>(menu.frag_limit_index);
+  // A map script may have stored any index; the peer takes only 1..6.
+  m.frag_limit_index = static_cast<uint8_t>(std::clamp(menu.frag_limit_index, 1, 6));
   // A name and map file of more than 251 characters together do not fit the
   // 260-byte buffer: such a request is refused, not sent cut.
   if (!send_message(m, address, true)) return false;

@@ -43,7 +43,7 @@ void draw_player(int p) {
   const int f = pl.facing;
   const int fb = f == 1 ? 0 : 1;
   const int t = std::clamp(pl.team, 0, 3);
-  const int a = pl.aim - 64;
+  const int a = angle256(pl.aim) - 64;  // the rotation is taken modulo 256
   const int B = breath[world.frame_count & 15];
   // Poses outside the tables' ranges use their nearest entry.
   const int S = squat[std::clamp(pl.anim, 1, 8)];

@@ -280,13 +280,14 @@ void draw_weapon_bar() {
 
 void draw_crosshair(int p) {
   const TPlayer& pl = world.players[p];
+  const int aim = angle256(pl.aim);  // angles are modulo 256; the aim may be any integer
   int x, y;
   if (pl.facing == 1) {
-    x = R(pl.x - 50 * cos256(pl.aim + 64));
-    y = R(pl.y - 17 - 50 * sin256(pl.aim + 64));
+    x = R(pl.x - 50 * cos256(aim + 64));
+    y = R(pl.y - 17 - 50 * sin256(aim + 64));
   } else {
-    x = R(pl.x + 50 * cos256(192 - pl.aim));
-    y = R(pl.y - 17 + 50 * sin256(192 - pl.aim));
+    x = R(pl.x + 50 * cos256(192 - aim));
+    y = R(pl.y - 17 + 50 * sin256(192 - aim));
   }
   draw_picture(Target::screen, "muska", 0, x - render.camera_x - 3, y - render.camera_y - 3);
 }

@@ -1,6 +1,7 @@
 #include "render/hud.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -34,10 +35,12 @@ struct HudBlock {
   int y;  // the digit row; "panel" and "patrons" stand one row higher
 };
 
-void draw_block(const TPlayer& pl, const HudBlock& b) {
+// Kept as given: the bar sets a negative health of its player to 0.
+void draw_block(TPlayer& pl, const HudBlock& b) {
   draw_picture(Target::screen, "weaps", pl.weapon, b.weaps_x, b.y);
+  if (pl.health < 0) pl.health = 0;
   draw_picture(Target::screen, "med", 0, b.med_x, b.y);
-  draw_digit_field(b.health_x, b.health_x + 20, b.health_x + 40, b.y, std::max(pl.health, 0));
+  draw_digit_field(b.health_x, b.health_x + 20, b.health_x + 40, b.y, pl.health);
   if (pl.armour > 0) {
     const char name[3] = {'b', armor_letters[hud_armour_level(pl.armour)], 0};
     draw_picture(Target::screen, name, 0, b.armour_icon_x, b.y);
@@ -48,6 +51,11 @@ void draw_block(const TPlayer& pl, const HudBlock& b) {
     draw_digit_field(b.ammo_x, b.ammo_x + 20, b.ammo_x + 40, b.y, pl.ammo[s]);
     draw_picture(Target::screen, "patrons", s - 1, b.patrons_x, b.y - 1);
   }
+}
+
+// |frags| up to `most`; -2147483648 has no int of its own size.
+int score_digits(int frags, int most) {
+  return static_cast<int>(std::min<int64_t>(std::llabs(static_cast<int64_t>(frags)), most));
 }
 
 // The minus sign of a negative score stands left of its digits, 10 rows lower.
@@ -61,10 +69,10 @@ void two_player_bar(int y, int score_y1, int score_y2) {
   draw_picture(Target::screen, "panel", 0, 0, y - 1);
   const int score_y[2] = {score_y1, score_y2};
   for (int i = 0; i < 2; ++i) {
-    const TPlayer& pl = world.players[i + 1];
+    TPlayer& pl = world.players[i + 1];
     int o = 320 * i;
     draw_block(pl, {205 + o, 120 + o, 140 + o, 10 + o, 40 + o, 230 + o, 295 + o, y});
-    draw_digit_field(580, 600, 620, score_y[i], std::abs(pl.frags));
+    draw_digit_field(580, 600, 620, score_y[i], score_digits(pl.frags, 999));
     draw_minus(pl.frags, score_y[i]);
   }
 }
@@ -87,11 +95,11 @@ void draw_digit_field(int a, int b, int c, int y, int v) {
 
 void draw_hud() {
   int p = std::clamp(world.view_player, 0, MAX_PLAYER_SLOTS);
-  const TPlayer& pl = world.players[p];
+  TPlayer& pl = world.players[p];
   draw_picture(Target::screen, "panel", 0, 0, 460);
   draw_block(pl, {315, 220, 240, 40, 60, 360, 425, 461});
   // Score: five columns; each digit once it or one before it is above 0.
-  int f = std::min(std::abs(pl.frags), 99999);
+  const int f = score_digits(pl.frags, 99999);
   const int div[5] = {10000, 1000, 100, 10, 1};
   bool started = false;
   for (int i = 0; i < 5; ++i) {

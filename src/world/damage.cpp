@@ -49,7 +49,7 @@ void damage_player(int victim, int attacker, int amount, int weapon) {
     amount = round_half_even(std::fabs(v.armour / 1.5));
     v.armour = 0;
   }
-  v.health -= amount;
+  v.health = add_saturated(v.health, -amount);
   v.last_attacker = attacker;
   v.last_weapon = weapon;
 }

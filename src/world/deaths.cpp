@@ -25,12 +25,12 @@ void score_frags(int p) {
   if (!valid_slot(k)) return;
   TPlayer& killer = world.players[k];
   if (k == p) {  // suicide or a hazard cell
-    --victim.frags;
+    victim.frags = add_saturated(victim.frags, -1);
     return;
   }
   if (level.team_scoring && killer.team >= 1 && killer.team <= NUM_TEAMS)
     world.team_scores[killer.team] += killer.team == victim.team ? -1 : 1;
-  ++killer.frags;  // a team kill still counts for the killer
+  killer.frags = add_saturated(killer.frags, 1);  // a team kill still counts for the killer
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void rail_sheep_step(int p, double px, double py, int& budget) {
     if (v >= 1 && v <= 4 && random_int(6 - v) == 0) b *= 2;
     if (v >= 5 && random_int(100) < (v - 4) * 5 + 50) b *= 2;
     // b is not reset between the sheep of one step: a second one adds it again.
-    world.players[p].frags += b;
+    world.players[p].frags = add_saturated(world.players[p].frags, b);
     kill_sheep(s, true);
     world.sheep_flag_b = true;
   }
@@ -158,20 +158,24 @@ int fire_pellets(int p, int weapon, int pellets, int spread, int spread_shift, i
   return pain;
 }
 
+// Angles are taken modulo 256, so the aim is masked first: a map script may
+// set it to either end of the integer range.
 void aim_step(int p, int s, double& dx, double& dy) {
   const TPlayer& pl = world.players[p];
+  const int aim = angle256(pl.aim);
   if (pl.facing == 1) {
-    dx = -cos256(pl.aim + 64 + s);
-    dy = -sin256(pl.aim + 64 + s);
+    dx = -cos256(aim + 64 + s);
+    dy = -sin256(aim + 64 + s);
   } else {
-    dx = cos256(192 - pl.aim - s);
-    dy = sin256(192 - pl.aim - s);
+    dx = cos256(192 - aim - s);
+    dy = sin256(192 - aim - s);
   }
 }
 
 int projectile_angle(int p) {
   const TPlayer& pl = world.players[p];
-  return pl.facing == 1 ? pl.aim - 64 : 192 - pl.aim;
+  const int aim = angle256(pl.aim);
+  return pl.facing == 1 ? aim - 64 : 192 - aim;
 }
 
 TraceResult trace_shot(int p, double step, int s, bool store_start) {
@@ -263,7 +267,8 @@ int launch_bfg_ball(int p, int slot) {
 int launch_grenade(int p, int slot) {
   const TPlayer& pl = world.players[p];
   // One step lower than the other projectiles facing right.
-  const int angle = pl.facing == 1 ? pl.aim - 65 : 192 - pl.aim;
+  const int aim = angle256(pl.aim);
+  const int angle = pl.facing == 1 ? aim - 65 : 192 - aim;
   int i = 0;
   launch_from_muzzle(world.grenades, MAX_GRENADES, p, slot, angle, 6, i).timer = 120;
   return i;

@@ -48,7 +48,7 @@ void take_health(int p, THealthItem& it) {
   TPlayer& pl = world.players[p];
   it.present = false;
   if (it.value == MEGA_HEALTH) {
-    pl.health += 100;
+    pl.health = add_saturated(pl.health, 100);
     it.respawn = MEGA_RESPAWN;
     mark_player_event(p, EV_HEALTH_BIG);
   } else {
@@ -65,7 +65,8 @@ void give_weapon(int p, int w) {
   pl.has_weapon[w] = true;
   if (pl.weapon == 1) pl.weapon = w;
   pl.spin = 0;
-  pl.ammo[weapon_ammo_type[w]] += weapon_pickup_ammo[w];
+  int& ammo = pl.ammo[weapon_ammo_type[w]];
+  ammo = add_saturated(ammo, weapon_pickup_ammo[w]);
   mark_player_event(p, EV_WEAPON_PICKUP);
 }
 
@@ -80,7 +81,10 @@ void take_armour(int p, TArmorItem& it) {
 }
 
 void take_ammo(int p, TAmmoItem& it) {
-  if (it.slot >= 1 && it.slot < NUM_AMMO) world.players[p].ammo[it.slot] += ammo_pickup_amount[it.slot];
+  if (it.slot >= 1 && it.slot < NUM_AMMO) {
+    int& ammo = world.players[p].ammo[it.slot];
+    ammo = add_saturated(ammo, ammo_pickup_amount[it.slot]);
+  }
   it.present = false;
   it.respawn = AMMO_RESPAWN;
   mark_player_event(p, EV_AMMO_PICKUP);

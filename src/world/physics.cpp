@@ -43,8 +43,8 @@ inline void side_probes(TPlayer& pl, double offset, double push_if_still, int ro
 }
 
 void half_step(TPlayer& pl) {
-  pl.x += pl.vx / 2;
-  pl.y += pl.vy / 2;
+  pl.x = std::clamp(pl.x + pl.vx / 2, -MAX_COORDINATE, MAX_COORDINATE);
+  pl.y = std::clamp(pl.y + pl.vy / 2, -MAX_COORDINATE, MAX_COORDINATE);
 
   // Side probes never move the player vertically: their rows hold for all four.
   const int row_high = round_probe((pl.y - 17) / 10);

@@ -15,6 +15,10 @@ inline int round_probe(double v) {
   return static_cast<int>((std::clamp(v, -1e9, 1e9) + kShift) - kShift);
 }
 
+// Positions stay within a million pixels of the map, far past its edges:
+// a map script may set any speed in every frame.
+constexpr double MAX_COORDINATE = 1e6;
+
 // The walking step, and the column width of the navigation graph.
 constexpr double nav_cell_width = 3.125;
 

@@ -176,16 +176,36 @@ TEST_F(MapFile, LabelsAndTeams) {
       {{":0 x"}, ":0 x", {{0, 0}}},     // label 0 is never recorded
       {{":123 x"}, ":123 x", {{12, 4}}},  // at most two digits
   };
-  for (const Case& c : cases) {
+  auto load_script = [](const std::vector<std::string>& lines) {
     MapData m = compile_or_die("category deathmatch\nname A\nlayer1\nS\nend\n");
-    m.script_lines = c.lines;
+    m.script_lines = lines;
     const std::vector<uint8_t> bytes = encode_map(m);
     ASSERT_TRUE(load_map_bytes(bytes.data(), bytes.size(), "l.yvm"));
+  };
+  for (const Case& c : cases) {
+    for (int& l : level.script_labels) l = 0;
+    load_script(c.lines);
     EXPECT_EQ(std::string(level.script_text + 1, level.script_len), c.text);
     for (auto [n, pos] : c.labels) EXPECT_EQ(level.script_labels[n], pos) << c.text << " label " << n;
   }
-  // The label table is cleared on every load: a label of the previous map is gone.
-  EXPECT_EQ(level.script_labels[5], 0);
+  // A load does not clear the table: a label the new script lacks keeps the
+  // position an earlier map gave it.
+  load_script({":5 b"});
+  load_script({"x :7 y"});
+  EXPECT_EQ(level.script_labels[5], 3);
+  EXPECT_EQ(level.script_labels[7], 5);
+  // So does reading a map's header for the lists, comment lines included.
+  write_file(dir + "h.yvm", [&] {
+    MapData m = compile_or_die("category deathmatch\nname H\nlayer1\nS\nend\n");
+    m.script_lines = {"/ :9 in a comment", ":8 z"};
+    return encode_map(m);
+  }());
+  MapHeader h;
+  ASSERT_TRUE(read_map_header(dir + "h.yvm", h));
+  EXPECT_EQ(h.name, "H");
+  EXPECT_EQ(level.script_labels[9], 5);
+  EXPECT_EQ(level.script_labels[8], 21);
+  EXPECT_EQ(level.script_labels[5], 3);
 
   for (auto [teams_byte, count, game] : {std::tuple{0, 0, false}, {1, 2, true}, {2, 3, true}}) {
     MapData m = compile_or_die("category team\nname A\nlayer1\nS\nend\n");

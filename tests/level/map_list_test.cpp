@@ -22,7 +22,7 @@ class MapLists : public ::testing::Test {
 
 TEST_F(MapLists, OnlyReadableTitledMapsOutsideTheArenas) {
   write_file(dir + "maps/a.yvm", map_bytes("Alpha", "team", 2));
-  std::vector<uint8_t> untitled = map_bytes("X", "deathmatch");
+  std::vector<uint8_t> untitled = map_bytes("X", "takepoints");
   untitled[8] = 0;  // the name's length byte: an empty title
   untitled.erase(untitled.begin() + 9);
   write_file(dir + "maps/b.yvm", untitled);
@@ -42,10 +42,13 @@ TEST_F(MapLists, OnlyReadableTitledMapsOutsideTheArenas) {
   EXPECT_EQ(level.map_list_filtered.files[1], "a.yvm");
   ASSERT_EQ(level.map_list_sheep.count, 1);
   EXPECT_EQ(level.map_list_sheep.titles[1], "Field");
-  // The arena's category counts for the normal filter too; ctf was never listed.
+  // The arena's category counts for the normal filter too, and so does the
+  // untitled map's; ctf was never read.
   EXPECT_TRUE(level.map_type_present[MAP_SCENARIO]);
   EXPECT_TRUE(level.map_type_present[MAP_TEAM_GAME]);
+  EXPECT_TRUE(level.map_type_present[MAP_TAKE_POINTS]);
   EXPECT_FALSE(level.map_type_present[MAP_CAPTURE_FLAG]);
+  EXPECT_FALSE(level.map_type_present[MAP_DEATHMATCH]);
 }
 
 TEST_F(MapLists, ListsStopAtTheirRoom) {

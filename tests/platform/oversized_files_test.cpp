@@ -63,7 +63,7 @@ TEST(OversizedFiles, AreRefusedUnreadWithTheirNameAndWhy) {
       {"map preview", "huge.yvm", [&] { return load_map((dir / "maps/huge.yvm").string()) ? "" : last_map_error(); }},
       {"map list header", nullptr, [&] {
          MapHeader h;
-         return read_map_header((dir / "maps/huge.yvm").string(), h).empty() ? "refused" : "";
+         return read_map_header((dir / "maps/huge.yvm").string(), h) ? "" : "refused";
        }},
       {"map checksum", nullptr, [] { return map_file_checksum("huge.yvm") ? "" : "refused"; }},
       {"settings", "yvsetup.ini", [&] {

@@ -52,7 +52,7 @@ TEST_F(HudTest, HealthArmourAndAmmo) {
   pl.health = -5;
   pl.weapon = 1;
   draw_hud();
-  EXPECT_EQ(pl.health, -5);  // drawing leaves the record alone
+  EXPECT_EQ(pl.health, 0);  // the bar sets a negative health to 0
   auto row = in_row(461);
   ASSERT_EQ(row.size(), 1u);
   EXPECT_EQ(row[0], D("0", 280, 461));
@@ -103,6 +103,7 @@ TEST_F(HudTest, ScoreAndMinusSign) {
       {0, {{"0", 620, 10}}},
       {10203, {{"1", 540, 10}, {"0", 560, 10}, {"2", 580, 10}, {"0", 600, 10}, {"3", 620, 10}}},
       {2000000, {{"9", 540, 10}, {"9", 560, 10}, {"9", 580, 10}, {"9", 600, 10}, {"9", 620, 10}}},
+      {INT32_MIN, {{"9", 540, 10}, {"9", 560, 10}, {"9", 580, 10}, {"9", 600, 10}, {"9", 620, 10}, {"minus", 570, 20}}},
   };
   for (const Case& c : cases) {
     clear_draw_calls();
@@ -143,6 +144,16 @@ TEST_F(HudTest, TwoPlayerBars) {
     std::vector<D> score2 = {{"4", 620, c.score2_y}};
     EXPECT_EQ(in_row(c.score2_y), score2);
   }
+  // The lowest score there is: three nines and the minus sign.
+  clear_draw_calls();
+  world.players[1].frags = INT32_MIN;
+  draw_hud_two_players();
+  std::vector<D> lowest = {{"9", 580, 10}, {"9", 600, 10}, {"9", 620, 10}, {"minus", 570, 20}};
+  EXPECT_EQ(in_row(10), lowest);
+  EXPECT_EQ(world.players[1].health, 7);
+  world.players[2].health = -3;
+  draw_hud_two_players_split();
+  EXPECT_EQ(world.players[2].health, 0);
 }
 
 TEST_F(HudTest, ScoreboardListsEveryPlayerByScore) {

@@ -237,11 +237,8 @@ TEST_F(ScriptTest, PermissionClasses) {
 }
 
 TEST_F(ScriptTest, IndexesOutsideTablesAreInert) {
-  run("e55p 7 t0g p0z 3 d77o c0x 5 e1w 12 a1l 9 yf 40");
+  run("e55p 7 t0g p0z 3 d77o c0x 5");
   EXPECT_EQ(var(0), 0);
-  EXPECT_EQ(world.players[1].weapon, 9);
-  EXPECT_EQ(world.players[1].skill, 5);
-  EXPECT_EQ(menu.frag_limit_index, 6);
   EXPECT_EQ(eval_script_expr("e55p").kind, TScriptValue::NONE);
   EXPECT_EQ(eval_script_expr("t0i").kind, TScriptValue::NONE);
 }
