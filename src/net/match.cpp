@@ -351,6 +351,7 @@ void join_server() {
   net.join_named_frame = -1;
   net.join_slot = 0;
   net.join_named_slots = 0;
+  menu.menu_notice.clear();  // the last join's reason
   // The host's messages are told by their source address: keep it dotted.
   const std::string dotted = resolve_ipv4(menu.edit_fields[1]);
   world.players[1].address = dotted.empty() ? menu.edit_fields[1] : dotted;

@@ -5,6 +5,7 @@
 
 #include "app/dispatcher.h"
 #include "menu/menu_fixture.h"
+#include "menu/screens.h"
 #include "net/match.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
@@ -70,12 +71,16 @@ TEST_F(LanJoinScreenTest, EscInTheFrameTimerCallsItOff) {
   EXPECT_EQ(link.udp->queue_length(), 0);
 }
 
-TEST_F(LanJoinScreenTest, AJoinLeftToItselfEndsWithItsReasonShown) {
+TEST_F(LanJoinScreenTest, AJoinLeftToItselfEndsWithItsReasonShownUntilTheNextJoin) {
   join_alpha();
   for (int i = 0; i < 300 && join_waiting(); ++i) TimerTimer();
   EXPECT_EQ(app.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_notice, "No answer");
   const auto shown = region(10, 462, 200, 482);
+  const std::string notice = menu.menu_notice;
   menu.menu_notice.clear();
   EXPECT_NE(region(10, 462, 200, 482), shown) << "the reason is drawn on the screen";
+  menu_notice(notice);
+  join_alpha();
+  EXPECT_EQ(menu.menu_notice, "") << "a new join does not show the last one's reason";
 }
