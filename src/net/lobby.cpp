@@ -46,7 +46,7 @@ std::string own_address() {
 }
 }  // namespace
 
-// A web request or host lookup under way. Its thread got copies of what it
+// A web request or host lookup under way. The worker got copies of what it
 // needs; the frame applies the reply (lobby_poll).
 struct LobbyInFlight {
   int action = 0;               // the lobby_request action it serves (6: a lookup)

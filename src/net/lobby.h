@@ -1,9 +1,9 @@
 #pragma once
 // The internet lobby. The lobby web server keeps the accounts and the list
-// of logged-in players (GETs, net/lobby_reply.h, each run on a thread of its
-// own while the menu frames go on); presence queries and answers (messages
-// 45, 46), chat lines (40) and duel requests go straight between the
-// players' machines. The lobby screens drive it one action per call.
+// of logged-in players (GETs, net/lobby_reply.h, run on the background
+// worker while the menu frames go on); presence queries and answers
+// (messages 45, 46), chat lines (40) and duel requests go straight between
+// the players' machines. The lobby screens drive it one action per call.
 #include <string>
 
 // Ages in lobby ticks (one per frame of a logged-in lobby screen).

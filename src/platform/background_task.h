@@ -1,20 +1,23 @@
 #pragma once
-// Work that may block (a web request, a host-name lookup) run on a thread of
-// its own while the frame goes on. The thread sees only what the work
-// function captured (copies, never game state) and hands back one result;
-// the frame polls for it.
+// Work that may block (a web request, a host-name lookup) run off the frame
+// by the one background worker, a thread that takes the tasks in turn. The
+// work sees only what its function captured (copies, never game state) and
+// hands back one result; the frame polls for it.
 //
-// The thread is detached and owns its share of the result, so nothing ever
-// waits for it: abandoning the task (or destroying it, at exit too) raises
-// the work's cancel flag and forgets it; the thread finishes by itself and
-// its result is thrown away. Work must therefore capture by value.
+// Nothing ever waits for the worker: abandoning a task (or destroying it, at
+// exit too) raises the work's cancel flag and forgets it. A task abandoned
+// before it started is skipped; one under way should stop soon after its
+// flag rises (a web request does within a second; a name lookup cannot, and
+// holds up the tasks behind it until the resolver gives up), and its result
+// is thrown away. Work must therefore capture by value.
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+// Queues job for the worker, started on first use; false when no thread can be made.
+bool run_in_background(std::function<void()> job);
 
 template <class Result>
 class BackgroundTask {
@@ -22,18 +25,16 @@ class BackgroundTask {
   using Work = std::function<Result(const std::atomic<bool>& cancelled)>;
 
   BackgroundTask() = default;
-  // Starts work at once; when no thread can be made, the task is done at
-  // once with no_thread as its result.
+  // Queues work for the worker; when no thread can be made, the task is done
+  // at once with no_thread as its result.
   BackgroundTask(Work work, Result no_thread) : shared_(std::make_shared<Shared>()) {
-    try {
-      std::thread([s = shared_, w = std::move(work)] {
-        s->result = w(s->cancelled);
-        s->done.store(true, std::memory_order_release);
-      }).detach();
-    } catch (const std::system_error&) {
-      shared_->result = std::move(no_thread);
-      shared_->done.store(true, std::memory_order_release);
-    }
+    bool queued = run_in_background([s = shared_, w = std::move(work)] {
+      if (!s->cancelled.load(std::memory_order_relaxed)) s->result = w(s->cancelled);
+      s->done.store(true, std::memory_order_release);
+    });
+    if (queued) return;
+    shared_->result = std::move(no_thread);
+    shared_->done.store(true, std::memory_order_release);
   }
   BackgroundTask(BackgroundTask&& other) noexcept : shared_(std::move(other.shared_)) {}
   BackgroundTask& operator=(BackgroundTask&& other) noexcept {

@@ -1,6 +1,6 @@
 #pragma once
 // An HTTP GET that returns the reply body as text: what the lobby needs of a
-// web client, blocking or on a thread of its own. The real backend is
+// web client, blocking or on the background worker. The real backend is
 // libcurl; tests may put a function of their own in its place.
 #include <atomic>
 #include <cstddef>
@@ -24,7 +24,7 @@ constexpr long HTTP_TIMEOUT_MS = 5000;
 // One GET of an "http://" URL; no redirects are followed and no proxy is used.
 // A raised cancel flag ends the transfer early (as a failure).
 HttpReply http_get(const std::string& url, const std::atomic<bool>* cancelled = nullptr);
-// The same GET on a thread of its own; the host name is resolved there too.
+// The same GET on the background worker; the host name is resolved there too.
 BackgroundTask<HttpReply> http_get_in_background(const std::string& url);
 
 // The backend: empty for libcurl, or a function that answers in its place.

@@ -1,5 +1,10 @@
-// The blocking GET against a server of the test's own on 127.0.0.1.
+// The GET, blocking and in the background, against a server of the test's own on
+// 127.0.0.1.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "http_server.h"
 #include "platform/http_client.h"
@@ -68,4 +73,26 @@ TEST(HttpClient, ABackendAnswersInPlaceOfTheNetwork) {
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.body, "1");
   EXPECT_EQ(asked, std::vector<std::string>{"http://nowhere.invalid/server/players.php"});
+}
+
+TEST(HttpClient, AnAbandonedRequestStopsSoAndTheNextGoesThrough) {
+  using namespace std::chrono;
+  TestHttpServer silent, working;
+  ASSERT_TRUE(silent.running() && working.running());
+  silent.never_answer("/x");
+  working.answer("/y", "ok");
+  BackgroundTask<HttpReply> stalled = http_get_in_background("http://" + silent.address() + "/x");
+  for (int i = 0; i < 500 && silent.targets().empty(); ++i) std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_EQ(silent.targets().size(), 1u);  // under way on the worker
+  stalled.abandon();
+  const auto start = steady_clock::now();
+  BackgroundTask<HttpReply> next = http_get_in_background("http://" + working.address() + "/y");
+  std::optional<HttpReply> r;
+  while (!(r = next.poll()) && steady_clock::now() - start < seconds(10))
+    std::this_thread::sleep_for(milliseconds(5));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->ok);
+  EXPECT_EQ(r->body, "ok");
+  // Well inside the time limit the abandoned one would otherwise have run to.
+  EXPECT_LT(steady_clock::now() - start, milliseconds(HTTP_TIMEOUT_MS / 2));
 }
