@@ -13,7 +13,9 @@
 
 #include "app/state.h"
 #include "app/state_reset.h"
+#include "bots/state.h"
 #include "level/map_file.h"
+#include "level/script.h"
 #include "level/state.h"
 #include "level_fixture.h"
 #include "menu/state.h"
@@ -102,14 +104,13 @@ class MapLimits : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  // Starts a single game with seven bots and plays `frames` whole frames,
-  // the player walking, jumping and firing (which also brings him back).
-  void play(const std::string& name, const LimitCase& c, int frames) {
+  // Starts a single game with seven bots on `map`, saved as maps/`name`.
+  void start(const std::string& name, const RawMap& map) {
     reset_game_state();
     app.exe_dir = dir;  // the game start writes its settings there
     level.data_folder = dir;
     std::filesystem::create_directories(dir + "replays");
-    write_file(dir + "maps/" + name, raw_bytes(c.map));
+    write_file(dir + "maps/" + name, raw_bytes(map));
     display_initialize();
     menu.keys_single[1] = 'A';
     menu.keys_single[2] = 'W';
@@ -119,6 +120,12 @@ class MapLimits : public ::testing::Test {
     app.game_mode = MODE_SINGLE;
     random_seed(17);
     game_command("begin single", name);
+  }
+
+  // Plays `frames` whole frames, the player walking, jumping and firing
+  // (which also brings him back).
+  void play(const std::string& name, const LimitCase& c, int frames) {
+    start(name, c.map);
     ASSERT_EQ(app.game_mode, MODE_SINGLE) << c.what << ": " << last_map_error();
     const int flips = display_flip_count();
     for (int i = 0; i < frames && app.game_mode == MODE_SINGLE; ++i) {
@@ -211,6 +218,52 @@ TEST_F(MapLimits, EveryLimitLoadsPreparesAndPlays) {
     ASSERT_TRUE(load_map_bytes(bytes.data(), bytes.size(), "raw.yvm")) << c.what << ": " << last_map_error();
     play("limit" + std::to_string(++n) + ".yvm", c, 300);
   }
+}
+
+// The map script loads a level without spawn points over one with spawn
+// points, flag bases, a take point and a hazard: nothing of the first stays.
+TEST_F(MapLimits, LevelLoadOfAMapWithoutSpawnPointsKeepsNothingOfTheLevelBefore) {
+  RawMap first = room(40, 20, 3);
+  first.set(20, 19, 44);
+  first.set(22, 19, 46);
+  first.set(24, 19, 45);
+  first.set(26, 19, 53);
+  first.doors.push_back({30, 16, 3, 0, 0, 0});
+  start("first.yvm", first);
+  ASSERT_EQ(app.game_mode, MODE_SINGLE) << last_map_error();
+  ASSERT_GT(level.spawn_count, 3);
+  ASSERT_TRUE(world.team_flags[1].present);
+  ASSERT_EQ(world.take_point_count, 1);
+  const int nodes_before = bots.nav_node_count;
+
+  RawMap second = room(25, 12, 0);
+  write_file(dir + "maps/second.yvm", raw_bytes(second));
+  const std::string yl = "yl second.yvm";
+  std::memset(level.script_text, ' ', sizeof level.script_text);
+  std::memcpy(level.script_text + 1, yl.data(), yl.size());
+  level.script_len = static_cast<int>(yl.size());
+  run_map_script();
+
+  EXPECT_EQ(level.map_w, 25);
+  EXPECT_EQ(level.spawn_count, 0);
+  EXPECT_EQ(level.spawn_points[1].x, 0);
+  EXPECT_EQ(level.spawn_points[1].y, 0);
+  EXPECT_EQ(level.door_count, 0);
+  EXPECT_EQ(world.take_point_count, 0);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_FALSE(world.team_flags[k].present) << k;
+    EXPECT_EQ(world.team_flags[k].home_x, 0) << k;
+  }
+  EXPECT_EQ(hazard_cell(26, 19), 0);
+  EXPECT_GT(world.weapon_item_count, 0);  // the new level's own items
+  EXPECT_NE(bots.nav_node_count, nodes_before);
+  for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) EXPECT_FALSE(world.players[p].alive) << p;
+  // Frames go on; a respawn puts players at the cleared record 1.
+  for (int i = 0; i < 50; ++i) {
+    app.mouse_left = i % 4 < 2;
+    timer_run();
+  }
+  EXPECT_EQ(app.game_mode, MODE_SINGLE);
 }
 
 }  // namespace
