@@ -170,7 +170,9 @@ void BM_SevenBotsOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SevenBotsOneFrame)->Unit(benchmark::kMicrosecond);
 
-// One goal choice alone (a search over the whole graph and every candidate).
+// One goal choice alone: every candidate, its cost from the level's tables,
+// their bounds or a search towards it; and the same choice searching the
+// whole graph, as without the tables.
 void BM_OneGoalChoice(benchmark::State& state) {
   run_decisions(state, [] {
     const int p = 2 + world.frame_count % 7;
@@ -178,6 +180,16 @@ void BM_OneGoalChoice(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_OneGoalChoice)->Unit(benchmark::kMicrosecond);
+
+void BM_OneGoalChoiceWholeSearch(benchmark::State& state) {
+  run_decisions(state, [] {
+    const int p = 2 + world.frame_count % 7;
+    bots.tables_ready = false;
+    if (world.players[p].alive) bot_choose_goal(p);
+    bots.tables_ready = true;
+  });
+}
+BENCHMARK(BM_OneGoalChoiceWholeSearch)->Unit(benchmark::kMicrosecond);
 
 // The shortest-path search alone, from each node in turn, with the size of
 // what it covers: links, nodes reached, the dearest cost found.

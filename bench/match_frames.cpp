@@ -69,8 +69,8 @@ void BM_MatchFrames(benchmark::State& state) {
     if (!start_match(state)) return;
     std::vector<double> us;
     us.reserve(kFrames);
-    // The first frame loads the fonts, which the menu has done before any
-    // match in play: it is printed apart.
+    // The first frame opens the sizes of the fonts that the match draws
+    // with: it is printed apart.
     play_player_one(0);
     double first = cpu_us();
     timer_run();

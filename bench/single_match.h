@@ -1,13 +1,14 @@
 #pragma once
 // The single game on the biggest shipped map with seven bots, started from
-// the menu's mode as a player starts it (so no settings are written), on the
-// headless display: what the frame benchmarks play.
+// the menu as a player starts it (a menu frame first, and no settings
+// written), on the headless display: what the frame benchmarks play.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "app/state.h"
 #include "level/state.h"
+#include "menu/menu_frame.h"
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"
@@ -30,6 +31,7 @@ inline bool start_single_match(benchmark::State& state, int seed) {
   random_seed(seed);
   level.data_folder = std::string(GAME_DIR) + "/";
   app.game_mode = MODE_MENU;
+  menu_run();  // what the player saw before: the fonts of the menu are open
   menu.numofbots = 7;
   menu.frag_limit_index = 6;
   game_command("begin single", "bigmap.yvm");

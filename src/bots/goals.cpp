@@ -1,6 +1,7 @@
 // Goal choice: every item, weapon, point, flag and enemy the bot can reach
 // is scored by what it is, how far it is in frames and what the bot lacks.
 #include <algorithm>
+#include <span>
 
 #include "bots/bots.h"
 #include "bots/nav.h"
@@ -15,22 +16,30 @@ namespace {
 
 constexpr int SCRIPT_GOAL_SCORE = 10000;
 
-// A candidate's place: its node and the path cost to it.
+// A candidate's place: its node and the path cost to it, as far as the
+// candidate's tests of the cost can tell (its cuts).
 struct Place {
   int node = 0;
   int d = NAV_UNREACHABLE;
   bool reachable() const { return node != 0 && d < NAV_UNREACHABLE; }
 };
 
-Place place_at(double x, double y) {
+constexpr int PICKUP_CUTS[] = {15, 30, 100, 150};
+constexpr int FLAG_CUTS[] = {30, 100, 250};  // flags and the quad
+constexpr int TAKE_POINT_CUTS[] = {100, 180, 250};
+constexpr int DROPPED_CUTS[] = {30, 201};  // under 30, over 200
+constexpr int ENEMY_CUTS[] = {25, 100, 150};
+constexpr std::span<const int> REACH_ONLY;  // the way point: reachable or not
+
+Place place_at(double x, double y, std::span<const int> cuts) {
   Place pl;
   pl.node = nav_node_at(x, y);
-  pl.d = nav_distance(pl.node);
+  pl.d = nav_choice_distance(pl.node, cuts);
   return pl;
 }
 
 // Items stand on the floor: the node is the one 10 below the item.
-Place place_under(double x, double y) { return place_at(x, y + 10); }
+Place place_under(double x, double y, std::span<const int> cuts) { return place_at(x, y + 10, cuts); }
 
 void add_if_reachable(const Place& at, int score, int kind, int index) {
   if (at.reachable()) bot_add_goal(score, at.node, kind, index);
@@ -50,7 +59,7 @@ void health_goals(const TPlayer& me) {
   for (int i = 1; i <= std::min(world.health_item_count, MAX_ITEMS); ++i) {
     const THealthItem& it = world.health_items[i];
     if (!it.present) continue;
-    const Place at = place_under(it.x, it.y);
+    const Place at = place_under(it.x, it.y, PICKUP_CUTS);
     int score = nearness(at.d, 250, 140, 30);
     for (int below : {100, 75, 50, 25}) score += me.health < below ? 50 : 0;
     score -= (me.armour > 50 ? 10 : 0) + (me.armour > 100 ? 10 : 0) + (me.armour > 150 ? 40 : 0);
@@ -63,7 +72,7 @@ void armour_goals(const TPlayer& me) {
   for (int i = 1; i <= std::min(world.armor_item_count, MAX_ITEMS); ++i) {
     const TArmorItem& it = world.armor_items[i];
     if (!it.present || it.armor_class < 1 || it.armor_class > 3) continue;
-    const Place at = place_under(it.x, it.y);
+    const Place at = place_under(it.x, it.y, PICKUP_CUTS);
     int score = nearness(at.d, 250, 140, 30);
     for (int below : {50, 100, 150}) score += me.armour < below ? 10 : 0;
     score += it.armor_class == 2 ? 85 : it.armor_class == 3 ? 139 : 0;
@@ -76,7 +85,7 @@ void dropped_weapon_goals(const TPlayer& me) {
   for (int i = 1; i <= MAX_DROPPED_WEAPONS; ++i) {
     const TDroppedWeapon& w = world.dropped_weapons[i];
     if (!w.present || w.weapon < 0 || w.weapon >= NUM_WEAPONS) continue;
-    const Place at = place_under(w.x, w.y);
+    const Place at = place_under(w.x, w.y, DROPPED_CUTS);
     int score = (at.d < 30 ? 550 : 0) - (at.d > 200 ? 1000 : 0);
     if (me.weapon == W_BLASTER) score += 520;
     score += bot_weapon_value[w.weapon];
@@ -88,7 +97,7 @@ void weapon_goals(const TPlayer& me) {
   for (int i = 1; i <= std::min(world.weapon_item_count, MAX_ITEMS); ++i) {
     const TWeaponItem& it = world.weapon_items[i];
     if (!it.present || it.weapon < 0 || it.weapon >= NUM_WEAPONS) continue;
-    const Place at = place_under(it.x, it.y);
+    const Place at = place_under(it.x, it.y, PICKUP_CUTS);
     int score = nearness(at.d, 250, 100, 30);
     if (me.weapon == W_BLASTER) score += 120;
     score += bot_weapon_value[it.weapon];
@@ -100,7 +109,7 @@ void take_point_goals(const TPlayer& me) {
   for (int i = 1; i <= std::min(world.take_point_count, MAX_TAKE_POINTS); ++i) {
     const TTakePoint& tp = world.take_points[i];
     if (tp.team == me.team) continue;
-    const Place at = place_at(10 * tp.x + 5, 10 * tp.y + 10);
+    const Place at = place_at(10 * tp.x + 5, 10 * tp.y + 10, TAKE_POINT_CUTS);
     int score = random_int(300) - 200;
     if (team_map_without_scoring()) score += 150;
     score += (at.d < 100 ? 180 : 0) + (at.d < 180 ? 120 : 0) + (at.d < 250 ? 100 : 0);
@@ -113,7 +122,7 @@ void flag_goals(int p, const TPlayer& me) {
     const TTeamFlag& flag = world.team_flags[f];
     if (!flag.present) continue;
     if (f != me.team && flag.carrier == 0) {
-      const Place at = place_at(10 * flag.home_x - 1, 10 * flag.home_y + 10);
+      const Place at = place_at(10 * flag.home_x - 1, 10 * flag.home_y + 10, FLAG_CUTS);
       int score = random_int(250);
       if (team_map_without_scoring()) score += 150;
       score += objective_nearness(at.d);
@@ -123,7 +132,7 @@ void flag_goals(int p, const TPlayer& me) {
     if (flag.carrier == p && valid_team(me.team)) {
       const TTeamFlag& own = world.team_flags[me.team];
       if (!own.present || own.carrier != 0) continue;
-      const Place at = place_at(10 * own.home_x + 5, 10 * own.home_y + 10);
+      const Place at = place_at(10 * own.home_x + 5, 10 * own.home_y + 10, FLAG_CUTS);
       const int score = random_int(250) + 200 + objective_nearness(at.d);
       add_if_reachable(at, score, GOAL_OWN_BASE, f);
     }
@@ -133,7 +142,7 @@ void flag_goals(int p, const TPlayer& me) {
 void quad_goal() {
   const TPowerUp& q = world.quad;
   if (!q.present || q.held || q.respawn != 0) return;
-  const Place at = place_under(q.x, q.y);
+  const Place at = place_under(q.x, q.y, FLAG_CUTS);
   add_if_reachable(at, 150 + objective_nearness(at.d), GOAL_QUAD, 1);
 }
 
@@ -141,7 +150,7 @@ void ammo_goals() {
   for (int i = 1; i <= std::min(world.ammo_item_count, MAX_ITEMS); ++i) {
     const TAmmoItem& it = world.ammo_items[i];
     if (!it.present) continue;
-    const Place at = place_under(it.x, it.y);
+    const Place at = place_under(it.x, it.y, PICKUP_CUTS);
     add_if_reachable(at, (at.d < 15 ? 100 : 0) + nearness(at.d, 250, 100, 30), GOAL_AMMO, i);
   }
 }
@@ -155,7 +164,7 @@ void enemy_goals(int p, TPlayer& me) {
   for (int q = 1; q <= MAX_ACTIVE_PLAYERS; ++q) {
     const TPlayer& them = world.players[q];
     if (q == p || !them.alive || (me.team != 0 && them.team == me.team)) continue;
-    const Place at = place_at(them.x, them.y);
+    const Place at = place_at(them.x, them.y, ENEMY_CUTS);
     int score = 20 + (at.d < 100 ? 130 : 0) + (at.d < 150 ? 60 : 0);
     // Only a bot with a team has a flag to win back.
     if (valid_team(me.team) && world.team_flags[me.team].present && world.team_flags[me.team].carrier == q)
@@ -190,7 +199,7 @@ void bot_choose_goal(int p) {
   TPlayer& me = world.players[p];
   const int u = nav_node_at(me.x, me.y);
   bots.goal_count = 0;
-  nav_compute_distances(u);
+  nav_choice_begin(u);
 
   health_goals(me);
   armour_goals(me);
@@ -217,7 +226,7 @@ void bot_choose_goal(int p) {
     const int w = me.bot_script_point;
     if (w >= 1 && w <= std::min(level.way_point_count, MAX_WAY_POINTS)) {
       me.bot_goal_score = 0;
-      const Place at = place_under(level.way_points[w].x, level.way_points[w].y);
+      const Place at = place_under(level.way_points[w].x, level.way_points[w].y, REACH_ONLY);
       if (at.reachable()) {
         best = TBotGoal{SCRIPT_GOAL_SCORE, static_cast<int16_t>(at.node), GOAL_WAY_POINT, 1};
         found = true;
@@ -226,7 +235,7 @@ void bot_choose_goal(int p) {
   }
 
   if (!found || best.score <= me.bot_goal_score) return;
-  nav_extract_path(bots.path, best.node, u);
+  nav_choice_path(bots.path, best.node);
   bot_store_path(p, bots.path);
   me.bot_goal_score = best.score;
   me.bot_goal_kind = best.kind;

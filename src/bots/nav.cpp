@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bots/frontier.h"
 #include "level/state.h"
 #include "world/actions.h"
 #include "world/numerics.h"
@@ -153,6 +154,7 @@ void build_nav_graph() {
   world.players[0].alive = false;
   world.players[0].health = 0;
   saved_events.restore();
+  build_nav_tables();
 }
 
 int nav_node_at(double x, double y) {
@@ -162,45 +164,29 @@ int nav_node_at(double x, double y) {
 void nav_compute_distances(int start) {
   const int count = bots.nav_node_count;
   for (int i = 0; i <= count; ++i) bots.nav_dist[i] = TNavDist{};
-  for (int32_t& b : bots.bucket_first) b = 0;
+  NavFrontier& f = bots.frontier;
+  frontier_clear(f);
   if (start < 1 || start > count) return;
-
+  bots.nav_dist[start].dist = 0;
+  frontier_wait(f, start, 0);
   // Cheapest first: a node leaves the frontier with its final cost, so each
   // is settled once and its links are tried once.
-  int entries = 0;
-  auto wait = [&entries](int t, int32_t d) {
-    int32_t& first = bots.bucket_first[d & (NAV_BUCKETS - 1)];
-    ++entries;
-    bots.entry_node[entries] = static_cast<int16_t>(t);
-    bots.entry_next[entries] = first;
-    first = entries;
-  };
-  bots.nav_dist[start].dist = 0;
-  wait(start, 0);
-  int32_t last = 0;  // the dearest cost waiting
-  for (int32_t d = 0; d <= last; ++d) {
-    int32_t& bucket = bots.bucket_first[d & (NAV_BUCKETS - 1)];
-    while (bucket != 0) {
-      const int e = bucket;
-      bucket = bots.entry_next[e];
-      const int u = bots.entry_node[e];
-      if (bots.nav_dist[u].dist != d) continue;  // left behind by a cheaper route
-      const TNavNode& n = bots.nav_nodes[u];
-      for (int m = 1; m <= NAV_MOVES; ++m) {
-        const int t = n.links[m].target;
-        if (t < 1 || t > count) continue;
-        // Links cost 1..2001 frames as built; a table laid otherwise is kept within the buckets.
-        const int32_t dt = d + std::clamp<int32_t>(n.links[m].cost, 1, NAV_BUCKETS - 1);
-        TNavDist& to = bots.nav_dist[t];
-        if (to.dist <= dt) continue;
-        to.dist = dt;
-        to.prev = static_cast<int16_t>(u);
-        to.move = static_cast<uint8_t>(m);
-        wait(t, dt);
-        if (dt > last) last = dt;
-      }
-    }
-  }
+  frontier_settle(
+      f, INT32_MAX, [](int u) { return bots.nav_dist[u].dist; },
+      [count, &f](int u, int32_t d) {
+        const TNavNode& n = bots.nav_nodes[u];
+        for (int m = 1; m <= NAV_MOVES; ++m) {
+          if (!nav_link_valid(n.links[m], count)) continue;
+          const int t = n.links[m].target;
+          const int32_t dt = d + nav_link_cost(n.links[m]);
+          TNavDist& to = bots.nav_dist[t];
+          if (to.dist <= dt) continue;
+          to.dist = dt;
+          to.prev = static_cast<int16_t>(u);
+          to.move = static_cast<uint8_t>(m);
+          frontier_wait(f, t, dt);
+        }
+      });
 }
 
 int nav_distance(int node) {

@@ -6,6 +6,9 @@
 // the real actions and physics until he stands again, so whatever the
 // physics allows (jump-through floors, jump pads, teleporters) is in the
 // graph, and moves into hazards or that never come to rest are not.
+#include <cstdint>
+#include <span>
+
 #include "bots/state.h"
 #include "world/player.h"
 
@@ -28,3 +31,26 @@ int nav_distance(int node);
 // k + 1 to that of step k; step 0 is cleared (no move at the goal). Empty
 // (count 0) when the goal was not reached. `cursor` is left at 0.
 void nav_extract_path(TNavPath& path, int goal, int start);
+
+// -- the level's tables, so that a goal choice needs no search of the whole
+//    graph: from every node the cost to each goal node of the level (items,
+//    the quad, flag bases, take points, way points as they lie now), and
+//    which parts of the graph reach which. build_nav_graph builds them; a
+//    test that lays a graph by hand builds them itself. Without them, or on
+//    a level whose costs could reach NAV_UNREACHABLE, the goal choice
+//    searches the whole graph as before.
+void build_nav_tables();
+bool nav_tables_ready();
+
+// -- the costs of one goal choice from node `start`
+void nav_choice_begin(int start);
+// The cost from the start to `node` as far as tests of it against `cuts`
+// (ascending) can tell: the cost itself, or a cost between the same two
+// cuts; NAV_UNREACHABLE when the node cannot be reached (as the whole search
+// says). Only what those tests need is looked at: a table, the bounds that
+// the tables give, or a search from the start towards the node, guided by
+// those bounds, that stops at a cut.
+int nav_choice_distance(int node, std::span<const int> cuts);
+// A cheapest path from the start to `node` (one the choice found
+// reachable), laid out as nav_extract_path lays it.
+void nav_choice_path(TNavPath& path, int node);

@@ -3,6 +3,7 @@
 // loaded level, the tables of the last shortest-path search and the goal
 // candidates of the bot choosing now. Tests reset it with `bots = BotsState{}`.
 #include <cstdint>
+#include <vector>
 
 #include "level/grid.h"
 #include "world/player.h"
@@ -16,6 +17,9 @@ constexpr int NAV_MAX_STEPS = 2000;   // a simulated move that has not come to r
 constexpr int NAV_BUCKETS = 2048;
 constexpr int MAX_NAV_ENTRIES = MAX_NAV_NODES * NAV_MOVES + 1;
 constexpr int MAX_BOT_GOALS = 1024;   // every item, record, point, flag and player fits
+constexpr int NAV_FAR = NAV_UNREACHABLE - 1;  // reached, at a cost not looked at closer
+constexpr int MAX_GOAL_TABLES = 256;  // goal nodes with a table of their own; more are searched for
+constexpr int MAX_NAV_PARTS = 4096;   // a graph cut into more parts is searched whole
 
 struct TNavLink {
   int16_t target = 0;  // 0: no link
@@ -43,20 +47,56 @@ struct TBotGoal {
 
 using NavGrid = CellGrid<int16_t, -40, 800, -10, 150>;
 
+// The frontier of a cheapest-first search: entries of (node, cost) kept in
+// buckets by cost. A node improved again leaves its old entry behind to be
+// skipped; each link is tried once per search, so the entries never
+// outnumber the links. The operations are in bots/frontier.h.
+struct NavFrontier {
+  int32_t first[NAV_BUCKETS] = {};
+  int32_t next[MAX_NAV_ENTRIES + 1] = {};  // from 1
+  int16_t node[MAX_NAV_ENTRIES + 1] = {};
+  int32_t count = 0;   // entries made
+  int32_t last = 0;    // the dearest cost waiting
+  int32_t done = -1;   // every node of this cost or less is settled
+};
+
 struct BotsState {
   // -- the navigation graph
   TNavNode nav_nodes[MAX_NAV_NODES + 1];
   int nav_node_count = 0;
   NavGrid nav_grid;  // node number by column and row, 0 where none
 
-  // -- the last search: one entry per node, and the frontier: entries of
-  //    (node, cost) kept in buckets by cost. A node improved again leaves its
-  //    old entry behind to be skipped; each link is tried once per search,
-  //    so the entries never outnumber the links.
+  // -- the last search: one entry per node, and its frontier
   TNavDist nav_dist[MAX_NAV_NODES + 1];
-  int32_t bucket_first[NAV_BUCKETS] = {};
-  int32_t entry_next[MAX_NAV_ENTRIES + 1] = {};  // from 1
-  int16_t entry_node[MAX_NAV_ENTRIES + 1] = {};
+  NavFrontier frontier;
+  // -- a search towards one node (A*), in nav_dist: the frontier as a heap
+  //    of (cost + estimate) << 15 | node, each node's estimate of what
+  //    remains, and the search that last touched each node (the entries of
+  //    nodes that this one has not touched count as not reached)
+  int32_t heap[MAX_NAV_ENTRIES + 1] = {};
+  int16_t estimate[MAX_NAV_NODES + 1] = {};
+  int32_t touched_by[MAX_NAV_NODES + 1] = {};
+  int32_t towards_search = 0;
+
+  // -- the level's tables (build_nav_tables), so that a goal choice needs
+  //    no search of the whole graph. They are for the graph of table_nodes
+  //    nodes; tables_ready is false without them or when a level's costs
+  //    could reach NAV_UNREACHABLE, and the choice then searches the whole graph.
+  bool tables_ready = false;
+  int table_nodes = 0;
+  // Columns: the goal nodes, then a few nodes at the graph's far ends that
+  // only sharpen the bounds (landmarks).
+  int goal_columns = 0;
+  std::vector<int16_t> goal_column;  // by node: its column, -1 for none
+  std::vector<uint16_t> goal_dist;   // [node * goal_columns + column]: cost from the node to it, NAV_UNREACHABLE if none
+  std::vector<uint16_t> goal_from;   // [node * goal_columns + column]: cost from it to the node
+  std::vector<uint16_t> part;        // by node: its part (nodes that all reach one another)
+  int part_words = 0;
+  std::vector<uint64_t> part_reach;  // [a * part_words + b / 64] bit b % 64: part a reaches part b
+
+  // -- the goal choice running now (nav_choice_begin)
+  int choice_start = 0;
+  bool choice_whole = false;  // the whole graph was searched, as without tables
 
   // -- goal choice of one bot
   TBotGoal goals[MAX_BOT_GOALS];
