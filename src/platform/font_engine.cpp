@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +43,9 @@ struct SizedFont {
   bool bold = false;
   int px = 0;
   FT_Face face = nullptr;  // owned by the face list
+  // This size's own scaling and hinting state (freed with the face): the
+  // sizes of one face do not set the face up again for every new glyph.
+  FT_Size size = nullptr;
   bool embolden = false;   // the family has no bold face: thicken the regular one
   int ascent = 0, descent = 0;
   Glyph glyphs[256];
@@ -137,6 +141,8 @@ SizedFont* font_for(const Font& f) {
   s->px = px;
   s->face = fe->face.get();
   s->embolden = fe->synthetic_bold;
+  if (FT_New_Size(s->face, &s->size) != 0) return nullptr;
+  FT_Activate_Size(s->size);
   if (FT_Set_Pixel_Sizes(s->face, 0, px) != 0) return nullptr;
   s->ascent = static_cast<int>((s->face->size->metrics.ascender + 32) >> 6);
   s->descent = static_cast<int>((-s->face->size->metrics.descender + 32) >> 6);
@@ -148,8 +154,8 @@ const Glyph& glyph(SizedFont& s, unsigned char byte) {
   Glyph& g = s.glyphs[byte];
   if (g.loaded) return g;
   g.loaded = true;
-  // Several sizes share one face: set this one before loading.
-  if (FT_Set_Pixel_Sizes(s.face, 0, s.px) != 0) return g;
+  // Several sizes share one face: this one's before loading.
+  if (FT_Activate_Size(s.size) != 0) return g;
   FT_UInt index = FT_Get_Char_Index(s.face, unicode_from_1251(byte));
   if (FT_Load_Glyph(s.face, index, FT_LOAD_DEFAULT) != 0) return g;
   FT_GlyphSlot slot = s.face->glyph;
