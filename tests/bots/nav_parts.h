@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "level/prepare.h"
 #include "level/state.h"
 #include "menu/state.h"
+#include "shipped_maps.h"
 #include "world/physics.h"
 #include "world/state.h"
 
@@ -94,17 +94,6 @@ inline NavParts nav_parts() {
   }
   if (!sizes.empty()) parts.main = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
   return parts;
-}
-
-// Every shipped map file, as "name.yvm" or "sheeps/name.yvm".
-inline std::vector<std::string> shipped_maps() {
-  namespace fs = std::filesystem;
-  std::vector<std::string> out;
-  for (const char* folder : {"", "sheeps/"})
-    for (const auto& e : fs::directory_iterator(std::string(GAME_DIR) + "/maps/" + folder))
-      if (e.path().extension() == ".yvm") out.push_back(folder + e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 // Fresh state and the map opened and prepared as a game start does it.

@@ -2,6 +2,8 @@
 
 #include "level/prepare.h"
 #include "level_fixture.h"
+#include "platform/display.h"
+#include "shipped_maps.h"
 #include "world/flags.h"
 #include "world/lifecycle.h"
 #include "world/numerics.h"
@@ -188,6 +190,20 @@ TEST(ShippedMaps, LoadAndPrepareWithEightSpawnPoints) {
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/scenario.yvm"));
   EXPECT_GE(level.way_point_count, 3);
   EXPECT_GT(level.script_line_count, 0);
+}
+
+// The one-player camera never looks past a map's right or bottom edge: every
+// shipped map is at least a screen wide and as high as the view above the
+// 20-row status bar.
+TEST(ShippedMaps, FillTheViewAboveTheStatusBar) {
+  const std::vector<std::string> maps = shipped_maps();
+  ASSERT_FALSE(maps.empty());
+  for (const std::string& name : maps) {
+    level = LevelState{};
+    ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/" + name)) << last_map_error();
+    EXPECT_GE((level.map_w + 1) * CELL, SCREEN_W) << name;
+    EXPECT_GE((level.map_h + 1) * CELL, SCREEN_H - 20) << name;
+  }
 }
 
 }  // namespace
