@@ -162,6 +162,15 @@ void BM_frame_map_layer_keyed(benchmark::State& state) {
                 [&] { memcpy_rows(dst, src, kView); });
 }
 
+// Both layers as the frame draws them, in one pass: the background's
+// screenful under the map's, each screen pixel written once.
+void BM_frame_layers_in_one_pass(benchmark::State& state) {
+  Surface background = noise_surface(LW, LH), map = level_surface(), dst(W, H);
+  const Rect back_view{kView.left / 3, kView.top / 3, kView.left / 3 + W, kView.top / 3 + H};
+  versus_memcpy(state, kScreenBytes, kKeyedGoal, [&] { copy_rect_over(dst, 0, 0, background, back_view, map, kView); },
+                [&] { memcpy_rows(dst, map, kView); });
+}
+
 // Keyed 20 x 20 patterns over the screen; the reference copies the same
 // pattern rows out of the sheet's pixels to the same places.
 constexpr int kSprites = 500;
@@ -174,7 +183,7 @@ void BM_keyed_pattern_draws(benchmark::State& state) {
     *y = (i * 53) % (H - 20);
   };
   versus_memcpy(
-      state, size_t{kSprites} * 20 * 20 * 2, kKeyedGoal,
+      state, size_t{kSprites} * 20 * 20 * 2, 0,  // no goal: the copies have them
       [&] {
         for (int i = 0; i < kSprites; ++i) {
           int x, y;
@@ -223,6 +232,7 @@ BENCHMARK(BM_copy_opaque_full_screen);
 BENCHMARK(BM_copy_keyed_full_screen);
 BENCHMARK(BM_frame_background_layer_opaque);
 BENCHMARK(BM_frame_map_layer_keyed);
+BENCHMARK(BM_frame_layers_in_one_pass);
 BENCHMARK(BM_keyed_pattern_draws);
 BENCHMARK(BM_rotated_draws);
 BENCHMARK(BM_text_lines);

@@ -11,34 +11,33 @@
 namespace {
 // Branch-free: every target pixel is rewritten, with its own value where the
 // source holds the key, so runs of any length cost the same.
-void keyed_tail(uint16_t* d, const uint16_t* s, int i, int n) {
-  for (; i < n; ++i)
-    if (s[i]) d[i] = s[i];
+void keyed_tail(uint16_t* d, const uint16_t* under, const uint16_t* s, int i, int n) {
+  for (; i < n; ++i) d[i] = s[i] ? s[i] : under[i];
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void keyed_row_avx2(uint16_t* d, const uint16_t* s, int n) {
+__attribute__((target("avx2"))) void keyed_row_avx2(uint16_t* d, const uint16_t* under, const uint16_t* s, int n) {
   const __m256i zero = _mm256_setzero_si256();
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
     __m256i key = _mm256_cmpeq_epi16(v, zero);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(v, _mm256_and_si256(key, old)));
   }
-  keyed_tail(d, s, i, n);
+  keyed_tail(d, under, s, i, n);
 }
 
-void keyed_row_sse2(uint16_t* d, const uint16_t* s, int n) {
+void keyed_row_sse2(uint16_t* d, const uint16_t* under, const uint16_t* s, int n) {
   const __m128i zero = _mm_setzero_si128();
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
     __m128i key = _mm_cmpeq_epi16(v, zero);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(v, _mm_and_si128(key, old)));
   }
-  keyed_tail(d, s, i, n);
+  keyed_tail(d, under, s, i, n);
 }
 
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
@@ -106,16 +105,18 @@ void rgb565_to_xrgb8888(uint32_t* d, const uint16_t* s, int n) {
 #endif
 }
 
-void keyed_row(uint16_t* d, const uint16_t* s, int n) {
+void keyed_row_over(uint16_t* d, const uint16_t* under, const uint16_t* s, int n) {
 #if defined(__x86_64__) || defined(__i386__)
   if (kHaveAvx2)
-    keyed_row_avx2(d, s, n);
+    keyed_row_avx2(d, under, s, n);
   else
-    keyed_row_sse2(d, s, n);
+    keyed_row_sse2(d, under, s, n);
 #else
-  keyed_tail(d, s, 0, n);
+  keyed_tail(d, under, s, 0, n);
 #endif
 }
+
+void keyed_row(uint16_t* d, const uint16_t* s, int n) { keyed_row_over(d, d, s, n); }
 
 void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int w, int h) {
   int sx = 0, sy = 0;

@@ -16,6 +16,8 @@ inline uint32_t xrgb8888_from_rgb565(uint16_t p) {
 
 // Copies n pixels, skipping colour 0.
 void keyed_row(uint16_t* d, const uint16_t* s, int n);
+// n pixels of s, and of under where s holds colour 0 (under may be d).
+void keyed_row_over(uint16_t* d, const uint16_t* under, const uint16_t* s, int n);
 void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int w, int h);
 // Scaled into r (nearest pixel); alpha 255 writes, below blends.
 void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h,

@@ -62,7 +62,16 @@ void Surface::fill_rect(Rect r, uint16_t c) {
 }
 
 
-void copy_rect(Surface& dst, int x, int y, const Surface& src, Rect r, bool keyed) {
+namespace {
+// A copy of r of src to (x, y) of dst, clipped on both sides: where it
+// lands and what it takes.
+struct ClippedCopy {
+  int x = 0, y = 0, w = 0, h = 0;
+  Rect r;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+ClippedCopy clip_copy(const Surface& dst, int x, int y, const Surface& src, Rect r) {
   // Clip the source to its surface, moving the destination point along.
   if (r.left < 0) { x -= r.left; r.left = 0; }
   if (r.top < 0) { y -= r.top; r.top = 0; }
@@ -71,20 +80,38 @@ void copy_rect(Surface& dst, int x, int y, const Surface& src, Rect r, bool keye
   // Then the destination.
   if (x < 0) { r.left -= x; x = 0; }
   if (y < 0) { r.top -= y; y = 0; }
-  int w = std::min(r.right - r.left, dst.width() - x);
-  int h = std::min(r.bottom - r.top, dst.height() - y);
-  if (w <= 0 || h <= 0) return;
+  return {x, y, std::min(r.right - r.left, dst.width() - x), std::min(r.bottom - r.top, dst.height() - y), r};
+}
+}  // namespace
+
+void copy_rect(Surface& dst, int x, int y, const Surface& src, Rect src_rect, bool keyed) {
+  const ClippedCopy c = clip_copy(dst, x, y, src, src_rect);
+  if (c.empty()) return;
   // Whole rows of surfaces of one width lie end to end: one block.
-  if (!keyed && w == src.width() && w == dst.width()) {
-    std::memcpy(dst.row(y), src.row(r.top), static_cast<size_t>(w) * h * 2);
+  if (!keyed && c.w == src.width() && c.w == dst.width()) {
+    std::memcpy(dst.row(c.y), src.row(c.r.top), static_cast<size_t>(c.w) * c.h * 2);
     return;
   }
-  for (int j = 0; j < h; ++j) {
-    const uint16_t* s = src.row(r.top + j) + r.left;
-    uint16_t* d = dst.row(y + j) + x;
+  for (int j = 0; j < c.h; ++j) {
+    const uint16_t* s = src.row(c.r.top + j) + c.r.left;
+    uint16_t* d = dst.row(c.y + j) + c.x;
     if (keyed)
-      keyed_row(d, s, w);
+      keyed_row(d, s, c.w);
     else
-      std::memcpy(d, s, static_cast<size_t>(w) * 2);
+      std::memcpy(d, s, static_cast<size_t>(c.w) * 2);
   }
+}
+
+void copy_rect_over(Surface& dst, int x, int y, const Surface& under, Rect under_rect, const Surface& over,
+                    Rect over_rect) {
+  const ClippedCopy u = clip_copy(dst, x, y, under, under_rect);
+  const ClippedCopy o = clip_copy(dst, x, y, over, over_rect);
+  if (u.x != o.x || u.y != o.y || u.w != o.w || u.h != o.h) {
+    copy_rect(dst, x, y, under, under_rect, false);
+    copy_rect(dst, x, y, over, over_rect, true);
+    return;
+  }
+  // Both land on the same pixels: each is written once.
+  for (int j = 0; j < u.h; ++j)
+    keyed_row_over(dst.row(u.y + j) + u.x, under.row(u.r.top + j) + u.r.left, over.row(o.r.top + j) + o.r.left, u.w);
 }

@@ -118,3 +118,7 @@ class Surface {
 // of colour 0 are skipped. src and dst may be the same surface only when the
 // rectangles do not overlap.
 void copy_rect(Surface& dst, int x, int y, const Surface& src, Rect src_rect, bool keyed);
+// The same as an opaque copy of under_rect of under to (x, y) followed by a
+// keyed copy of over_rect of over there, in one pass where it can be.
+void copy_rect_over(Surface& dst, int x, int y, const Surface& under, Rect under_rect, const Surface& over,
+                    Rect over_rect);

@@ -103,8 +103,8 @@ void draw_layers(const Variation& v) {
   Surface& screen = back_buffer();
   if (!v.split) {
     const int cx = render.camera_x, cy = render.camera_y;
-    copy_rect(screen, 0, 0, background_surface, {cx / 3, cy / 3, cx / 3 + SCREEN_W, cy / 3 + SCREEN_H}, false);
-    copy_rect(screen, 0, 0, map_surface, {cx, cy, cx + SCREEN_W, cy + SCREEN_H}, true);
+    copy_rect_over(screen, 0, 0, background_surface, {cx / 3, cy / 3, cx / 3 + SCREEN_W, cy / 3 + SCREEN_H},
+                   map_surface, {cx, cy, cx + SCREEN_W, cy + SCREEN_H});
     return;
   }
   for (int view = 1; view <= 2; ++view) {

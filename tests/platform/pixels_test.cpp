@@ -134,6 +134,37 @@ TEST(CopyRect, ClipsAtEveryEdge) {
   }
 }
 
+TEST(CopyRect, OneCopyOverAnotherIsTheTwoCopiesInTurn) {
+  // A layer over a background, as the frame draws them: the same pixels as
+  // the opaque copy followed by the keyed one, also where the two clip apart.
+  Surface under(50, 20), over(40, 30);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 50; ++x) under.put(x, y, static_cast<uint16_t>(1 + x * 31 + y * 7));
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) over.put(x, y, (x * 5 + y * 3) % 4 == 0 ? 0 : static_cast<uint16_t>(0x8000 | (x + 64 * y)));
+  struct Case {
+    int x, y;
+    Rect under_rect, over_rect;
+  } cases[] = {
+      {0, 0, {3, 2, 33, 14}, {5, 9, 35, 21}},    // both whole
+      {0, 0, {30, 0, 60, 12}, {2, 2, 32, 14}},   // the background runs off its surface
+      {0, 0, {0, 0, 30, 12}, {25, 20, 55, 32}},  // the layer runs off its surface
+      {-4, 3, {0, 0, 30, 12}, {0, 0, 30, 12}},   // both leave the screen
+      {5, 5, {-3, 0, 27, 12}, {0, -2, 30, 10}},  // rectangles before their surfaces
+  };
+  for (const Case& c : cases) {
+    Surface fused(24, 12), turns(24, 12);
+    fused.fill(W);
+    turns.fill(W);
+    copy_rect_over(fused, c.x, c.y, under, c.under_rect, over, c.over_rect);
+    copy_rect(turns, c.x, c.y, under, c.under_rect, false);
+    copy_rect(turns, c.x, c.y, over, c.over_rect, true);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 24; ++x)
+        ASSERT_EQ(fused.get(x, y), turns.get(x, y)) << "case at " << c.x << "," << c.y << ": pixel " << x << "," << y;
+  }
+}
+
 TEST(Surface, FillRectClipsAndPutIgnoresOutside) {
   Surface s(3, 2);
   s.fill_rect({-2, -2, 2, 1}, R);
