@@ -43,12 +43,15 @@ TEST_F(FrameTest, DoorSegmentsByOpening) {
   EXPECT_EQ(cell_open(30, 26), CELL_WALL);
   EXPECT_EQ(cell_open(30, 27), CELL_EMPTY);
 
-  // A door off the screen is not drawn but still writes its cells.
+  // A door off the screen is neither drawn nor writes its cells until it is seen again.
   clear_draw_calls();
   render.camera_x = 1000;
   d.opening = 30;
   draw_doors();
   EXPECT_TRUE(draws_of("doors").empty());
+  EXPECT_EQ(cell_open(30, 25), CELL_WALL);
+  render.camera_x = 0;
+  draw_doors();
   EXPECT_EQ(cell_open(30, 25), CELL_EMPTY);
 }
 
