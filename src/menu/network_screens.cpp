@@ -49,8 +49,9 @@ void page_buttons(int& page, int count, int per_page, int prev_x, int next_x, in
 }
 
 // While a join waits for the host, the screen offers only to call it off.
+// The address as given: a host name is still being looked up, perhaps.
 void join_wait_screen() {
-  draw_text(15, 200, 1, "Joining " + world.players[1].address + "...");
+  draw_text(15, 200, 1, "Joining " + menu.edit_fields[1] + "...");
   if (menu_text_button("Cancel", 550, 450, 0)) cancel_join();
 }
 

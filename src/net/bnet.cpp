@@ -83,30 +83,29 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
                      int port, std::function<void()> on_delivered, std::function<void()> on_failed) {
   if (!active_ || port < 0 || port > 65535) return false;
   if (length && !buffer) return false;
-  // Resolved once here, so resends go to one address and the acknowledgement
-  // can be matched against the address it will come from.
-  std::string to = resolve_ipv4(host);
-  if (to.empty()) return false;
+  // Dotted only: a host name is looked up off the frame before it gets here,
+  // and acknowledgements are matched against the address they come from.
+  if (!is_dotted_ipv4(host)) return false;
   if (!(flags & BNET_RELIABLE)) {
     size_t size = frame(flags, buffer, length, BNET_NO_SEQUENCE);
-    return size && transmit(to, port, send_buffer_, size);
+    return size && transmit(host, port, send_buffer_, size);
   }
-  const bool limited = peer_kind && peer_kind(to, port) != PeerKind::partner;
+  const bool limited = peer_kind && peer_kind(host, port) != PeerKind::partner;
   if (limited) {
-    Limit& l = limit_for(to, port);
+    Limit& l = limit_for(host, port);
     if (!take_token(l)) return false;
     if (muted(l)) {  // it never answered: once, unreliably
       size_t size = frame(flags & ~BNET_RELIABLE, buffer, length, BNET_NO_SEQUENCE);
-      return size && transmit(to, port, send_buffer_, size);
+      return size && transmit(host, port, send_buffer_, size);
     }
     if (limited_count_ >= BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS ||
-        queued_to(to, port) >= BNET_LIMITED_QUOTA)
+        queued_to(host, port) >= BNET_LIMITED_QUOTA)
       return false;
   }
   if (flags & BNET_SUPERSEDE) {
     for (int i = 0; i < count_; ++i) {
       const TSendSlot& old = slot(i);
-      if ((old.flags & BNET_SUPERSEDE) && old.port == port && old.host == to) {
+      if ((old.flags & BNET_SUPERSEDE) && old.port == port && old.host == host) {
         release_slot(i, FAILED);  // worth nothing once a newer one is queued
         break;
       }
@@ -122,7 +121,7 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
   next_sequence = next_sequence + 1 >= BNET_SEQUENCE_WRAP ? 0 : next_sequence + 1;
   s.flags = flags;
   s.data.assign(buffer, buffer + length);
-  s.host = to;
+  s.host = host;
   s.port = port;
   s.ticks = 0;
   s.tries = 0;
@@ -132,7 +131,7 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
   s.on_delivered = std::move(on_delivered);
   s.on_failed = std::move(on_failed);
   s.sent = true;  // the first transmission is now; the timer only retransmits
-  transmit(to, port, send_buffer_, size);
+  transmit(host, port, send_buffer_, size);
   return true;
 }
 
@@ -248,9 +247,8 @@ void TBlackUDP::release_slot(int index, Outcome outcome) {
 }
 
 void TBlackUDP::purge(const std::string& host) {
-  std::string to = resolve_ipv4(host);
   for (int i = 0; i < count_;) {
-    if (slot(i).host == to)
+    if (slot(i).host == host)
       release_slot(i, FAILED);
     else
       ++i;

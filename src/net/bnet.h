@@ -118,11 +118,12 @@ class TBlackUDP {
   std::function<PeerKind(const std::string& host, int port)> peer_kind;
 
   // Sends a payload (flags BNET_RELIABLE, BNET_COMPRESSED, BNET_SUPERSEDE) to a
-  // dotted address or host name. False when nothing went out or was queued:
-  // inactive, queue full, over a limited destination's quota or rate, payload
-  // too large, host not resolved. A reliable datagram is sent at once and then
-  // retransmitted by the timer; to a muted destination it goes out once,
-  // unreliably, and neither notification is called.
+  // dotted address. False when nothing went out or was queued: inactive, queue
+  // full, over a limited destination's quota or rate, payload too large, host
+  // not dotted (a host name is refused, never looked up here: the lookup would
+  // hold the frame; platform/host_lookup.h resolves one beforehand). A reliable
+  // datagram is sent at once and then retransmitted by the timer; to a muted
+  // destination it goes out once, unreliably, and neither notification is called.
   bool send(uint32_t flags, const uint8_t* buffer, size_t length, const std::string& host,
             int port, std::function<void()> on_delivered = {}, std::function<void()> on_failed = {});
   // During onReceive: copies the payload (false and nothing copied when it
@@ -134,7 +135,7 @@ class TBlackUDP {
   int source_port() const { return source_port_; }
   static std::string get_local_ip();
 
-  // Releases, as failed, every queued datagram to that host (a dropped peer).
+  // Releases, as failed, every queued datagram to that dotted host (a dropped peer).
   void purge(const std::string& host);
 
   // -- main-loop entry points

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 
 #include "app/state.h"
 #include "level/map_file.h"
@@ -22,6 +24,7 @@
 #include "net/state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
+#include "platform/host_lookup.h"
 #include "platform/text.h"
 #include "platform/udp_socket.h"
 #include "render/draw.h"
@@ -189,6 +192,7 @@ constexpr int JOIN_REFUSAL_GRACE = 1000 / 22;
 const char* const JOIN_NAME_TAKEN = "Name taken: change it under Game setup";
 const char* const JOIN_SERVER_FULL = "Server full";
 const char* const JOIN_NO_ANSWER = "No answer";
+const char* const JOIN_NO_SUCH_HOST = "Address not found";
 
 bool has_queued_to(const std::string& address) {
   for (int i = 0; i < net.bnet->queue_length(); ++i)
@@ -209,8 +213,15 @@ const char* join_refusal() {
   return named == MAX_ACTIVE_PLAYERS ? JOIN_SERVER_FULL : nullptr;
 }
 
+// The host's messages are told by their source address: it is kept dotted.
+void ask_host_for_a_slot(const std::string& dotted) {
+  world.players[1].address = dotted;
+  send_join_request(name_with_skin(menu.edit_fields[3], world.players[1].skin));
+}
+
 // Back to the LAN screen with the reason (none when the player called it off).
 void end_join(const char* reason) {
+  net.join_lookup.reset();  // abandoned: its answer would come to a join that is over
   const std::string host = world.players[1].address;
   // A join request still being resent must not seat us after all.
   if (net.bnet && !host.empty()) net.bnet->purge(host);
@@ -235,6 +246,14 @@ void join_wait_step() {
     return;
   }
   ++net.join_wait_frames;
+  if (std::optional<std::string> dotted = net.join_lookup ? net.join_lookup->poll() : std::nullopt) {
+    net.join_lookup.reset();
+    if (dotted->empty()) {
+      end_join(JOIN_NO_SUCH_HOST);
+      return;
+    }
+    ask_host_for_a_slot(*dotted);
+  }
   if (const char* reason = join_refusal()) end_join(reason);
   else if (net.join_wait_frames > JOIN_WAIT_LIMIT) end_join(JOIN_NO_ANSWER);
 }
@@ -352,11 +371,13 @@ void join_server() {
   net.join_slot = 0;
   net.join_named_slots = 0;
   menu.menu_notice.clear();  // the last join's reason
-  // The host's messages are told by their source address: keep it dotted.
-  const std::string dotted = resolve_ipv4(menu.edit_fields[1]);
-  world.players[1].address = dotted.empty() ? menu.edit_fields[1] : dotted;
+  net.join_lookup.reset();
+  world.players[1].address.clear();
   world.local_player = 2;
-  send_join_request(name_with_skin(menu.edit_fields[3], world.players[1].skin));
+  // A host name is looked up off the frame; the wait (Esc, its time limit) covers the lookup.
+  const std::string& typed = menu.edit_fields[1];
+  if (is_dotted_ipv4(typed)) ask_host_for_a_slot(typed);
+  else net.join_lookup = std::make_shared<BackgroundTask<std::string>>(resolve_in_background(typed));
 }
 
 void net_match_world_half() {

@@ -18,7 +18,9 @@ void create_server();
 // then told this machine left, and this machine is back in the menu.
 bool start_joined_match(int slot);
 // Asks the host in text field 1 for a slot, with the nick of text field 3;
-// the match starts with the host's first snapshot.
+// the match starts with the host's first snapshot. A host name there is
+// looked up on the background worker while the join waits; one that does
+// not resolve ends the wait with its reason.
 void join_server();
 
 // A join waits (game mode 1, no snapshot yet) on the LAN screen. Each frame

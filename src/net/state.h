@@ -7,6 +7,8 @@
 
 class TBlackUDP;
 struct LobbyInFlight;
+template <class Result>
+class BackgroundTask;
 
 struct NetState {
   // -- network match (start-up defaults; the match start and frames use these)
@@ -47,6 +49,8 @@ struct NetState {
   int join_named_frame = -1;     // when the host first named a slot without seating us; -1 not yet
   int join_slot = 0;             // the slot the host's join event gave; 0 none yet
   unsigned join_named_slots = 0;  // bit k: the host named slot k
+  // The lookup of a host name typed as the server address, while it runs; player 1 has no address meanwhile.
+  std::shared_ptr<BackgroundTask<std::string>> join_lookup;
   // -- LAN server search: answers found (1..lan_server_count); never emptied
   struct TServerInfo {
     std::string host_name, map_file, map_name, tag, address;

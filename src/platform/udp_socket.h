@@ -35,6 +35,7 @@ class UdpSocket {
 
 // True for dotted IPv4 text such as "10.0.0.7".
 bool is_dotted_ipv4(const std::string& host);
-// The dotted address of a dotted text or a host name (a blocking lookup);
-// empty when it does not resolve to an IPv4 address.
+// The dotted address of a dotted text or a host name; empty when it does not
+// resolve to an IPv4 address. A blocking lookup: the frame never calls it,
+// the background worker does (platform/host_lookup.h).
 std::string resolve_ipv4(const std::string& host);

@@ -2,11 +2,14 @@
 // it: only Cancel (or Esc) is offered, and a join left to itself ends with
 // its reason on the screen.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/dispatcher.h"
 #include "menu/menu_fixture.h"
 #include "menu/screens.h"
 #include "net/match.h"
+#include "net/held_resolver.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
 #include "net/state.h"
@@ -24,6 +27,7 @@ class LanJoinScreenTest : public MenuTest {
     net.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
   }
   void TearDown() override {
+    lookup_use_backend(nullptr);
     net.bnet = nullptr;
     MenuTest::TearDown();
   }
@@ -83,4 +87,32 @@ TEST_F(LanJoinScreenTest, AJoinLeftToItselfEndsWithItsReasonShownUntilTheNextJoi
   menu_notice(notice);
   join_alpha();
   EXPECT_EQ(menu.menu_notice, "") << "a new join does not show the last one's reason";
+}
+
+TEST_F(LanJoinScreenTest, CancelWhileAHostNameIsLookedUpEndsTheJoinAndItsAnswerSendsNothing) {
+  HeldResolver resolver("hostbox", "10.0.0.21");
+  lookup_use_backend(resolver.backend());
+  menu.edit_fields[1] = "hostbox";  // typed, as the launcher panel's join takes it
+  join_server();
+  for (int i = 0; i < 10; ++i) TimerTimer();
+  ASSERT_TRUE(join_waiting());
+  EXPECT_TRUE(link.out.empty()) << "nothing goes out before the name resolves";
+  const auto waiting = region(15, 185, 300, 205);
+  menu.edit_fields[1].clear();
+  TimerTimer();
+  EXPECT_NE(region(15, 185, 300, 205), waiting) << "the wait names the server as typed";
+  menu.edit_fields[1] = "hostbox";
+
+  click_button(550, 450);  // "Cancel"
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(menu.menu_screen, "multi");
+  EXPECT_EQ(menu.menu_notice, "");
+  resolver.release();
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    TimerTimer();
+  }
+  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_TRUE(link.out.empty()) << "the late answer is thrown away";
+  EXPECT_EQ(link.udp->queue_length(), 0);
 }

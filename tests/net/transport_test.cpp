@@ -246,6 +246,23 @@ TEST(Transport, RefusedSends) {
   EXPECT_TRUE(t.delivered.empty());
 }
 
+// Each of these the system resolves without the network, so a transport that
+// looked names up would send to 127.0.0.1 or 10.0.0.1.
+TEST(Transport, AHostNameIsRefusedNeverLookedUp) {
+  RecordingTransport t;
+  ASSERT_TRUE(t.send(BNET_RELIABLE, {1}, "127.0.0.1"));
+  for (const char* name : {"localhost", "10.1", "0x7f.1", " 127.0.0.1"}) {
+    SCOPED_TRACE(name);
+    for (uint32_t flags : {0u, BNET_RELIABLE, BNET_RELIABLE | BNET_SUPERSEDE}) {
+      EXPECT_FALSE(t.send(flags, {2}, name)) << flags;
+    }
+    t.udp->purge(name);
+  }
+  EXPECT_EQ(t.out.size(), 1u) << "nothing went out to a name";
+  ASSERT_EQ(t.udp->queue_length(), 1) << "nor did a purge by name drop the address's datagram";
+  EXPECT_EQ(t.udp->slot(0).host, "127.0.0.1");
+}
+
 TEST(Transport, SequenceSkipsTheTwoReservedValues) {
   RecordingTransport t;
   t.udp->next_sequence = 0xFFFFFFFDu;

@@ -4,7 +4,9 @@
 // time-out of a client, and the replays of a match.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/dispatcher.h"
 #include "level/map_file.h"
@@ -16,6 +18,7 @@
 #include "render/hud.h"
 #include "render/state.h"
 #include "lan_machines.h"
+#include "net/held_resolver.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
 
@@ -43,6 +46,7 @@ struct JoinTest : ::testing::Test {
     restart();
   }
   void TearDown() override {
+    lookup_use_backend(nullptr);
     mode_frames = default_mode_frames();
     for (Machine* m : {&host, &a, &b}) {
       run_as(*m);
@@ -97,6 +101,16 @@ struct JoinTest : ::testing::Test {
       if (!join_waiting()) return r;
     }
     return limit + 1;
+  }
+  // Rounds a millisecond apart, so that a background lookup has its time,
+  // until done(): how many, or -1 when twice a join's whole wait went by.
+  int rounds_until(const std::function<bool()>& done) {
+    for (int r = 0; r <= 2 * JOIN_LIMIT_FRAMES; ++r) {
+      if (done()) return r;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      round();
+    }
+    return -1;
   }
   bool seated(Machine& m) {
     run_as(m);
@@ -208,6 +222,77 @@ TEST_F(JoinTest, EscCallsOffAWaitingJoinAndTheNextJoinIsSeated) {
 
   host_match();
   seat(b, "Olga");
+}
+
+TEST_F(JoinTest, AHostNameIsLookedUpWhileTheFramesGoOnAndThenTheMachineIsSeated) {
+  HeldResolver resolver("hostbox", host.address);
+  lookup_use_backend(resolver.backend());
+  host_match();
+  join(b, "hostbox", "Olga");
+  rounds(60);
+  run_as(b);
+  ASSERT_TRUE(join_waiting()) << "the frames went on while the name service kept silent";
+  EXPECT_EQ(net.join_wait_frames, 60);
+  EXPECT_TRUE(world.players[1].address.empty()) << "no host before the name resolves";
+  EXPECT_EQ(b.udp->queue_length(), 0);
+  run_as(host);
+  EXPECT_FALSE(net.slot_active[2]);
+
+  resolver.release();
+  ASSERT_GE(rounds_until([&] { return seated(b); }), 0);
+  EXPECT_EQ(world.players[1].address, host.address) << "the host is known by its dotted address";
+  run_as(host);
+  EXPECT_EQ(world.players[2].name, "Olga");
+  EXPECT_EQ(world.players[2].address, b.address);
+}
+
+TEST_F(JoinTest, AJoinByAHostNameThatGetsNoAddressEndsWithItsReason) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool resolver_answers;
+    const std::string& reason;
+    int min_frames, max_frames;
+  } cases[] = {
+      {"an unknown name", "nowhere", true, ADDRESS_NOT_FOUND, 1, JOIN_LIMIT_FRAMES / 2},
+      {"a name service silent all along", "hostbox", false, NO_ANSWER, JOIN_LIMIT_FRAMES - 5,
+       JOIN_LIMIT_FRAMES + 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    HeldResolver resolver("hostbox", host.address);
+    lookup_use_backend(resolver.backend());
+    if (c.resolver_answers) resolver.release();
+    host_match();
+    join(b, c.name, "Olga");
+    const int frames = rounds_until([&] {
+      run_as(b);
+      return !join_waiting();
+    });
+    EXPECT_GE(frames, c.min_frames);
+    EXPECT_LE(frames, c.max_frames);
+    run_as(b);
+    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(menu.menu_screen, "multi");
+    EXPECT_EQ(menu.menu_notice, c.reason);
+
+    // A late answer finds the join over: nothing is sent for it.
+    resolver.release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    rounds(20);
+    run_as(b);
+    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(menu.menu_notice, c.reason);
+    EXPECT_TRUE(world.players[1].address.empty());
+    EXPECT_EQ(b.udp->queue_length(), 0);
+    run_as(host);
+    EXPECT_FALSE(net.slot_active[2]);
+
+    // The next join by name is seated.
+    join(b, "hostbox", "Olga");
+    EXPECT_GE(rounds_until([&] { return seated(b); }), 0);
+  }
 }
 
 TEST_F(JoinTest, TheHostsTimeOutOfAClientTakesItOffTheOtherClientsTables) {

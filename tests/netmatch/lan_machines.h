@@ -11,6 +11,7 @@
 inline const std::string NAME_TAKEN = "Name taken: change it under Game setup";
 inline const std::string SERVER_FULL = "Server full";
 inline const std::string NO_ANSWER = "No answer";
+inline const std::string ADDRESS_NOT_FOUND = "Address not found";
 
 // Frames of about five seconds: how long a join may wait for its host.
 constexpr int JOIN_LIMIT_FRAMES = 5000 / 22;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "level/map_file.h"
 #include "level/prepare.h"
 #include "modes/state.h"
@@ -105,10 +108,20 @@ TEST_F(MatchTest, JoinServerAsksTheHostWithNickAndSkin) {
     EXPECT_EQ(m[0].type, msg_join_request);
     EXPECT_EQ(m[0].text, c.text);
   }
-  // A host name is kept as the dotted address the host's datagrams come from.
+  // A host name goes to the name service first, off the frame (localhost is
+  // in the machine's own table); the request then goes to the dotted address
+  // the host's datagrams will come from.
+  t.out.clear();
   menu.edit_fields[1] = "localhost";
   join_server();
+  EXPECT_TRUE(world.players[1].address.empty());
+  EXPECT_TRUE(t.out.empty());
+  for (int i = 0; i < 200 && world.players[1].address.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    join_wait_step();
+  }
   EXPECT_EQ(world.players[1].address, "127.0.0.1");
+  EXPECT_EQ(t.messages_to("127.0.0.1").size(), 1u);
 }
 
 TEST_F(MatchTest, TheFirstSnapshotStartsTheClientsMatchAndLaterOnesOnlyReplaceIt) {
