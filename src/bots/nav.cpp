@@ -173,7 +173,7 @@ void nav_compute_distances(int start) {
   // is settled once and its links are tried once.
   frontier_settle(
       f, INT32_MAX, [](int u) { return bots.nav_dist[u].dist; },
-      [count, &f](int u, int32_t d) {
+      [&](int u, int32_t d) {
         const TNavNode& n = bots.nav_nodes[u];
         for (int m = 1; m <= NAV_MOVES; ++m) {
           if (!nav_link_valid(n.links[m], count)) continue;

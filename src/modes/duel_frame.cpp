@@ -35,7 +35,7 @@
 namespace {
 
 void chat_step() {
-  if (!render.chat_active && app.keys['T']) {
+  if (!render.chat_active && app.keys[static_cast<unsigned char>('T')]) {
     render.chat_text.clear();
     render.chat_active = true;
     game.chat_last_char = ' ';

@@ -49,7 +49,7 @@ void end_match() {
 }
 
 void chat_step() {
-  if (app.keys['T'] && !render.chat_active) {
+  if (app.keys[static_cast<unsigned char>('T')] && !render.chat_active) {
     render.chat_text.clear();
     render.chat_active = true;
     game.chat_last_char = ' ';

@@ -24,7 +24,9 @@ TEST_F(ExplosionTest, SplashDamageFallsOffWithDistance) {
     explosion_splash(blast());
     EXPECT_EQ(v.health, 100 - r.damage) << r.distance;
     EXPECT_EQ(world.player_event_flags[1][3][EV_PAIN], r.damage > 0) << r.distance;
-    if (r.damage > 0) EXPECT_EQ(v.last_weapon, 7);
+    if (r.damage > 0) {
+      EXPECT_EQ(v.last_weapon, 7);
+    }
   }
 }
 

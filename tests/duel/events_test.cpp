@@ -84,7 +84,7 @@ TEST_F(DuelEventsTest, OtherMachineOnlyCodesSkipTheRaiser) {
   put(1, 100, 200);
   put(2, 200, 200);
   world.players[1].weapon = W_ROCKETS;
-  const int codes[] = {DUEL_DEATH,      DUEL_FIRE + W_ROCKETS, DUEL_BLASTER_HIT, DUEL_GRENADE_HIT,
+  const int codes[] = {DUEL_DEATH,      DUEL_FIRE + int{W_ROCKETS}, DUEL_BLASTER_HIT, DUEL_GRENADE_HIT,
                        DUEL_ROCKET_HIT, DUEL_BOLT_HIT,         DUEL_BFG_HIT};
   for (int code : codes)
     apply_duel_event(1, code, 1, 1, 1);
@@ -165,9 +165,9 @@ TEST_F(DuelEventsTest, EventsTravelInTheDuelState) {
   put(2, 200, 200).weapon = W_GRENADES;
   world.players[2].ammo[3] = 5;
   world.local_player = 2;
-  queue_duel_event(DUEL_FIRE + W_GRENADES, 4, 0, 0);
+  queue_duel_event(DUEL_FIRE + int{W_GRENADES}, 4, 0, 0);
   queue_duel_event(DUEL_DOOR, 2, 0, 0);
-  queue_duel_event(DUEL_FIRE + W_SHOTGUN, 0, 3, 0);
+  queue_duel_event(DUEL_FIRE + int{W_SHOTGUN}, 0, 3, 0);
   const std::string state = pack_duel_state();
 
   world.local_player = 1;

@@ -175,7 +175,9 @@ TEST_F(Items, PowerUpsGoToAnyBodyInTheBox) {
       update_items();
       const bool god = pu == &world.god;
       EXPECT_EQ(pu->held, god ? c.god : c.quad) << "slot " << c.slot << (god ? " god" : " quad");
-      if (pu->held) EXPECT_EQ(pu->holder, c.slot);
+      if (pu->held) {
+        EXPECT_EQ(pu->holder, c.slot);
+      }
     }
   }
   // A dead body loses god on the next tick (back after 3000); the quad stays

@@ -332,7 +332,7 @@ TEST_F(MapFile, OpenMapAppliesTeamsAndConvertsWallCodeThreeEverywhere) {
   EXPECT_EQ(block3_cell(0, 49), 0);
 
   const std::string before = level_fingerprint();
-  for (const std::string& name : {"../maps/t.yvm", "sub/t.yvm", "..", "", "nothere.yvm"}) {
+  for (const char* name : {"../maps/t.yvm", "sub/t.yvm", "..", "", "nothere.yvm"}) {
     EXPECT_FALSE(open_map(name)) << name;
     EXPECT_EQ(level_fingerprint(), before) << name;
   }

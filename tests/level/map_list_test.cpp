@@ -89,7 +89,7 @@ TEST_F(MapLists, ChecksumIsTheByteSumOrAFailure) {
   EXPECT_NE(*map_file_checksum("d.yvm"), 6u);
   // A failure is not a sum, not even 0.
   std::filesystem::create_directories(dir + "maps/folder.yvm");
-  for (const std::string& name : {"missing.yvm", "folder.yvm", "../maps/c0.yvm"})
+  for (const char* name : {"missing.yvm", "folder.yvm", "../maps/c0.yvm"})
     EXPECT_FALSE(map_file_checksum(name).has_value()) << name;
 }
 

@@ -29,9 +29,8 @@ void stand_on_way_point(int p, int w) {
 }
 
 TEST(MapScripts, ShippedScriptsRunCleanly) {
-  for (const std::string& name : {"bigmap.yvm", "m094.yvm", "arena.yvm", "team.yvm", "ctf.yvm", "takep.yvm",
-                                  "scenario.yvm", "sheeps/sheep1.yvm", "sheeps/sheep2.yvm",
-                                  "sheeps/sheep3.yvm"}) {
+  for (const char* name : {"bigmap.yvm", "m094.yvm", "arena.yvm", "team.yvm", "ctf.yvm", "takep.yvm",
+                           "scenario.yvm", "sheeps/sheep1.yvm", "sheeps/sheep2.yvm", "sheeps/sheep3.yvm"}) {
     start(name);
     for (int f = 0; f < 300; ++f) run_map_script();
     EXPECT_EQ(script.last_error, "") << name;

@@ -152,7 +152,9 @@ TEST(Playable, EverySpawnPointAndItemCanBeReached) {
     };
     for (int k = 1; k <= 3; ++k) {
       const TTeamFlag& f = world.team_flags[k];
-      if (f.present) EXPECT_TRUE(stands_in(10 * f.home_x, 10 * f.home_y, 15, 10, 10)) << name << " flag " << k;
+      if (f.present) {
+        EXPECT_TRUE(stands_in(10 * f.home_x, 10 * f.home_y, 15, 10, 10)) << name << " flag " << k;
+      }
     }
     for (int t = 1; t <= world.take_point_count; ++t) {
       const TTakePoint& tp = world.take_points[t];

@@ -17,12 +17,12 @@ class ChangeMapTest : public MenuTest {
   // n deathmatch maps "D01".. and m team maps "T01"..
   void make_maps(int deathmatch, int team) {
     for (int i = 1; i <= deathmatch; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "D%02d", i);
       add_map(std::string("d") + name + ".yvm", map_bytes(0, 0, name, 2, 2));
     }
     for (int i = 1; i <= team; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "T%02d", i);
       add_map(std::string("t") + name + ".yvm", map_bytes(1, 1, name, 2, 2));
     }

@@ -43,8 +43,12 @@ TEST_F(ResultsTest, SaveCases) {
     menu.menu_screen = "gameover";
     save_as(c.name);
     EXPECT_EQ(menu.menu_screen, c.saved ? "single" : "gameover");
-    if (!c.file.empty()) EXPECT_EQ(read_file(dir + "replays/" + c.file), recording);
-    if (!c.saved) EXPECT_FALSE(menu.menu_notice.empty());
+    if (!c.file.empty()) {
+      EXPECT_EQ(read_file(dir + "replays/" + c.file), recording);
+    }
+    if (!c.saved) {
+      EXPECT_FALSE(menu.menu_notice.empty());
+    }
   }
   EXPECT_FALSE(fs::exists(dir + "escape.yvr"));
   EXPECT_EQ(read_file(dir + "replays/last.yvr"), recording);

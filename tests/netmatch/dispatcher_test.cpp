@@ -184,7 +184,9 @@ TEST_F(DispatcherTest, RefusedJoinsLeaveEverySlotAsItWas) {
     EXPECT_TRUE(world.players[3].address.empty()) << c.text;
     EXPECT_EQ(names_told(t, c.from, before), c.told) << c.text;
     EXPECT_EQ(message_rows(), c.message ? 1 : 0) << c.text;
-    if (c.message) EXPECT_TRUE(logged("Игрок " + c.text + " хочет в нашу песочницу, но не может ;("));
+    if (c.message) {
+      EXPECT_TRUE(logged("Игрок " + c.text + " хочет в нашу песочницу, но не может ;("));
+    }
   }
 
   for (int k = 3; k <= 8; ++k) seat(k, "127.0.1." + std::to_string(k), "P" + std::to_string(k));
@@ -254,7 +256,9 @@ TEST(SplitPipeFields, SplitsAtEveryBar) {
     net.pipe_fields[3] = "stale";
     ASSERT_EQ(split_pipe_fields(c.text), int(c.fields.size())) << c.text;
     for (size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(net.pipe_fields[i + 1], c.fields[i]) << c.text;
-    if (c.fields.size() < 3) EXPECT_EQ(net.pipe_fields[3], "") << c.text;
+    if (c.fields.size() < 3) {
+      EXPECT_EQ(net.pipe_fields[3], "") << c.text;
+    }
   }
   std::string many;
   for (int i = 0; i < 30; ++i) many += std::to_string(i) + "|";

@@ -181,7 +181,9 @@ TEST(RealDisplay, OnlyAChangedPictureOrAChangedWindowIsSentAgain) {
   RealDisplay display("");
   ASSERT_TRUE(display.up);
   // No GPU here: no renderer is accelerated, so the software one is chosen.
-  if (!std::filesystem::exists("/dev/dri")) EXPECT_EQ(display_path_name(), "software");
+  if (!std::filesystem::exists("/dev/dri")) {
+    EXPECT_EQ(display_path_name(), "software");
+  }
   paint_every_colour();
   display_flip();
   const int sent = display_present_count();

@@ -291,8 +291,12 @@ TEST_F(StartFailureTest, EveryStartAgainstEveryFailure) {
         }
         // Not writable: the game is on, and says what it could not write.
         EXPECT_TRUE(path.started());
-        if (f == settings_unwritable) EXPECT_EQ(after.settings, before.settings);
-        if (f == recording_unwritable) EXPECT_EQ(after.recording, before.recording);
+        if (f == settings_unwritable) {
+          EXPECT_EQ(after.settings, before.settings);
+        }
+        if (f == recording_unwritable) {
+          EXPECT_EQ(after.recording, before.recording);
+        }
         const bool expect_notice = f == settings_unwritable ? path.writes_settings : path.records;
         EXPECT_EQ(!shown().empty(), expect_notice) << shown();
         break;
