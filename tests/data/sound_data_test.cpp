@@ -105,8 +105,10 @@ TEST(SoundData, EverySampleIsAShortCleanMonoWave) {
 }
 
 TEST(SoundData, SynthesisIsDeterministic) {
-  const auto again = std::filesystem::temp_directory_path() / "sound_again_test";
-  std::filesystem::remove_all(again);
+  // A folder of this run's own: two runs at once must not share one.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "sound_again_XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path again = tmpl;
   const std::string cmd = std::string(TOOLS_DIR) + "/make_sounds " + again.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (const std::string& name : expected_names)
