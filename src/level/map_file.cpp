@@ -277,8 +277,7 @@ void store_map(const MapData& m, const std::string& file_name) {
 
 // "map x.yvm: not found" from the reader's "<path>: not found".
 std::string file_error(const std::string& name, const std::string& path, const std::string& why) {
-  const bool has_path = why.compare(0, path.size(), path) == 0;
-  return "map " + name + (has_path ? why.substr(path.size()) : ": " + why);
+  return "map " + name + ": " + error_reason(why, path);
 }
 
 std::string base_name(const std::string& path) {

@@ -137,11 +137,11 @@ void load_replay_go(const std::string& name) {
   ReplayHeader h;
   std::string error;
   const std::string shown = name.empty() ? "last.yvr" : name;
-  std::FILE* f = open_replay(replay_path(name), h, &error);
+  bool damaged = false;
+  std::FILE* f = open_replay(replay_path(name), h, &error, &damaged);
   if (!f) {
-    const bool missing = error.rfind("cannot open", 0) == 0;
-    refuse_replay(missing ? "" : w1251("Реплей повреждён..."),
-                  "Replay " + shown + (missing ? " cannot be opened" : " is damaged: " + error));
+    refuse_replay(damaged ? w1251("Реплей повреждён...") : "",
+                  "Replay " + shown + (damaged ? " is damaged: " + error : " cannot be opened"));
     return;
   }
   auto sum = map_file_checksum(h.map_file);

@@ -116,7 +116,8 @@ bool open_replay_for_writing(const std::string& path, const ReplayHeader& h, std
   return game.replay_file != nullptr;
 }
 
-std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error) {
+std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error, bool* damaged) {
+  if (damaged) *damaged = false;
   std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
   if (!f) {
     if (error) *error = "cannot open " + path;
@@ -136,6 +137,7 @@ std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* 
   }
   if (!parse_replay_header(bytes, out, error)) {
     std::fclose(f);
+    if (damaged) *damaged = true;
     return nullptr;
   }
   return f;

@@ -38,8 +38,10 @@ std::string encode_replay_header(const ReplayHeader& h);
 bool open_replay_for_writing(const std::string& path, const ReplayHeader& h,
                              std::string* error = nullptr);
 // Opens a replay and reads and checks its header, touching no game state:
-// the file, open at its first record, or null with the reason.
-std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error);
+// the file, open at its first record, or null with the reason; *damaged
+// tells a file that opened but holds no valid header from one that did not open.
+std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error,
+                       bool* damaged = nullptr);
 // open_replay into the replay file of the game.
 bool open_replay_for_reading(const std::string& path, ReplayHeader& out, std::string* error);
 void close_replay_file();

@@ -214,6 +214,11 @@ FileWriteOps real_file_write_ops() {
 }
 FileWriteOps file_write_ops = real_file_write_ops();
 
+std::string error_reason(const std::string& error, const std::string& path) {
+  const std::string prefix = path + ": ";
+  return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+}
+
 bool read_file_capped(const std::string& path, size_t max_bytes, std::string& out, std::string* error) {
   return read_capped(path, max_bytes, out, error);
 }

@@ -26,6 +26,8 @@ bool file_exists(const std::string& path);
 bool read_file_capped(const std::string& path, size_t max_bytes, std::string& out, std::string* error);
 bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out,
                       std::string* error);
+// The reason of a reader's or writer's error, without the "<path>: " it starts with.
+std::string error_reason(const std::string& error, const std::string& path);
 // The same test for a file that another library reads whole: false, with
 // the reason, for one that is missing, no plain file or larger than max_bytes.
 bool file_within_cap(const std::string& path, size_t max_bytes, std::string* error);

@@ -148,9 +148,7 @@ int IniFile::read_int(const std::string& section, const std::string& key, int de
 
 bool IniFile::write(const std::string& section, const Entries& entries, std::string* error) {
   auto fail = [&](const std::string& why) {
-    // The file readers and writers name the path themselves.
-    const bool named = why.compare(0, path_.size() + 2, path_ + ": ") == 0;
-    if (error) *error = "Unable to write to " + path_ + ": " + (named ? why.substr(path_.size() + 2) : why);
+    if (error) *error = "Unable to write to " + path_ + ": " + error_reason(why, path_);
     return false;
   };
   // The file as it is now, so that another writer's lines stay; one that

@@ -52,10 +52,15 @@ void MainLoop::unwatch_fd(int id) {
 }
 
 void MainLoop::sync_waker() {
+  // Compared in place: this runs before every wait, and the watches rarely change.
+  const std::vector<int>& now = waker_.watched();
+  const size_t n = std::min(watches_.size(), static_cast<size_t>(kMaxWatches));
+  bool same = now.size() == n;
+  for (size_t i = 0; same && i < n; ++i) same = now[i] == watches_[i].fd;
+  if (same) return;
   std::vector<int> fds;
-  for (const Watch& w : watches_)
-    if (fds.size() < kMaxWatches) fds.push_back(w.fd);
-  if (fds != waker_.watched()) waker_.watch(fds);
+  for (size_t i = 0; i < n; ++i) fds.push_back(watches_[i].fd);
+  waker_.watch(fds);
 }
 
 int64_t MainLoop::now_ms() const {
