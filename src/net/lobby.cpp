@@ -118,7 +118,6 @@ void register_reply(const std::string& reply) {
 }
 
 void player_list_reply(const LobbyInFlight& f, const std::string& reply) {
-  if (f.show_in_chat) lobby_chat_add(w1251("Игроки на сервере:"));
   net.show_players_in_chat = f.show_in_chat;
   parse_player_list(reply);
   net.show_players_in_chat = false;

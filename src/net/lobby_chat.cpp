@@ -34,7 +34,9 @@ void chat_command(const std::string& line) {
     lobby_request(6, arg, "");
     lobby_chat_add(w1251("На ip:") + arg + w1251(" выслан запрос"));
   } else if (word == "allplayers") {
-    // The list arrives later, after its heading (lobby_poll).
+    // The heading at once, as the command always wrote it; the list follows
+    // when the server's reply comes (lobby_poll).
+    lobby_chat_add(w1251("Игроки на сервере:"));
     net.show_players_in_chat = true;
     lobby_request(3, "", "");
     net.show_players_in_chat = false;

@@ -177,6 +177,9 @@ TEST_F(LobbyTest, AllPlayersCommandShowsTheServerListInTheChat) {
   server.answer("/server/players.php", "Ann|10.0.0.7|Bob|10.0.0.8|");
   int before = lobby_chat_line_count();
   send_lobby_chat("/allplayers");
+  // The heading comes with the command; the list with the server's reply.
+  ASSERT_EQ(lobby_chat_line_count(), before + 1);
+  EXPECT_EQ(lobby_chat_line(before), w1251("Игроки на сервере:"));
   ASSERT_TRUE(run_until_answered());
   ASSERT_EQ(lobby_chat_line_count(), before + 3);
   EXPECT_EQ(lobby_chat_line(before), w1251("Игроки на сервере:"));
