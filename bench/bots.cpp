@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "app/state_reset.h"
 #include "bots/bots.h"
 #include "bots/nav.h"
@@ -24,6 +23,7 @@
 #include "world/numerics.h"
 #include "world/physics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::string biggest_map() {
 
 bool load_level(const std::string& path) {
   reset_game_state();
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   if (!load_map(path)) return false;
   prepare_level_tables();
   return true;
@@ -59,7 +59,7 @@ bool load_level(const std::string& path) {
 // jump-through ledges between them, wall stubs, jump pads and teleporters.
 void lay_busy_map() {
   reset_game_state();
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   level.map_w = MAX_MAP_W;
   level.map_h = MAX_MAP_H;
   auto set = [](int cx, int cy, int code) { level.map_cells.set(cx, cy, code); };

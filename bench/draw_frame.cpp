@@ -57,7 +57,7 @@ struct Clock {
 void busy_world() {
   random_seed(3);
   for (int p = 1; p <= 8; ++p) {
-    net.slot_active[p] = true;
+    world.slot_active[p] = true;
     respawn_player(p, p);
     TPlayer& pl = world.players[p];
     pl.x = world.players[1].x + 40 * (p - 1) - 140;

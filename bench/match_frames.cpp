@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "single_match.h"
 #include "level/state.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/single_frame.h"
 #include "modes/state.h"
@@ -23,6 +21,8 @@
 #include "platform/image_list.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ double cpu_us() {
 }
 
 bool start_match(benchmark::State& state) {
-  menu.keys_single[1] = KEY_LEFT;
-  menu.keys_single[2] = KEY_JUMP;
-  menu.keys_single[3] = KEY_RIGHT;
+  game.keys_single[1] = KEY_LEFT;
+  game.keys_single[2] = KEY_JUMP;
+  game.keys_single[3] = KEY_RIGHT;
   return start_single_match(state, 20);
 }
 
@@ -47,14 +47,14 @@ bool start_match(benchmark::State& state) {
 // then, fires in bursts while sweeping the aim, and respawns by firing.
 void play_player_one(int frame) {
   const bool right = (frame / 140) % 2 == 0;
-  app.keys[KEY_RIGHT] = right;
-  app.keys[KEY_LEFT] = !right;
-  app.keys[KEY_JUMP] = frame % 45 < 3;
-  app.mouse_left = (frame / 90) % 3 != 2;
-  app.mouse_x = right ? 520 : 120;
-  app.mouse_y = 160 + (frame * 7) % 160;
+  input.keys[KEY_RIGHT] = right;
+  input.keys[KEY_LEFT] = !right;
+  input.keys[KEY_JUMP] = frame % 45 < 3;
+  input.mouse_left = (frame / 90) % 3 != 2;
+  input.mouse_x = right ? 520 : 120;
+  input.mouse_y = 160 + (frame * 7) % 160;
   // The match has no end here: no frag limit is reached, Esc is never held.
-  app.keys[VK_ESCAPE] = false;
+  input.keys[VK_ESCAPE] = false;
   for (int p = 1; p <= 8; ++p) world.players[p].frags = std::min(world.players[p].frags, 5);
 }
 
@@ -76,7 +76,7 @@ void BM_MatchFrames(benchmark::State& state) {
     timer_run();
     first = cpu_us() - first;
     double total = 0;
-    for (int f = 1; f <= kFrames && app.game_mode == MODE_SINGLE; ++f) {
+    for (int f = 1; f <= kFrames && session.game_mode == MODE_SINGLE; ++f) {
       play_player_one(f);
       const double t0 = cpu_us();
       timer_run();

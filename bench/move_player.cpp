@@ -4,12 +4,12 @@
 // moves of every node); a 22 ms frame moves at most eight players.
 #include <benchmark/benchmark.h>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "net/state.h"
 #include "world/actions.h"
 #include "world/physics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void build_large_map(bool full_tables) {
 
 TPlayer& reset_player() {
   world = WorldState{};
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   net = NetState{};
   TPlayer& pl = world.players[1];
   pl.alive = true;

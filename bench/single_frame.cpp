@@ -6,7 +6,6 @@
 #include <chrono>
 #include <string>
 
-#include "app/state.h"
 #include "single_match.h"
 #include "level/state.h"
 #include "menu/state.h"
@@ -19,6 +18,8 @@
 #include "world/lifecycle.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -27,19 +28,19 @@ constexpr double kFrameBudgetUs = 22000.0;
 bool start_match(benchmark::State& state) {
   if (!start_single_match(state, 5)) return false;
   for (int p = 1; p <= 8; ++p) {
-    net.slot_active[p] = true;
+    world.slot_active[p] = true;
     respawn_player(p, random_int(level.spawn_count) + 1);
   }
-  app.mouse_left = true;  // player 1 fires all the time (and respawns at once)
-  app.mouse_x = 600;
-  app.mouse_y = 200;
+  input.mouse_left = true;  // player 1 fires all the time (and respawns at once)
+  input.mouse_x = 600;
+  input.mouse_y = 200;
   return true;
 }
 
 // Keeps the match going: no frag limit, Esc never held.
 void keep_playing() {
-  app.keys[VK_ESCAPE] = false;
-  app.game_mode = MODE_SINGLE;
+  input.keys[VK_ESCAPE] = false;
+  session.game_mode = MODE_SINGLE;
   for (int p = 1; p <= 8; ++p) world.players[p].frags = 0;
 }
 

@@ -6,15 +6,14 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "menu/menu_frame.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
 #include "world/numerics.h"
+#include "world/session.h"
 
 inline bool start_single_match(benchmark::State& state, int seed) {
   display_use_headless(true);
@@ -30,12 +29,12 @@ inline bool start_single_match(benchmark::State& state, int seed) {
   }
   random_seed(seed);
   level.data_folder = std::string(GAME_DIR) + "/";
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   menu_run();  // what the player saw before: the fonts of the menu are open
-  menu.numofbots = 7;
-  menu.frag_limit_index = 6;
+  session.numofbots = 7;
+  session.frag_limit_index = 6;
   game_command("begin single", "bigmap.yvm");
-  if (app.game_mode != MODE_SINGLE) {
+  if (session.game_mode != MODE_SINGLE) {
     state.SkipWithError("bigmap.yvm did not start");
     return false;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "platform/input.h"
 #include "framing.h"
 #include "level/map_file.h"
 #include "level/state.h"
@@ -28,6 +29,7 @@
 #include "platform/message_box.h"
 #include "render/state.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 const char* const kHosts[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"};
@@ -41,6 +43,8 @@ enum Role { MENU, LOBBY, HOST, CLIENT, DUEL, ROLES };
 void set_role(uint8_t role, TBlackUDP& udp) {
   // What the handler touches (the bots' tables stay: no bot runs here).
   app = AppState{};
+  session = SessionState{};
+  input = InputState{};
   world = WorldState{};
   level = LevelState{};
   menu = MenuState{};
@@ -52,14 +56,14 @@ void set_role(uint8_t role, TBlackUDP& udp) {
   net.net_profile = 1;
   net.snapshot_age = -1;
   for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
-  net.slot_active[1] = true;
-  menu.map_file_name = "arena.yvm";
+  world.slot_active[1] = true;
+  session.map_file_name = "arena.yvm";
   menu.edit_fields[3] = "Me";
   world.players[1].name = "Host";
   switch (role % ROLES) {
-    case MENU: app.game_mode = MODE_MENU; break;
+    case MENU: session.game_mode = MODE_MENU; break;
     case LOBBY:
-      app.game_mode = MODE_MENU;
+      session.game_mode = MODE_MENU;
       net.net_nick = "me";
       net.live_count = 2;
       net.live_names[1] = "ann";
@@ -69,23 +73,23 @@ void set_role(uint8_t role, TBlackUDP& udp) {
       net.duel_invited_address = kHosts[2];
       break;
     case HOST:
-      app.game_mode = MODE_NET_MATCH;
+      session.game_mode = MODE_NET_MATCH;
       net.net_started = net.net_active = true;
       world.local_player = 1;
       world.players[2].address = kHosts[1];
-      net.slot_active[2] = true;
+      world.slot_active[2] = true;
       break;
     case CLIENT:
-      app.game_mode = MODE_NET_MATCH;
+      session.game_mode = MODE_NET_MATCH;
       world.local_player = 2 + (role / ROLES) % 2;  // before or after the first snapshot's slot
       world.players[1].address = kHosts[0];
       break;
     case DUEL:
-      app.game_mode = MODE_DUEL;
-      net.duel_active = true;
+      session.game_mode = MODE_DUEL;
+      world.duel_active = true;
       world.local_player = 1 + (role / ROLES) % 2;
       world.players[3 - world.local_player].address = kHosts[1];
-      net.slot_active[2] = true;
+      world.slot_active[2] = true;
       break;
   }
 }
@@ -101,7 +105,7 @@ void check_state(const TBlackUDP& udp) {
   check(net.lan_server_count >= 0 && net.lan_server_count <= NetState::MAX_LAN_SERVERS);
   check(net.lobby_chat.size() <= NetState::MAX_LOBBY_CHAT_LINES);
   check(net.live_count >= 0 && net.live_count <= NetState::MAX_LIVE);
-  check(menu.map_file_name.empty() || is_bare_file_name(menu.map_file_name));
+  check(session.map_file_name.empty() || is_bare_file_name(session.map_file_name));
   for (int k = 1; k <= 8; ++k) check(net.client_input_age[k] >= -1);
 
   const int n = udp.queue_length();

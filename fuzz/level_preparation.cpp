@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!parse_map(data, size, map, error)) return 0;
   open_map_data(map, "fuzz.yvm");
-  net.simulate_all = false;  // a local game: the graph is built
+  world.simulate_all = false;  // a local game: the graph is built
   prepare_level();
   if (level.spawn_count < 0 || level.spawn_count > MAX_SPAWN_POINTS) __builtin_trap();
   if (world.take_point_count < 0 || world.take_point_count > MAX_TAKE_POINTS) __builtin_trap();

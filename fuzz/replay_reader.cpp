@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
 #include "world/state.h"
+#include "platform/input.h"
 
 namespace {
 void check(bool ok) {
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) return 0;
   game.replay_file = f;
   game.replay_playing = true;
-  app.keys[VK_ESCAPE] = false;
+  input.keys[VK_ESCAPE] = false;
   std::string frame;
   size_t frames = 0;
   while (read_replay_frame(frame) == ReplayRead::frame) {
@@ -44,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(frame.size() <= 254);
     unpack_world_snapshot(frame, 0);
   }
-  check(game.replay_file == nullptr && !game.replay_playing && app.keys[VK_ESCAPE]);
+  check(game.replay_file == nullptr && !game.replay_playing && input.keys[VK_ESCAPE]);
   return 0;
 }

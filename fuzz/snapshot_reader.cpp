@@ -32,7 +32,7 @@ uint64_t state_hash() {
     for (int i : {pl.aim, pl.facing, pl.state, pl.anim, pl.cooldown, pl.team, pl.skin, pl.weapon,
                   pl.health, pl.armour, pl.frags, static_cast<int>(pl.alive), pl.ammo[1]})
       h = mix(h, static_cast<uint32_t>(i));
-    h = mix(h, net.slot_active[p < 9 ? p : 8]);
+    h = mix(h, world.slot_active[p < 9 ? p : 8]);
   }
   h = mix(h, static_cast<uint32_t>(world.quad.holder));
   for (int t = 1; t <= NUM_TEAMS; ++t) h = mix(h, world.team_flags[t].carrier + 7u * world.team_scores[t]);

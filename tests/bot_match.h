@@ -10,12 +10,12 @@
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "level/state.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"
 #include "platform/display.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 class BotMatch {
  public:
@@ -47,11 +47,11 @@ class BotMatch {
     level.data_folder = dir_;
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].skill = 3;  // as start-up sets them
     random_seed(seed);
-    app.game_mode = MODE_SINGLE;
-    menu.numofbots = bots;
-    menu.frag_limit_index = 6;
+    session.game_mode = MODE_SINGLE;
+    session.numofbots = bots;
+    session.frag_limit_index = 6;
     game_command("begin single", map_);
-    return display_started_ && app.game_mode == MODE_SINGLE;
+    return display_started_ && session.game_mode == MODE_SINGLE;
   }
 
  private:

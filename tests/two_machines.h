@@ -24,12 +24,16 @@
 #include "net/world_view.h"
 #include "render/state.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 struct Machine {
   std::string address, dir;
   std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
   // Its state while another machine runs.
   std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<SessionState> session = std::make_unique<SessionState>();
+  std::unique_ptr<InputState> input = std::make_unique<InputState>();
   std::unique_ptr<WorldState> world = std::make_unique<WorldState>();
   std::unique_ptr<LevelState> level = std::make_unique<LevelState>();
   std::unique_ptr<ScriptState> script = std::make_unique<ScriptState>();
@@ -41,6 +45,8 @@ struct Machine {
 
   void swap_with_globals() {
     std::swap(::app, *app);
+    std::swap(::session, *session);
+    std::swap(::input, *input);
     std::swap(::world, *world);
     std::swap(::level, *level);
     std::swap(::script, *script);

@@ -17,12 +17,14 @@
 #include "menu/state.h"
 #include "net/state.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
-void release_all_keys() { std::memset(app.keys, 0, sizeof app.keys); }
+void release_all_keys() { std::memset(input.keys, 0, sizeof input.keys); }
 
 void set_key(int key, bool down) {
-  if (key >= 0 && key < 256) app.keys[key] = down;
+  if (key >= 0 && key < 256) input.keys[key] = down;
 }
 
 // Surfaces are re-created by the display's own events; the level is then
@@ -41,22 +43,22 @@ ModeFrames default_mode_frames() {
 ModeFrames mode_frames = default_mode_frames();
 
 void TimerTimer() {
-  if (app.menu_active) app.game_mode = MODE_MENU;
+  if (session.menu_active) session.game_mode = MODE_MENU;
   if (app.reinit_request) {
     rebuild_display();
     app.reinit_request = false;
   }
   // Each test reads game_mode afresh: a frame that ends its match hands over
   // to the menu within the same event.
-  if (app.game_mode == MODE_DUEL) mode_frames.duel();
-  if (app.game_mode == MODE_SINGLE) mode_frames.single();
-  if (app.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+  if (session.game_mode == MODE_DUEL) mode_frames.duel();
+  if (session.game_mode == MODE_SINGLE) mode_frames.single();
+  if (session.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
   // A join waiting for the host's first snapshot stays on the LAN screen.
   join_wait_step();
-  if (app.game_mode == MODE_TWO_PLAYERS && menu.screen_mode == 0) mode_frames.two_split();
-  if (app.game_mode == MODE_TWO_PLAYERS && menu.screen_mode != 0) mode_frames.two_shared();
-  if (app.game_mode == MODE_SHEEP) mode_frames.sheep();
-  if (app.game_mode == MODE_MENU || join_waiting()) {
+  if (session.game_mode == MODE_TWO_PLAYERS && session.screen_mode == 0) mode_frames.two_split();
+  if (session.game_mode == MODE_TWO_PLAYERS && session.screen_mode != 0) mode_frames.two_shared();
+  if (session.game_mode == MODE_SHEEP) mode_frames.sheep();
+  if (session.game_mode == MODE_MENU || join_waiting()) {
     app.frame_interval = 22;
     mode_frames.menu();
   }
@@ -65,7 +67,7 @@ void TimerTimer() {
 void Timer1Timer() {
   // Gated like the frame timer: a client without the host's first snapshot
   // has no world to step, but its join still runs out.
-  if (app.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+  if (session.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
   join_wait_step();
 }
 
@@ -109,21 +111,21 @@ void DXDraw1KeyDown(int key) { set_key(key, true); }
 void DXDraw1KeyUp(int key) { set_key(key, false); }
 
 void DXDraw1MouseMove(uint8_t, int x, int y) {
-  if (x > 0) app.mouse_x = x;
-  if (y > 0) app.mouse_y = y;
+  if (x > 0) input.mouse_x = x;
+  if (y > 0) input.mouse_y = y;
 }
 
 void DXDraw1MouseDown(int button, uint8_t, int, int) {
   if (button == BUTTON_LEFT) {
-    app.mouse_left = true;
-    app.mouse_right = false;
+    input.mouse_left = true;
+    input.mouse_right = false;
   } else if (button == BUTTON_RIGHT) {
-    app.mouse_right = true;
-    app.mouse_left = false;
+    input.mouse_right = true;
+    input.mouse_left = false;
   }
 }
 
 void DXDraw1MouseUp(int, uint8_t, int, int) {
-  app.mouse_left = false;
-  app.mouse_right = false;
+  input.mouse_left = false;
+  input.mouse_right = false;
 }

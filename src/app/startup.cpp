@@ -25,6 +25,7 @@
 #include "sound/sound.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 // graph.dat, checked against the picture list before it replaces the images.
@@ -50,10 +51,10 @@ bool be(std::string* fatal) {
   if (!app.log_file) report_error("cannot create logfile.log in the current folder");
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].skin = 0;
   run_guarded("sound", [] { init_sound(); });
-  menu.frag_limit_index = 1;
+  session.frag_limit_index = 1;
   // message_color := RGB(0, 200, 0) lives with the floating texts.
   run_guarded("message colour", [] { set_message_color(0x00C800); });
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) menu.player_team[p] = (p % 2 == 1) ? 1 : 2;
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) session.player_team[p] = (p % 2 == 1) ? 1 : 2;
   build_startup_tables();
   menu.edit_fields[1] = "Enter server IP";
   menu.edit_fields[15] = "NewRep.yvr";
@@ -61,12 +62,12 @@ bool be(std::string* fatal) {
   net.lobby_status = "All ok...";
   // The activate and deactivate events are bound by the main loop.
   net.net_profile = 1;
-  app.menu_active = true;
+  session.menu_active = true;
   run_guarded("map lists", [] { list_maps(); });
   world.players[1].name = w1251("Тумик");
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   menu.edit_fields[3] = short_string(world.players[1].name);
-  menu.game_speed = 1;
+  session.game_speed = 1;
   run_guarded("network", [] {
     create_network();
     app.launcher_address = TBlackUDP::get_local_ip();
@@ -105,5 +106,5 @@ void codepanelClick() {
   app.codepanel_visible = false;
   net.net_active = false;
   app.local_game_started = false;
-  app.menu_active = true;
+  session.menu_active = true;
 }

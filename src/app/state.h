@@ -4,22 +4,8 @@
 #include <cstdio>
 #include <string>
 
-enum GameMode {
-  MODE_NET_MATCH = 1,
-  MODE_DUEL = 2,
-  MODE_TWO_PLAYERS = 3,
-  MODE_MENU = 4,
-  MODE_SINGLE = 5,
-  MODE_SHEEP = 6,
-};
-
 struct AppState {
-  int game_mode = 0;
-  bool menu_active = false;
   bool reinit_request = false;
-  bool keys[256] = {};  // by virtual-key code
-  int mouse_x = 0, mouse_y = 0;
-  bool mouse_left = false, mouse_right = false;
   bool show_waypoints = false;
   bool waypoints_drawn = false;
 
@@ -45,10 +31,3 @@ struct AppState {
 };
 
 extern AppState app;
-
-// Virtual-key codes the game reads by name.
-enum VirtualKey {
-  VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
-  VK_ESCAPE = 27, VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
-  VK_F1 = 112, VK_F12 = 123, VK_OEM_3 = 192, VK_QUIT = 255,
-};

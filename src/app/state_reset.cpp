@@ -1,6 +1,8 @@
 #include "app/state_reset.h"
 
 #include "app/state.h"
+#include "platform/input.h"
+#include "world/session.h"
 #include "bots/state.h"
 #include "level/script.h"
 #include "level/state.h"
@@ -14,6 +16,8 @@
 
 void reset_game_state() {
   app = AppState{};
+  session = SessionState{};
+  input = InputState{};
   world = WorldState{};
   bots = BotsState{};
   level = LevelState{};

@@ -8,6 +8,7 @@
 #include "platform/byte_reader.h"
 #include "platform/files.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 std::string g_last_error;
@@ -348,7 +349,7 @@ void open_map_data(const MapData& m, const std::string& name) {
   store_map(m, name);
   g_last_error.clear();
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    world.players[p].team = level.team_game ? menu.player_team[p] : 0;
+    world.players[p].team = level.team_game ? session.player_team[p] : 0;
   // Over the whole map: a code 3 left in place would be open to movement
   // and solid to lines of fire.
   level.block3_cells.fill(0);

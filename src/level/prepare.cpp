@@ -159,5 +159,5 @@ void prepare_level() {
   decode_cells();
   build_level_background();  // sees the entity codes still in place
   clear_entity_codes();
-  if (!net.simulate_all) build_nav_graph();
+  if (!world.simulate_all) build_nav_graph();
 }

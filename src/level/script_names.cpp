@@ -6,12 +6,10 @@
 
 #include "modes/sheep.h"
 #include "modes/commands.h"
-#include "app/state.h"
 #include "level/map_file.h"
 #include "level/prepare.h"
 #include "level/script.h"
 #include "level/state.h"
-#include "menu/state.h"
 #include "net/state.h"
 #include "render/messages.h"
 #include "render/state.h"
@@ -21,6 +19,7 @@
 #include "world/physics.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
 
 namespace {
 enum Class { HOST, OWN, LOCAL, ANY };
@@ -28,8 +27,8 @@ enum Class { HOST, OWN, LOCAL, ANY };
 bool allowed(Class c, int index) {
   switch (c) {
     case HOST: return script.permission == 1;
-    case OWN: return index == script.permission || !net.simulate_all;
-    case LOCAL: return !net.simulate_all;
+    case OWN: return index == script.permission || !world.simulate_all;
+    case LOCAL: return !world.simulate_all;
     default: return true;
   }
 }
@@ -221,9 +220,9 @@ TScriptValue read_script_name(const ScriptName& n) {
       return V::none();
     case 'y':
       switch (n.b) {
-        case 'g': return V::integer(app.game_mode);
-        case 'b': return V::integer(menu.numofbots);
-        case 'f': return V::integer(menu.frag_limit_index);
+        case 'g': return V::integer(session.game_mode);
+        case 'b': return V::integer(session.numofbots);
+        case 'f': return V::integer(session.frag_limit_index);
         case 'c': return V::integer(static_cast<int32_t>(render.message_color));
       }
       return V::none();
@@ -280,12 +279,12 @@ void exec_script_command(std::string& token) {
       switch (n.b) {
         case 'b': {
           // Bots live in slots up to 8: seven beside one player, six beside two.
-          int most = app.game_mode == MODE_TWO_PLAYERS ? 6 : 7;
+          int most = session.game_mode == MODE_TWO_PLAYERS ? 6 : 7;
           set_int(ANY, n.index, [most](int v) { set_num_bots(std::clamp(v, 0, most)); });
           return;
         }
         // Stored as written; the frames and the duel request clamp it where they index.
-        case 'f': set_int(ANY, n.index, [](int v) { menu.frag_limit_index = v; }); return;
+        case 'f': set_int(ANY, n.index, [](int v) { session.frag_limit_index = v; }); return;
         case 'c': set_int(ANY, n.index, [](int v) { set_message_color(v); }); return;
         case 'm': add_message(text_operand(read_script_token())); return;
         case 'y': {

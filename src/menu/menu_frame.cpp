@@ -21,6 +21,8 @@
 #include "render/hud.h"
 #include "render/text.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 constexpr int FRAME_COUNT_RESTART_AT = 2147483646;
@@ -137,13 +139,13 @@ void about_screen() {
                 menu.web_site.empty() ? "Visit our web site for news and new maps"
                                       : "Visit our web site: " + menu.web_site);
   // The corner around the caption answers too.
-  if (app.mouse_left && app.mouse_x > 560 && app.mouse_y > 450) menu.menu_screen = "";
+  if (input.mouse_left && input.mouse_x > 560 && input.mouse_y > 450) menu.menu_screen = "";
 }
 
 void exit_screen() { close_main_window(); }
 
 void menu_run() {
-  app.keys[VK_ESCAPE] = false;  // Escape has no use in the menu
+  input.keys[VK_ESCAPE] = false;  // Escape has no use in the menu
   back_buffer().fill(0);
   int64_t next = int64_t{world.frame_count} + 1;
   world.frame_count = next >= FRAME_COUNT_RESTART_AT ? 10 : static_cast<int>(next);
@@ -166,10 +168,10 @@ void menu_run() {
   if (screen_is("about")) about_screen();
   if (screen_is("exit")) exit_screen();
   draw_notice();
-  app.mouse_left = false;
-  draw_picture(Target::screen, "cursor", 0, app.mouse_x, app.mouse_y);
+  input.mouse_left = false;
+  draw_picture(Target::screen, "cursor", 0, input.mouse_x, input.mouse_y);
   // A game started: no keystroke of it may type into a field or bind a key.
-  if (app.game_mode != MODE_MENU) {
+  if (session.game_mode != MODE_MENU) {
     menu.edit_focus = 0;
     menu.key_bind_select = 0;
   }

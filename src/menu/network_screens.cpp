@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "menu/screens.h"
 #include "menu/state.h"
@@ -20,6 +19,8 @@
 #include "render/picture_manifest.h"
 #include "render/text.h"
 #include "world/state.h"
+#include "platform/input.h"
+#include "world/session.h"
 
 const char* const game_speed_names[2] = {" Slow", "Normal"};
 
@@ -38,8 +39,8 @@ void open_change_map() {
 
 void speed_button(int y) {
   draw_text(15, y, 1, "Game speed:");
-  if (menu_text_button(game_speed_names[menu.game_speed != 0], 220, y, 0))
-    menu.game_speed = menu.game_speed != 0 ? 0 : 1;
+  if (menu_text_button(game_speed_names[session.game_speed != 0], 220, y, 0))
+    session.game_speed = session.game_speed != 0 ? 0 : 1;
 }
 
 // Prev and Next of a page of count entries.
@@ -56,7 +57,7 @@ void join_wait_screen() {
 }
 
 void lan_screen() {
-  menu.numofbots = 0;
+  session.numofbots = 0;
   draw_text(270, 95, 2, "Network LAN game");
   if (join_waiting()) {
     join_wait_screen();
@@ -67,10 +68,10 @@ void lan_screen() {
   draw_text(15, 120, 1, "Nick:");
   menu_text_field(3, 220, 105, 140);
   speed_button(160);
-  if (!menu.map_file_name.empty() && menu_text_button("Create server", 500, 200, 0)) create_server();
+  if (!session.map_file_name.empty() && menu_text_button("Create server", 500, 200, 0)) create_server();
   if (menu_text_button("Refresh", 500, 240, 0)) lan_search();
   draw_text(15, 140, 1, "Map");
-  if (!menu.map_name.empty() && menu_text_button(menu.map_name, 220, 140, 0)) open_change_map();
+  if (!session.map_name.empty() && menu_text_button(session.map_name, 220, 140, 0)) open_change_map();
   draw_text(15, 180, 0, "Servers:");
   Canvas& c = back_buffer().canvas();
   c.pen_color = rgb(20, 150, 20);
@@ -89,7 +90,7 @@ void lan_screen() {
 }
 
 void choice_screen() {
-  menu.numofbots = 0;
+  session.numofbots = 0;
   draw_picture(Target::screen, BANNER_PICTURE_NAME, 1, 170, 5);
   if (menu_text_button("Play on Hollvin server", 220, 120, 1)) {
     lobby_request(0, "", "");
@@ -138,23 +139,23 @@ void lobby_common() {
   speed_button(40);
   draw_text(5, 350, 2, "Say ");
   menu_text_field(10, 50, 335, 250);
-  if (menu_text_button("Ok", 310, 350, 0) || app.keys[VK_RETURN]) {
-    app.keys[VK_RETURN] = false;
+  if (menu_text_button("Ok", 310, 350, 0) || input.keys[VK_RETURN]) {
+    input.keys[VK_RETURN] = false;
     send_lobby_chat(menu.edit_fields[10]);
     menu.edit_fields[10].clear();
   }
   draw_text(15, 60, 1, "Map - ");
-  if (!menu.map_name.empty()) draw_bitmap_text(280, 60, menu.map_name);
+  if (!session.map_name.empty()) draw_bitmap_text(280, 60, session.map_name);
   draw_text(15, 80, 1, "FragLimit - ");
-  int fl = std::clamp(menu.frag_limit_index, 1, 6);
-  if (menu_text_button(std::to_string(frag_limits[fl]), 220, 80, 0)) menu.frag_limit_index = fl >= 6 ? 1 : fl + 1;
+  int fl = std::clamp(session.frag_limit_index, 1, 6);
+  if (menu_text_button(std::to_string(frag_limits[fl]), 220, 80, 0)) session.frag_limit_index = fl >= 6 ? 1 : fl + 1;
   const TMapList& maps = level.map_list_all;
   int count = std::clamp(maps.count, 0, MAX_LISTED_MAPS);
   int first = LOBBY_MAPS_PER_PAGE * menu.map_page;
   for (int i = first + 1; i <= std::min(first + LOBBY_MAPS_PER_PAGE, count); ++i) {
     if (!menu_text_button(maps.titles[i], 380, 30 + 15 * (i - first), 1)) continue;
-    menu.map_name = maps.titles[i];
-    menu.map_file_name = maps.files[i];
+    session.map_name = maps.titles[i];
+    session.map_file_name = maps.files[i];
   }
   page_buttons(menu.map_page, count, LOBBY_MAPS_PER_PAGE, 445, 385, 27);
 }
@@ -166,7 +167,7 @@ void player_list(int per_page, bool mark_stale) {
   int first = per_page * net.lobby_player_page;
   for (int i = first + 1; i <= std::min(first + per_page, count); ++i) {
     int y = 130 + 15 * (i - first);
-    if (menu_text_button(net.live_names[i], 500, y, 1) && !menu.map_file_name.empty()) {
+    if (menu_text_button(net.live_names[i], 500, y, 1) && !session.map_file_name.empty()) {
       menu.edit_fields[1] = net.live_ips[i];
       send_duel_request(net.live_ips[i]);
     }
@@ -179,7 +180,7 @@ void player_list(int per_page, bool mark_stale) {
 void lobby_screen(bool fastinet) {
   lobby_request(4, "", "");
   draw_chat_lines();
-  menu.numofbots = 0;
+  session.numofbots = 0;
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
   lobby_common();
   player_list(LOBBY_PLAYERS_PER_PAGE, !fastinet);
@@ -187,7 +188,7 @@ void lobby_screen(bool fastinet) {
 
 void modem_screen() {
   draw_chat_lines();
-  menu.numofbots = 0;
+  session.numofbots = 0;
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multif";
   menu_text_field(1, 90, 445, 140);
   if (menu_text_button("Add ip", 10, 460, 0)) {

@@ -9,6 +9,8 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "modes/state.h"
 
 namespace {
 std::unique_ptr<IniFile> g_ini;
@@ -31,10 +33,10 @@ constexpr DefaultKey kDefaultKeys[] = {
 };
 
 int* binding_slot(int slot) {
-  if (slot >= 1 && slot <= 6) return &menu.keys_single[slot];
-  if (slot >= 11 && slot <= 18) return &menu.keys_two_first[slot];
-  if (slot >= 21 && slot <= 28) return &menu.keys_two_second[slot];
-  if (slot >= 30 && slot <= 39) return &menu.keys_weapons[slot];
+  if (slot >= 1 && slot <= 6) return &game.keys_single[slot];
+  if (slot >= 11 && slot <= 18) return &game.keys_two_first[slot];
+  if (slot >= 21 && slot <= 28) return &game.keys_two_second[slot];
+  if (slot >= 30 && slot <= 39) return &game.keys_weapons[slot];
   return nullptr;
 }
 
@@ -79,9 +81,9 @@ void load_settings() {
   world.players[1].skin = ini.read_int("setup", "skin", 1);
   world.players[2].skin = ini.read_int("setup", "skin2", 0);
   // Slots 2..8 hold the bots of a local game.
-  menu.numofbots = std::clamp(ini.read_int("setup", "numofbots", 0), 0, 7);
-  menu.map_name = short_string(ini.read_string("setup", "mapn", "Big map"));
-  menu.map_file_name = short_string(ini.read_string("setup", "mapf", "bigmap.yvm"));
+  session.numofbots = std::clamp(ini.read_int("setup", "numofbots", 0), 0, 7);
+  session.map_name = short_string(ini.read_string("setup", "mapn", "Big map"));
+  session.map_file_name = short_string(ini.read_string("setup", "mapf", "bigmap.yvm"));
   menu.edit_fields[3] = short_string(world.players[1].name);
   // Addresses the program has no built-in value for: empty until set here.
   menu.lobby_server = short_string(ini.read_string("setup", "lobbyserver", ""));
@@ -107,9 +109,9 @@ bool save_options_settings() {
 }
 
 bool save_game_choice_settings() {
-  return save("setup", {{"numofbots", std::to_string(menu.numofbots)},
-                        {"mapn", menu.map_name},
-                        {"mapf", menu.map_file_name}});
+  return save("setup", {{"numofbots", std::to_string(session.numofbots)},
+                        {"mapn", session.map_name},
+                        {"mapf", session.map_file_name}});
 }
 
 bool save_sheep_record(int k) {

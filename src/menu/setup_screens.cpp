@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/state.h"
 #include "level/map_file.h"
 #include "level/state.h"
 #include "menu/screens.h"
@@ -15,6 +14,7 @@
 #include "render/picture_manifest.h"
 #include "render/text.h"
 #include "world/state.h"
+#include "world/session.h"
 
 const char* const map_type_names[6] = {"DeathMatch", "TeamGame", "Take points",
                                        "Capture the flag", "Scenario", "Other"};
@@ -30,7 +30,7 @@ int cycle(int v, int first, int last) { return (v < first || v >= last) ? first 
 // is the team count minus one).
 void team_button(int slot, int y) {
   if (menu.map_teams == 0) return;
-  int& team = menu.player_team[slot];
+  int& team = session.player_team[slot];
   if (menu_text_button(team_names[std::clamp(team, 1, 3)], 440, y, 0))
     team = cycle(team, 1, menu.map_teams + 1);
 }
@@ -50,11 +50,11 @@ void open_change_map(const char* from) {
 
 // A start that cannot happen leaves the screen as it is, with the reason on show.
 void start_game(bool two_players) {
-  if (!begin_single(menu.map_file_name, two_players ? MODE_TWO_PLAYERS : MODE_SINGLE)) return;
+  if (!begin_single(session.map_file_name, two_players ? MODE_TWO_PLAYERS : MODE_SINGLE)) return;
   world.sheep_mode = false;
   if (!two_players) return;
   world.players[2].name = menu.edit_fields[9];
-  app.game_mode = MODE_TWO_PLAYERS;  // the start leaves mode 5
+  session.game_mode = MODE_TWO_PLAYERS;  // the start leaves mode 5
 }
 
 // 5 entries of a list per page, "Prev" and "Next" buttons at prev_x / next_x.
@@ -107,8 +107,8 @@ void paint_map_preview() {
 
 void choose_map(int i) {
   const TMapList& f = level.map_list_filtered;
-  menu.map_name = f.titles[i];
-  menu.map_file_name = f.files[i];
+  session.map_name = f.titles[i];
+  session.map_file_name = f.files[i];
   // Team choices index three teams.
   menu.map_teams = std::clamp(f.teams[i], 0, 2);
   // The choice stays even when the map will not load.
@@ -120,7 +120,7 @@ void choose_map(int i) {
 }
 
 void map_preview() {
-  if (menu.map_file_name.empty() || level.map_w <= 0) return;
+  if (session.map_file_name.empty() || level.map_w <= 0) return;
   copy_rect(back_buffer(), 200 - level.map_w, 130, map_surface,
             Rect{0, 0, 2 * (level.map_w + 1), 2 * (level.map_h + 1)}, false);
   draw_text(80, 440, 1, "Author:");
@@ -134,7 +134,7 @@ void single_screen(bool two) {
   const char* id = two ? "single2" : "single";
   draw_text(250, 95, 2, two ? "Two players game" : "One player game");
   if (menu_text_button("Change map", 320, 450, 0)) open_change_map(id);
-  if (!menu.map_name.empty() && menu_text_button(two ? "Go!!!" : "GO!!!", 460, 450, 0)) {
+  if (!session.map_name.empty() && menu_text_button(two ? "Go!!!" : "GO!!!", 460, 450, 0)) {
     start_game(two);
     return;
   }
@@ -142,17 +142,17 @@ void single_screen(bool two) {
     save_game_choice_settings();
     menu.menu_screen = "";
   }
-  menu_spin_number("Bots", menu.numofbots, 145, 0, two ? MAX_BOTS_TWO : MAX_BOTS_SINGLE);
+  menu_spin_number("Bots", session.numofbots, 145, 0, two ? MAX_BOTS_TWO : MAX_BOTS_SINGLE);
   draw_text(240, 135, 1, "FragLimit  ");
-  int fl = std::clamp(menu.frag_limit_index, 1, 6);
+  int fl = std::clamp(session.frag_limit_index, 1, 6);
   if (menu_text_button(std::to_string(frag_limits[fl]), 340, 135, 0))
-    menu.frag_limit_index = cycle(fl, 1, 6);
+    session.frag_limit_index = cycle(fl, 1, 6);
   draw_text(240, 190, 1, "Map");
-  if (!menu.map_name.empty() && menu_text_button(menu.map_name, 340, 190, 0)) open_change_map(id);
+  if (!session.map_name.empty() && menu_text_button(session.map_name, 340, 190, 0)) open_change_map(id);
   if (two) {
     draw_text(240, 215, 1, "Screen mode ");
-    if (menu_text_button(screen_mode_names[menu.screen_mode != 0], 340, 215, 0))
-      menu.screen_mode = menu.screen_mode != 0 ? 0 : 1;
+    if (menu_text_button(screen_mode_names[session.screen_mode != 0], 340, 215, 0))
+      session.screen_mode = session.screen_mode != 0 ? 0 : 1;
   }
   draw_text(240, 240, 1, menu.edit_fields[3]);
   team_button(1, 240);
@@ -164,7 +164,7 @@ void single_screen(bool two) {
     rows_y = 260;
   }
   // A count of 7 left by "single" shows 7 here, yet rows stop at the last slot.
-  for (int i = 1; i <= menu.numofbots && first_bot_slot + i - 1 <= MAX_ACTIVE_PLAYERS; ++i)
+  for (int i = 1; i <= session.numofbots && first_bot_slot + i - 1 <= MAX_ACTIVE_PLAYERS; ++i)
     bot_row(i, first_bot_slot + i - 1, rows_y + 20 * i);
 }
 
@@ -179,7 +179,7 @@ void change_map_screen() {
   }
   draw_text(400, 127, 2, "Maps ");
   draw_text(80, 120, 1, "Map name:");
-  if (!menu.map_name.empty()) draw_text(165, 120, 2, menu.map_name);
+  if (!session.map_name.empty()) draw_text(165, 120, 2, session.map_name);
   const TMapList& f = level.map_list_filtered;
   int count = std::min(f.count, MAX_LISTED_MAPS);
   int clicked = page_entries(menu.map_page, MAPS_PER_PAGE, count, 400,
@@ -212,14 +212,14 @@ void replays_screen() {
 
 void sheep_screen() {
   draw_picture(Target::screen, BANNER_PICTURE_NAME, 2, 170, 5);
-  menu.numofbots = 0;
+  session.numofbots = 0;
   // Started in the menu's mode: no settings write, no replay recording.
   if (!menu.sheep_map_name.empty() && menu_text_button("GO!!!", 460, 450, 0) &&
       begin_single(menu.sheep_map_file, MODE_MENU)) {
     game.bonus_pending = false;
     world.sheep_mode = true;
     for (int u = 1; u <= 10; ++u) world.upgrade_levels[u] = 0;
-    app.game_mode = MODE_SHEEP;
+    session.game_mode = MODE_SHEEP;
     return;
   }
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";

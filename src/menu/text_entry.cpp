@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "menu/state.h"
 #include "modes/state.h"
 #include "render/state.h"
+#include "world/session.h"
 
 namespace {
 constexpr char BACKSPACE = 8, ENTER = 13;
@@ -26,7 +26,7 @@ void type_into(std::string& text, char ch) {
 
 void FormKeyPress(char ch) {
   // Fields take typing only in the menu, however a game was started.
-  if (app.game_mode == MODE_MENU && menu.edit_focus > 0 && menu.edit_focus <= MENU_EDIT_FIELDS)
+  if (session.game_mode == MODE_MENU && menu.edit_focus > 0 && menu.edit_focus <= MENU_EDIT_FIELDS)
     type_into(menu.edit_fields[menu.edit_focus], ch);
   // Holding a key types its character once into the chat line; the same
   // character is taken again once the repeat window has run out.

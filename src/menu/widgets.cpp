@@ -1,11 +1,11 @@
 #include "menu/widgets.h"
 
-#include "app/state.h"
 #include "menu/state.h"
 #include "platform/display.h"
 #include "render/draw.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "platform/input.h"
 
 namespace {
 // Sounds of the menu play at the listener: no distance, no pan.
@@ -18,7 +18,7 @@ constexpr int SPIN_PLUS_X = 360, SPIN_MINUS_X = 390;
 // One spinner button: hovered, and with a pending press, one step.
 void spin_button(const char* picture, int x, int y, int& value, int step, bool allowed) {
   bool hovered = mouse_in_rect(x, y, 20, 20);
-  if (hovered && app.mouse_left && allowed) {
+  if (hovered && input.mouse_left && allowed) {
     value += step;
     menu_sound("takep");
   }
@@ -27,18 +27,18 @@ void spin_button(const char* picture, int x, int y, int& value, int step, bool a
 }  // namespace
 
 bool mouse_in_rect(int x, int y, int w, int h) {
-  return x <= app.mouse_x && app.mouse_x <= x + w && y < app.mouse_y && app.mouse_y < y + h;
+  return x <= input.mouse_x && input.mouse_x <= x + w && y < input.mouse_y && input.mouse_y < y + h;
 }
 
 bool menu_text_button(const std::string& text, int x, int y, int style) {
   int w = BUTTON_CHAR_W * static_cast<int>(text.size());
   if (mouse_in_rect(x, y - 15, w, 15)) style = 2;
   if (style == 2) menu.edit_focus = 0;
-  bool clicked = style == 2 && app.mouse_left;
+  bool clicked = style == 2 && input.mouse_left;
   draw_text(x, y, style, text);
   if (!clicked) return false;
   menu_sound("noammo");
-  app.mouse_left = false;
+  input.mouse_left = false;
   return true;
 }
 
@@ -53,7 +53,7 @@ void menu_key_button(int slot, int x, int y, int base) {
   int state = mouse_in_rect(x, y, 20, 20) ? 1 : 0;
   if (state == 1) menu.edit_focus = 0;
   if (slot == menu.key_bind_select) state = -1;
-  if (state == 1 && app.mouse_left) menu.key_bind_select = slot;
+  if (state == 1 && input.mouse_left) menu.key_bind_select = slot;
   if (state == -1)
     draw_picture(Target::screen, "btn", 0, x - 5, y - 5);
   else

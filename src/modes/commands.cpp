@@ -19,6 +19,8 @@
 #include "render/state.h"
 #include "world/lifecycle.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 GameState game;
 
@@ -44,8 +46,8 @@ void start_local_game(const MapData& map, const std::string& map_file) {
   world.local_player = 1;
   world.view_player = 1;
   reset_round();
-  net.simulate_all = false;
-  net.duel_active = false;
+  world.simulate_all = false;
+  world.duel_active = false;
   game.match_running = true;
   open_map_data(map, map_file);
 }
@@ -67,35 +69,35 @@ bool begin_single(const std::string& map_file, int mode) {
 }
 
 void begin_single_on(const MapData& map, const std::string& map_file, int mode) {
-  app.game_mode = mode;
-  app.menu_active = false;
-  game.num_bots = menu.numofbots;
+  session.game_mode = mode;
+  session.menu_active = false;
+  game.num_bots = session.numofbots;
   if (mode == MODE_TWO_PLAYERS) game.num_bots = std::min(game.num_bots, 6);
-  net.simulate_all = false;
-  net.duel_active = false;
+  world.simulate_all = false;
+  world.duel_active = false;
   start_local_game(map, map_file);
   clear_messages();  // nothing of the last game carries over
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) net.slot_active[p] = false;
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) world.slot_active[p] = false;
   const bool records = mode == MODE_SINGLE || mode == MODE_NET_MATCH || mode == MODE_TWO_PLAYERS;
   if (records) {
     // A settings file that cannot be written is shown and the game goes on.
     save_game_choice_settings();
     int first_bot = 2;
     if (mode == MODE_TWO_PLAYERS) {
-      menu.numofbots = std::min(menu.numofbots, 6);
-      net.slot_active[2] = true;
+      session.numofbots = std::min(session.numofbots, 6);
+      world.slot_active[2] = true;
       first_bot = 3;
     }
-    net.slot_active[1] = true;
-    for (int p = first_bot; p < first_bot + menu.numofbots && p <= MAX_ACTIVE_PLAYERS; ++p)
-      net.slot_active[p] = true;
+    world.slot_active[1] = true;
+    for (int p = first_bot; p < first_bot + session.numofbots && p <= MAX_ACTIVE_PLAYERS; ++p)
+      world.slot_active[p] = true;
   } else if (mode == MODE_SHEEP) {
-    net.slot_active[1] = true;
+    world.slot_active[1] = true;
   }
   prepare_level();
   // Recorded once the level stands, so a recording always belongs to a game.
   if (records) game_command("save replay go", "");
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
 }
 
 namespace {
@@ -155,8 +157,8 @@ void load_replay_go(const std::string& name) {
     return;
   }
   stop_replay();
-  net.simulate_all = false;
-  net.duel_active = false;
+  world.simulate_all = false;
+  world.duel_active = false;
   game.replay_file = f;
   game.replay_playing = true;
   game.replay_player = h.player;
@@ -172,12 +174,12 @@ void load_replay_go(const std::string& name) {
 void game_command(const std::string& command, const std::string& argument) {
   // Each test on its own: a command may run another, and the outer text is
   // still the one compared.
-  if (command == "begin single") begin_single(argument, app.game_mode);
+  if (command == "begin single") begin_single(argument, session.game_mode);
   if (command == "save replay go") save_replay_go(argument);
   if (command == "save replay stop") stop_replay();
   if (command == "load replay go") load_replay_go(argument);
   if (command == "load replay stop") {
     stop_replay();
-    app.keys[VK_ESCAPE] = true;
+    input.keys[VK_ESCAPE] = true;
   }
 }

@@ -31,16 +31,18 @@
 #include "world/projectiles.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
 void chat_step() {
-  if (!render.chat_active && app.keys[static_cast<unsigned char>('T')]) {
+  if (!render.chat_active && input.keys[static_cast<unsigned char>('T')]) {
     render.chat_text.clear();
     render.chat_active = true;
     game.chat_last_char = ' ';
   }
-  if (app.keys[VK_RETURN] && render.chat_active) {
+  if (input.keys[VK_RETURN] && render.chat_active) {
     render.chat_active = false;
     send_game_message(ge_chat, render.chat_text, 0, 0, 0, 0, 0);
     if (world.local_player == 1)
@@ -49,16 +51,16 @@ void chat_step() {
 }
 
 void leave_step(int me) {
-  if (!app.keys[VK_ESCAPE]) return;
+  if (!input.keys[VK_ESCAPE]) return;
   // Released here: the frag limit raises it and no key-up would clear it.
-  app.keys[VK_ESCAPE] = false;
+  input.keys[VK_ESCAPE] = false;
   map_surface.fill(0);
-  net.duel_active = false;
+  world.duel_active = false;
   send_game_message(ge_leave, "", me, 0, 0, 0, 0);
   net.net_active = false;
-  app.menu_active = true;
+  session.menu_active = true;
   if (replay_is_playing() || replay_is_recording()) game_command("save replay stop", "");
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   menu.menu_return = menu.menu_screen;
   menu.menu_screen = "gameover";
 }
@@ -94,9 +96,9 @@ void duel_send_step() {
     const NetState::TDuelEvent e = net.duel_events[i];
     apply_duel_event(me, e.code, e.index, e.a, e.b);
   }
-  const int limit = frag_limits[std::clamp(menu.frag_limit_index, 1, 6)];
+  const int limit = frag_limits[std::clamp(session.frag_limit_index, 1, 6)];
   for (int p = 1; p <= 2; ++p)
-    if (limit <= world.players[p].frags) app.keys[VK_ESCAPE] = true;
+    if (limit <= world.players[p].frags) input.keys[VK_ESCAPE] = true;
   // A state carries 31 events: the rest wait for the next one.
   const int rest = std::max(net.duel_event_count - packed, 0);
   std::copy(net.duel_events + packed + 1, net.duel_events + packed + 1 + rest, net.duel_events + 1);
@@ -109,9 +111,9 @@ void duel_world_half() {
   if (me != 1 && me != 2) return;
   const int o = 3 - me;
   world.view_player = me;
-  render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
+  render.show_scoreboard = input.keys[VK_OEM_3] || !world.players[me].alive;
   run_map_script();
-  if (app.keys[VK_QUIT]) {
+  if (input.keys[VK_QUIT]) {
     app.frame_timer_enabled = false;
     app.quit_requested = true;
   }

@@ -6,9 +6,10 @@
 #include "world/lifecycle.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "platform/input.h"
 
 void quit_key_step() {
-  if (!app.keys[VK_QUIT]) return;
+  if (!input.keys[VK_QUIT]) return;
   app.frame_timer_enabled = false;
   app.quit_requested = true;
 }

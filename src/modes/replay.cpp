@@ -162,7 +162,7 @@ void write_replay_name_record(int p) {
 
 void write_replay_frame(const std::string& frame) {
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    if (!net.slot_active[p] || world.players[p].name == game.replay_names[p]) continue;
+    if (!world.slot_active[p] || world.players[p].name == game.replay_names[p]) continue;
     write_replay_name_record(p);
     game.replay_names[p] = world.players[p].name;
   }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "modes/state.h"
 #include "platform/display.h"
@@ -19,6 +18,7 @@
 #include "world/numerics.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ void kill_sheep(int i, bool) {
       else
         game.bonus_pending = true;
       // The fire button still held must not click the list.
-      app.mouse_left = false;
+      input.mouse_left = false;
       break;
     case SHEEP_BITER:
       p1.health = add_saturated(p1.health, 5);

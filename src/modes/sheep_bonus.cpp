@@ -16,6 +16,7 @@
 #include "sound/sound.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "platform/input.h"
 
 const int upgrade_unlock[10] = {0, 3, 7, 13, 18, 25, 32, 38, 45, 50};
 
@@ -61,12 +62,12 @@ std::string lines(std::initializer_list<std::string> parts) {
 }  // namespace
 
 bool mouse_in_rect_bonus(int x, int y, int w, int h) {
-  return x <= app.mouse_x && app.mouse_x < x + w && y <= app.mouse_y && app.mouse_y < y + h;
+  return x <= input.mouse_x && input.mouse_x < x + w && y <= input.mouse_y && input.mouse_y < y + h;
 }
 
 bool draw_bonus_line(const std::string& text, int x, int y, int style) {
   if (mouse_in_rect_bonus(x, y - 15, CHAR_W * static_cast<int>(text.size()), 15)) style = 2;
-  const bool clicked = style == 2 && app.mouse_left;
+  const bool clicked = style == 2 && input.mouse_left;
   draw_text(x, y + 15, style, text);  // draw_text's point is 15 px below the top-left
   if (clicked) play_sound("noammo", 0, 0);
   return clicked;

@@ -33,6 +33,8 @@
 #include "world/projectiles.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -46,11 +48,11 @@ void count_down(int& t) {
 // runs but shows nothing (the menu is up, so no flip).
 void leave_to_menu() {
   map_surface.fill(0);
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   net.net_active = false;
-  net.duel_active = false;
+  world.duel_active = false;
   app.local_game_started = false;
-  app.menu_active = true;
+  session.menu_active = true;
   menu.menu_return = "sheep";
 }
 
@@ -99,14 +101,14 @@ void draw_bonus_overlay() {
   for (int i = 0; i < SCREEN_H; i += 2) c.line(0, i, SCREEN_W - 1, i);
   draw_text(230, 60, 1, "Choose bonus");
   draw_bonus_choices();
-  draw_picture(Target::screen, "cursor", 0, app.mouse_x, app.mouse_y + 20);
+  draw_picture(Target::screen, "cursor", 0, input.mouse_x, input.mouse_y + 20);
   display_flip();
 }
 
 bool sheep_frame_world_half() {
   count_down(world.jango_timer);
   count_down(world.undead_timer);
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   if (game.bonus_pending) return false;
 
   const int me = world.local_player;
@@ -114,8 +116,8 @@ bool sheep_frame_world_half() {
   if (me >= 1 && me <= EVENT_LISTENERS) world.effect_lists[me].count = 0;
   run_map_script();
   quit_key_step();
-  if (app.keys[VK_ESCAPE]) leave_to_menu();
-  render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
+  if (input.keys[VK_ESCAPE]) leave_to_menu();
+  render.show_scoreboard = input.keys[VK_OEM_3] || !world.players[me].alive;
 
   if (game.match_running) {
     if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;

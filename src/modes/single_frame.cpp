@@ -5,7 +5,6 @@
 
 #include "bots/bots.h"
 #include "modes/sheep.h"
-#include "app/state.h"
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
@@ -36,6 +35,8 @@
 #include "world/physics.h"
 #include "world/projectiles.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -43,18 +44,18 @@ namespace {
 void end_match() {
   if (game.replay_playing || game.replay_recording) game_command("save replay stop", "");
   map_surface.fill(0);
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   menu.menu_return = menu.menu_screen;
   menu.menu_screen = "gameover";
 }
 
 void chat_step() {
-  if (app.keys[static_cast<unsigned char>('T')] && !render.chat_active) {
+  if (input.keys[static_cast<unsigned char>('T')] && !render.chat_active) {
     render.chat_text.clear();
     render.chat_active = true;
     game.chat_last_char = ' ';
   }
-  if (app.keys[VK_RETURN] && render.chat_active) {
+  if (input.keys[VK_RETURN] && render.chat_active) {
     render.chat_active = false;
     send_game_message(1, render.chat_text, world.local_player, 0, 0, 0, 0);
     if (world.local_player == 1)
@@ -66,7 +67,7 @@ void bots_step() {
   int last = std::min(game.num_bots + 1, MAX_ACTIVE_PLAYERS);
   for (int p = 2; p <= last; ++p) {
     world.players[p].name = "AIVK " + std::to_string(p - 1);
-    net.slot_active[p] = true;
+    world.slot_active[p] = true;
     bot_step(p, 2, last);
   }
 }
@@ -102,16 +103,16 @@ bool single_frame_world_half() {
 
   // A replay plays to its end whatever the limit is now.
   if (!game.replay_playing) {
-    int limit = frag_limits[std::clamp(menu.frag_limit_index, 1, 6)];
+    int limit = frag_limits[std::clamp(session.frag_limit_index, 1, 6)];
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-      if (net.slot_active[p] && world.players[p].frags >= limit) app.keys[VK_ESCAPE] = true;
+      if (world.slot_active[p] && world.players[p].frags >= limit) input.keys[VK_ESCAPE] = true;
   }
-  if (app.keys[VK_ESCAPE]) {
+  if (input.keys[VK_ESCAPE]) {
     end_match();
     return false;
   }
 
-  render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
+  render.show_scoreboard = input.keys[VK_OEM_3] || !world.players[me].alive;
   chat_step();
   if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
 

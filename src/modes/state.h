@@ -11,6 +11,12 @@ constexpr int FRAME_COUNT_WRAP = 2000000000;
 constexpr int REPLAY_NAME_RECORD = 255;
 
 struct GameState {
+  // -- key bindings: virtual-key codes (0 unbound), indexed by binding slot; the settings file sets them
+  int keys_single[7] = {};       // 1 left, 2 jump, 3 right (4..6 never read)
+  int keys_two_first[19] = {};   // 11 left, 12 jump, 13 right, 14 aim up, 15 aim down, 16 fire, 17 next
+  int keys_two_second[29] = {};  // 21..28, the same order
+  int keys_weapons[40] = {};     // 30..39: select weapon 0..9
+
   // -- the running game
   int num_bots = 0;  // bots the single-game frame drives: slots 2..num_bots+1
   bool match_running = false;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "bots/bots.h"
-#include "app/state.h"
 #include "level/script.h"
 #include "menu/state.h"
 #include "menu/text_entry.h"
@@ -27,6 +26,8 @@
 #include "world/physics.h"
 #include "world/projectiles.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ constexpr int FIRST_BOT = 3;  // players 1 and 2 are the humans
 // Esc and the frag limit in one frame do not make the results screen its
 // own way back.
 void end_match() {
-  if (app.game_mode != MODE_TWO_PLAYERS) return;
-  app.game_mode = MODE_MENU;
+  if (session.game_mode != MODE_TWO_PLAYERS) return;
+  session.game_mode = MODE_MENU;
   menu.menu_return = menu.menu_screen;
   menu.menu_screen = "gameover";
 }
@@ -46,7 +47,7 @@ void bots_step() {
   const int last = std::min(game.num_bots + FIRST_BOT - 1, MAX_ACTIVE_PLAYERS);
   for (int p = FIRST_BOT; p <= last; ++p) {
     world.players[p].name = "AIVK " + std::to_string(p - FIRST_BOT + 1);
-    net.slot_active[p] = true;
+    world.slot_active[p] = true;
     bot_step(p, FIRST_BOT, last);
   }
 }
@@ -78,17 +79,17 @@ void draw_half(FrameKind kind) {
 void two_player_world_half() {
   const int me = world.local_player;
   world.view_player = me;
-  render.show_scoreboard = app.keys[VK_OEM_3];
+  render.show_scoreboard = input.keys[VK_OEM_3];
   run_map_script();
 
   quit_key_step();
-  if (app.keys[VK_ESCAPE]) {
+  if (input.keys[VK_ESCAPE]) {
     map_surface.fill(0);
     end_match();
   }
-  const int limit = frag_limits[std::clamp(menu.frag_limit_index, 1, 6)];
+  const int limit = frag_limits[std::clamp(session.frag_limit_index, 1, 6)];
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    if (net.slot_active[p] && world.players[p].frags >= limit) end_match();
+    if (world.slot_active[p] && world.players[p].frags >= limit) end_match();
 
   if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
   bots_step();

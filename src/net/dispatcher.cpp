@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "net/duel.h"
-#include "app/state.h"
 #include "level/map_file.h"
 #include "level/prepare.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/replay.h"
 #include "modes/state.h"
@@ -22,6 +20,7 @@
 #include "world/deaths.h"
 #include "world/lifecycle.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -48,11 +47,11 @@ bool from_slot_or_host(int k, const std::string& host) {
 bool in_play_with(const std::string& host) {
   if (host.empty()) return false;
   const int me = world.local_player;
-  if (app.game_mode == MODE_DUEL) return (me == 1 || me == 2) && world.players[3 - me].address == host;
-  if (app.game_mode != MODE_NET_MATCH) return false;
+  if (session.game_mode == MODE_DUEL) return (me == 1 || me == 2) && world.players[3 - me].address == host;
+  if (session.game_mode != MODE_NET_MATCH) return false;
   // A client's host is player 1, whatever the slot table says meanwhile.
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
-    if (k != me && (net.slot_active[k] || k == 1) && world.players[k].address == host) return true;
+    if (k != me && (world.slot_active[k] || k == 1) && world.players[k].address == host) return true;
   return false;
 }
 
@@ -96,7 +95,7 @@ void client_command(const NetMessage& m, const std::string& host) {
 
 void snapshot(const NetMessage& m, const std::string& host) {
   // Only a machine that joined takes snapshots, and only from its host.
-  if (app.game_mode != MODE_NET_MATCH || !from_host(host) || !is_client_slot(m.slot)) return;
+  if (session.game_mode != MODE_NET_MATCH || !from_host(host) || !is_client_slot(m.slot)) return;
   // The first snapshot starts the match, all of it or nothing.
   if (!net.net_started && !start_joined_match(m.slot)) return;
   world.local_player = m.slot;
@@ -107,13 +106,13 @@ void snapshot(const NetMessage& m, const std::string& host) {
 
 void client_state(const NetMessage& m, const std::string& host) {
   // A slot out of play (its client said goodbye in this very frame) keeps no state.
-  if (!is_client_slot(m.slot) || !from_slot(m.slot, host) || !net.slot_active[m.slot]) return;
+  if (!is_client_slot(m.slot) || !from_slot(m.slot, host) || !world.slot_active[m.slot]) return;
   net.client_packed_state[m.slot] = m.text;
   net.client_input_age[m.slot] = 0;
 }
 
 void join_request(const std::string& text, const std::string& host) {
-  if (world.local_player != 1 || app.game_mode != MODE_NET_MATCH) return;
+  if (world.local_player != 1 || session.game_mode != MODE_NET_MATCH) return;
   // The name and skin are checked before any slot is touched.
   std::string name = text;
   int skin = -1;
@@ -124,11 +123,11 @@ void join_request(const std::string& text, const std::string& host) {
   }
   int n = 0;
   for (int k = MAX_ACTIVE_PLAYERS; k >= 1; --k)
-    if (!net.slot_active[k]) n = k;
+    if (!world.slot_active[k]) n = k;
   for (int k = MAX_ACTIVE_PLAYERS; k >= 1; --k)
     if (world.players[k].address == host) n = k;  // a machine joining again gets its old slot
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
-    if (net.slot_active[k] && world.players[k].name == name) n = 0;
+    if (world.slot_active[k] && world.players[k].name == name) n = 0;
   if (n == 0) {
     add_message(w1251("Игрок ") + text + w1251(" хочет в нашу песочницу, но не может ;("));
     answer_refused_join(host);
@@ -137,22 +136,22 @@ void join_request(const std::string& text, const std::string& host) {
   reset_player_dead(n);
   TPlayer& pl = world.players[n];
   pl.address = host;
-  net.slot_active[n] = true;
+  world.slot_active[n] = true;
   pl.frags = 0;
   if (skin >= 0) pl.skin = skin;
   pl.name = name;
   if (replay_is_recording()) write_replay_name_record(n);
-  send_game_message(ge_join, menu.map_file_name, n, 0, 0, 0, 0);
+  send_game_message(ge_join, session.map_file_name, n, 0, 0, 0, 0);
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
-    if (net.slot_active[k]) send_game_message(ge_name, world.players[k].name, k, 0, 0, 0, 0);
+    if (world.slot_active[k]) send_game_message(ge_name, world.players[k].name, k, 0, 0, 0, 0);
   add_message(w1251("Игрок ") + pl.name + w1251(" присоеденяется..."));
 }
 
 void server_query(const std::string& host) {
-  if (world.local_player != 1 || app.game_mode != MODE_NET_MATCH) return;
+  if (world.local_player != 1 || session.game_mode != MODE_NET_MATCH) return;
   int count = 0;
-  for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k) count += net.slot_active[k];
-  send_text_packet(host, server_text(menu.map_name, menu.map_file_name, world.players[1].name, count),
+  for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k) count += world.slot_active[k];
+  send_text_packet(host, server_text(session.map_name, session.map_file_name, world.players[1].name, count),
                    msg_server_info);
 }
 
@@ -177,15 +176,15 @@ void game_event(const NetMessage& m, const std::string& host) {
   switch (m.sub_code) {
     case ge_chat:
       if (!in_play_with(host)) return;
-      if (world.local_player == 1 && !net.duel_active) send_game_message(ge_chat, m.text, a, 0, 0, 0, 0);
+      if (world.local_player == 1 && !world.duel_active) send_game_message(ge_chat, m.text, a, 0, 0, 0, 0);
       // A line sent with slot 0 carries its sender's name already.
       add_message(is_match_slot(a) ? player_name(a) + ": " + m.text : m.text);
       break;
     case ge_join:
       if (!is_match_slot(a) || !from_host(host)) return;
       join_event_heard(ge_join, a);
-      net.slot_active[a] = true;
-      if (std::string bare = bare_file_name(m.text); !bare.empty()) menu.map_file_name = bare;
+      world.slot_active[a] = true;
+      if (std::string bare = bare_file_name(m.text); !bare.empty()) session.map_file_name = bare;
       break;
     case ge_leave:
       // The host may speak for any slot, but only for a slot of the match.
@@ -193,16 +192,16 @@ void game_event(const NetMessage& m, const std::string& host) {
       add_message(w1251("Игрок ") + player_name(a) + w1251(" ушёл в мир иной ;)"));
       // Only a running match loses the player: the results of a duel, or of
       // a match already left here, keep everyone who played.
-      if (app.game_mode != MODE_NET_MATCH) return;
-      net.slot_active[a] = false;
+      if (session.game_mode != MODE_NET_MATCH) return;
+      world.slot_active[a] = false;
       // A client that said goodbye is not reported as timed out later.
       if (world.local_player == 1 && is_client_slot(a)) net.client_input_age[a] = -1;
-      if (world.local_player == 1 && !net.duel_active) send_game_message(ge_leave, "", a, 0, 0, 0, 0);
+      if (world.local_player == 1 && !world.duel_active) send_game_message(ge_leave, "", a, 0, 0, 0, 0);
       break;
     case ge_name:
       if (!is_match_slot(a) || !from_host(host)) return;
       join_event_heard(ge_name, a);
-      net.slot_active[a] = true;
+      world.slot_active[a] = true;
       world.players[a].name = m.text;
       break;
     case ge_kill:
@@ -215,7 +214,7 @@ void game_event(const NetMessage& m, const std::string& host) {
 
 void duel_state(const NetMessage& m, const std::string& host) {
   const int me = world.local_player;
-  if (!net.duel_active || (me != 1 && me != 2) || !from_slot(3 - me, host)) return;
+  if (!world.duel_active || (me != 1 && me != 2) || !from_slot(3 - me, host)) return;
   unpack_duel_state(m.text);
 }
 

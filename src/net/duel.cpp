@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -82,15 +83,15 @@ void duel_request_received(const NetMessage& request, const std::string& address
   const bool valid = !address.empty() && !map.empty() && index >= 1 && index <= 6 &&
                      split_name(request.text, name, skin);
   // One question at a time: a request that comes while the box is open is refused.
-  int answer = valid && app.game_mode == MODE_MENU && !message_box_open() ? ACCEPT : REFUSE;
+  int answer = valid && session.game_mode == MODE_MENU && !message_box_open() ? ACCEPT : REFUSE;
   if (answer == ACCEPT &&
       !ask_yes_no(w1251("Запрос на дуэль"),
                   duel_question(request.text, address, map, request.game_speed, frag_limits[index])))
     answer = REFUSE;
   // A duel accepted inside the box has started meanwhile.
-  if (app.game_mode != MODE_MENU) answer = REFUSE;
+  if (session.game_mode != MODE_MENU) answer = REFUSE;
   if (answer == ACCEPT) {
-    menu.map_file_name = map;  // kept even when the duel is refused below
+    session.map_file_name = map;  // kept even when the duel is refused below
     // The map is checked before anything else changes: a refused duel
     // leaves this machine as it was, with the reason on show.
     MapData level_map;
@@ -100,13 +101,13 @@ void duel_request_received(const NetMessage& request, const std::string& address
     else if (*checksum != request.checksum) menu_notice("Cant play: map " + map + " differs");
     if (!checksum || *checksum != request.checksum || !check_start_map(map, level_map)) answer = REFUSE;
     if (answer == ACCEPT) {
-      app.menu_active = false;
+      session.menu_active = false;
       world.players[2].address = address;
       world.players[1].name = menu.edit_fields[3];
       if (skin >= 0) world.players[2].skin = skin;
       world.players[2].name = name;
-      menu.game_speed = request.game_speed;
-      menu.frag_limit_index = index;
+      session.game_speed = request.game_speed;
+      session.frag_limit_index = index;
       world.local_player = 1;
       start_duel(level_map);
       init_duel_state();
@@ -118,14 +119,14 @@ void duel_request_received(const NetMessage& request, const std::string& address
 void duel_accept_received(const std::string& name_with_skin, const std::string& address) {
   // Only from where our request went; and a late second acceptance does
   // not restart a duel that runs.
-  if (address.empty() || address != net.duel_invited_address || net.duel_active) return;
+  if (address.empty() || address != net.duel_invited_address || world.duel_active) return;
   std::string name;
   int skin = -1;
   if (!split_name(name_with_skin, name, skin)) return;
   // Our own map, checked before anything changes; refused, we stay in the menu.
   MapData level_map;
-  if (!check_start_map(menu.map_file_name, level_map)) return;
-  app.menu_active = false;
+  if (!check_start_map(session.map_file_name, level_map)) return;
+  session.menu_active = false;
   world.players[1].address = address;
   world.players[2].name = menu.edit_fields[3];
   if (skin >= 0) world.players[1].skin = skin;
@@ -136,27 +137,27 @@ void duel_accept_received(const std::string& name_with_skin, const std::string& 
 }
 
 void start_duel(const MapData& map) {
-  if (menu.game_speed == 0) app.frame_interval = 30;
-  if (menu.game_speed == 1) app.frame_interval = 22;
+  if (session.game_speed == 0) app.frame_interval = 30;
+  if (session.game_speed == 1) app.frame_interval = 22;
   game.num_bots = 0;
-  menu.numofbots = 0;
+  session.numofbots = 0;
   start_network_match(map);
   net.net_active = false;  // the match frame's senders are not used
-  net.duel_active = true;
+  world.duel_active = true;
   prepare_level();
   app.codepanel_visible = false;
-  app.menu_active = false;
-  app.game_mode = MODE_DUEL;
+  session.menu_active = false;
+  session.game_mode = MODE_DUEL;
 }
 
 void init_duel_state() {
   net.duel_event_count = 0;
   net.duel_fire_request = false;
-  net.duel_active = true;
-  if (menu.game_speed == 0) net.send_interval = 2;
-  if (menu.game_speed == 1) net.send_interval = 3;
-  net.slot_active[1] = true;
-  net.slot_active[2] = true;
+  world.duel_active = true;
+  if (session.game_speed == 0) net.send_interval = 2;
+  if (session.game_speed == 1) net.send_interval = 3;
+  world.slot_active[1] = true;
+  world.slot_active[2] = true;
   game_command("save replay go", "");
   const int me = world.local_player;
   apply_duel_event(me, DUEL_RESPAWN, 0, 0, 0);

@@ -44,18 +44,20 @@
 #include "world/physics.h"
 #include "world/projectiles.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
 constexpr int VK_CHAT = 84;  // "T"
 
 void chat_step() {
-  if (!render.chat_active && app.keys[VK_CHAT]) {
+  if (!render.chat_active && input.keys[VK_CHAT]) {
     render.chat_text.clear();
     render.chat_active = true;
     game.chat_last_char = ' ';
   }
-  if (app.keys[VK_RETURN] && render.chat_active) {
+  if (input.keys[VK_RETURN] && render.chat_active) {
     render.chat_active = false;
     const std::string line = short_string(world.players[world.local_player].name + ": " + render.chat_text);
     send_game_message(ge_chat, line, 0, 0, 0, 0, 0);
@@ -64,15 +66,15 @@ void chat_step() {
 }
 
 void leave_step() {
-  if (!app.keys[VK_ESCAPE] || !net.net_active) return;
+  if (!input.keys[VK_ESCAPE] || !net.net_active) return;
   map_surface.fill(0);
-  app.keys[VK_ESCAPE] = false;
+  input.keys[VK_ESCAPE] = false;
   send_game_message(ge_leave, "", world.local_player, 0, 0, 0, 0);
   net.net_active = false;
-  net.duel_active = false;
-  app.menu_active = true;
+  world.duel_active = false;
+  session.menu_active = true;
   if (replay_is_recording()) game_command("save replay stop", "");
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   menu.menu_screen = "gameover";
   menu.menu_return = "multi";
 }
@@ -96,7 +98,7 @@ void client_time_out(int k) {
   if (net.bnet && !world.players[k].address.empty()) net.bnet->purge(world.players[k].address);
   world.players[k].address.clear();
   add_message(short_string(w1251("Игрок ") + world.players[k].name + w1251(" вылетел по таймауту")));
-  net.slot_active[k] = false;
+  world.slot_active[k] = false;
   world.players[k].health = 0;
   // The others drop the player as for a leave; the slot is out already, so
   // the vanished machine is not among the recipients.
@@ -155,13 +157,13 @@ void snapshot_steps(bool host) {
     update_projectiles();
     collect_world_view();
     for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
-      if (net.slot_active[k]) pack_world_snapshot(k, false, net.client_snapshots[k]);
+      if (world.slot_active[k]) pack_world_snapshot(k, false, net.client_snapshots[k]);
     if (net_send_frame())
       for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
-        if (net.slot_active[k]) send_snapshot_to_client(net.client_snapshots[k], k);
+        if (world.slot_active[k]) send_snapshot_to_client(net.client_snapshots[k], k);
   } else if (net.snapshot_age >= 0) {
     unpack_world_snapshot(net.received_snapshot, net.snapshot_age);
-    if (++net.snapshot_age > NET_SILENCE_LIMIT) app.keys[VK_ESCAPE] = true;  // the host is gone
+    if (++net.snapshot_age > NET_SILENCE_LIMIT) input.keys[VK_ESCAPE] = true;  // the host is gone
   }
   if (replay_is_recording()) {
     static std::string frame;
@@ -229,19 +231,19 @@ void end_join(const char* reason) {
   if (net.join_slot != 0) send_game_message(ge_leave, "", net.join_slot, 0, 0, 0, 0);
   world.players[1].address.clear();
   world.local_player = 1;
-  app.game_mode = MODE_MENU;
-  app.menu_active = true;
+  session.game_mode = MODE_MENU;
+  session.menu_active = true;
   if (reason) menu_notice(reason);
 }
 
 }  // namespace
 
-bool join_waiting() { return app.game_mode == MODE_NET_MATCH && !net.net_started; }
+bool join_waiting() { return session.game_mode == MODE_NET_MATCH && !net.net_started; }
 
 void join_wait_step() {
   if (!join_waiting()) return;
-  if (app.keys[VK_ESCAPE]) {
-    app.keys[VK_ESCAPE] = false;
+  if (input.keys[VK_ESCAPE]) {
+    input.keys[VK_ESCAPE] = false;
     end_join(nullptr);
     return;
   }
@@ -275,7 +277,7 @@ void answer_refused_join(const std::string& address) {
   // the host queue more for it.
   if (!net.bnet || address.empty() || has_queued_to(address)) return;
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
-    if (net.slot_active[k]) send_name_event_to(address, k, world.players[k].name);
+    if (world.slot_active[k]) send_name_event_to(address, k, world.players[k].name);
 }
 
 // A send interval of 0 would never come round: it counts as every frame.
@@ -294,52 +296,52 @@ void net_chat_repeat_step() {
 
 void start_network_match(const MapData& map) {
   clear_messages();
-  app.menu_active = false;
+  session.menu_active = false;
   menu.edit_focus = 0;
   world.sheep_mode = false;
   try {
     net.send_interval = static_cast<uint8_t>(net.net_profile);
     app.launcher_address = get_local_ip();
   } catch (const std::exception&) {
-    app.keys[VK_ESCAPE] = true;
+    input.keys[VK_ESCAPE] = true;
     return;
   }
   world.view_player = 1;
   render.current_view = 0;
   reset_round();
-  net.simulate_all = true;
+  world.simulate_all = true;
   game.match_running = true;
-  open_map_data(map, menu.map_file_name);
+  open_map_data(map, session.map_file_name);
   level.map_respawn_flag = true;
 }
 
 void create_server() {
   // A map that cannot be opened starts nothing: the screen stays and says why.
   MapData map;
-  if (!check_start_map(menu.map_file_name, map)) return;
+  if (!check_start_map(session.map_file_name, map)) return;
   world.players[1].name = menu.edit_fields[3];
   // A new match has no clients, and this machine no host: a machine that was
   // our host in an earlier match must not get slot 1 back by its address.
   world.players[1].address.clear();
   for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) {
-    net.slot_active[k] = false;
+    world.slot_active[k] = false;
     net.client_input_age[k] = -1;
   }
   game.num_bots = 0;
   world.local_player = 1;
-  app.game_mode = MODE_NET_MATCH;
+  session.game_mode = MODE_NET_MATCH;
   net.net_started = true;
   start_network_match(map);
   net.net_active = true;
   prepare_level();
-  app.menu_active = false;
+  session.menu_active = false;
   // Recorded once the level stands, so the header names the map in play.
   game_command("save replay go", "");
 }
 
 bool start_joined_match(int slot) {
   MapData map;
-  if (!check_start_map(menu.map_file_name, map)) {
+  if (!check_start_map(session.map_file_name, map)) {
     // The host's map cannot be played here: the host gets the seat back and
     // this machine is on its screen again, as before the join.
     net.join_slot = slot;
@@ -358,14 +360,14 @@ bool start_joined_match(int slot) {
 
 void join_server() {
   game.num_bots = 0;
-  app.game_mode = MODE_NET_MATCH;
-  app.menu_active = false;
+  session.game_mode = MODE_NET_MATCH;
+  session.menu_active = false;
   net.net_started = false;
   // A snapshot of an earlier match must not be applied while this join waits.
   net.snapshot_age = -1;
   net.received_snapshot.clear();
   // The host names every slot in play: none of an earlier match stays listed.
-  for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) net.slot_active[k] = false;
+  for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) world.slot_active[k] = false;
   net.join_wait_frames = 0;
   net.join_named_frame = -1;
   net.join_slot = 0;
@@ -386,7 +388,7 @@ void net_match_world_half() {
   const bool host = me == 1;
   world.view_player = me;
   world.effect_lists[me].count = 0;
-  render.show_scoreboard = app.keys[VK_OEM_3] || !world.players[me].alive;
+  render.show_scoreboard = input.keys[VK_OEM_3] || !world.players[me].alive;
   run_map_script();
   quit_key_step();
   chat_step();

@@ -9,6 +9,7 @@
 #include "net/state.h"
 #include "world/events.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 const std::string& address_of(int slot) {
@@ -77,7 +78,7 @@ void send_game_message(int sub_code, const std::string& text, int a, int b, int 
     return;
   }
   for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
-    if (net.slot_active[k]) send_message(m, address_of(k), true);
+    if (world.slot_active[k]) send_message(m, address_of(k), true);
 }
 
 bool send_name_event_to(const std::string& address, int slot, const std::string& name) {
@@ -100,11 +101,11 @@ bool send_live_answer(const std::string& address) {
 
 bool send_duel_request(const std::string& address) {
   NetMessage m = message(msg_duel_request, own_name_with_skin());
-  m.map_file = menu.map_file_name;
-  m.checksum = map_file_checksum(menu.map_file_name).value_or(0);
-  m.game_speed = static_cast<uint8_t>(menu.game_speed);
+  m.map_file = session.map_file_name;
+  m.checksum = map_file_checksum(session.map_file_name).value_or(0);
+  m.game_speed = static_cast<uint8_t>(session.game_speed);
   // A map script may have stored any index; the peer takes only 1..6.
-  m.frag_limit_index = static_cast<uint8_t>(std::clamp(menu.frag_limit_index, 1, 6));
+  m.frag_limit_index = static_cast<uint8_t>(std::clamp(session.frag_limit_index, 1, 6));
   // A name and map file of more than 251 characters together do not fit the
   // 260-byte buffer: such a request is refused, not sent cut.
   if (!send_message(m, address, true)) return false;

@@ -123,7 +123,7 @@ void make_plan(int recipient, bool full) {
   plan.dropped = fit(view.dropped_view_count, 0, MAX_DROPPED_WEAPONS);
   plan.rails = fit(view.rail_view.count, 0, MAX_VIEW_RAILS);
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    if (net.slot_active[p]) plan.slots[++plan.slot_count] = p;
+    if (world.slot_active[p]) plan.slots[++plan.slot_count] = p;
 
   int bits = fixed_bits() + plan.effects * EFFECT_BITS + plan.dropped * DROPPED_BITS +
              plan.rails * RAIL_BITS;
@@ -463,7 +463,7 @@ void extrapolate(TViewList<N>& list, double speed, int lag) {
 void apply_player(const PlayerBlock& b, int lag, bool replay) {
   int p = b.slot;
   TPlayer& pl = world.players[p];
-  if (replay) net.slot_active[p] = true;
+  if (replay) world.slot_active[p] = true;
   if (b.move) {
     pl.x = b.x;
     pl.y = b.y;

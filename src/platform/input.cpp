@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+InputState input;
+
 #include <SDL_scancode.h>
 
 #include "platform/text.h"

@@ -28,3 +28,20 @@ int vk_from_scancode(int sdl_scancode);
 char control_char_of_key(int vk, uint8_t shift);
 // Typed UTF-8 text as Windows-1251 characters; characters without a byte are dropped.
 std::string typed_1251(std::string_view utf8);
+
+// Virtual-key codes the game reads by name.
+enum VirtualKey {
+  VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+  VK_ESCAPE = 27, VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+  VK_F1 = 112, VK_F12 = 123, VK_OEM_3 = 192, VK_QUIT = 255,
+};
+
+// Keys and mouse as they stand now (one global instance, `input`); the main
+// window's event handling keeps it current.
+struct InputState {
+  bool keys[256] = {};  // by virtual-key code
+  int mouse_x = 0, mouse_y = 0;
+  bool mouse_left = false, mouse_right = false;
+};
+
+extern InputState input;

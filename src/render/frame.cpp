@@ -23,6 +23,8 @@
 #include "world/numerics.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ void draw_explosions(const Variation& v) {
 
 void draw_cursor(const Variation& v) {
   if (!v.two_players) {
-    draw_picture(Target::screen, "muska", 0, app.mouse_x - 3, app.mouse_y - 3);
+    draw_picture(Target::screen, "muska", 0, input.mouse_x - 3, input.mouse_y - 3);
     return;
   }
   if (!v.split) {
@@ -215,7 +217,7 @@ void draw_sheep_timers() {
 // The name of every other living player near the mouse point on the map.
 void draw_name_labels() {
   Canvas& c = back_buffer().canvas();
-  const double mx = app.mouse_x + render.camera_x, my = app.mouse_y + render.camera_y;
+  const double mx = input.mouse_x + render.camera_x, my = input.mouse_y + render.camera_y;
   c.font.size = 8;
   c.font.color = rgb(160, 160, 200);
   c.brush_clear = true;
@@ -347,5 +349,5 @@ void draw_frame(FrameKind kind) {
   if (v.sheep) draw_sheep_timers();
   if (v.chat) draw_chat_line();
   c.release();
-  if (!app.menu_active) display_flip();
+  if (!session.menu_active) display_flip();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "net/world_view.h"
 #include "render/draw.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "net/state.h"
 #include "platform/text.h"
@@ -14,6 +13,7 @@
 #include "render/view.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void draw_hud_two_players_split() { two_player_bar(231, 10, 250); }
 int scoreboard_players(int (&rows)[8]) {
   int n = 0;
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    if (net.slot_active[p]) rows[n++] = p;
+    if (world.slot_active[p]) rows[n++] = p;
   std::stable_sort(rows, rows + n, [](int a, int b) { return world.players[a].frags > world.players[b].frags; });
   return n;
 }
@@ -134,7 +134,7 @@ void draw_scoreboard() {
   Canvas& c = back_buffer().canvas();
   int order[MAX_ACTIVE_PLAYERS];
   const int n = scoreboard_players(order);
-  if (app.game_mode != MODE_MENU) scanlines(192, 200 + 20 * n);
+  if (session.game_mode != MODE_MENU) scanlines(192, 200 + 20 * n);
   c.brush_clear = true;
   for (int row = 1; row <= n; ++row) {
     const TPlayer& pl = world.players[order[row - 1]];

@@ -4,7 +4,6 @@
 #include "modes/sheep_bonus.h"
 #include "net/senders.h"
 #include "render/effects.h"
-#include "app/state.h"
 #include "level/state.h"
 #include "render/messages.h"
 #include "render/state.h"
@@ -12,6 +11,7 @@
 #include "world/items.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -62,11 +62,11 @@ void check_player_death(int p) {
     show_sheep_result();
     world.players[1].frags = 0;
     for (int k = 1; k <= 10; ++k) world.upgrade_levels[k] = 0;
-    app.game_mode = MODE_MENU;
+    session.game_mode = MODE_MENU;
   }
   const int x = round_half_even(pl.x), y = round_half_even(pl.y);
   apply_kill_event(x, y, p, pl.last_attacker, pl.last_weapon);
-  if (app.game_mode == MODE_NET_MATCH && world.local_player == 1)
+  if (session.game_mode == MODE_NET_MATCH && world.local_player == 1)
     send_game_message(GE_KILL, "", x, y, pl.last_weapon, p, pl.last_attacker);
   for (int b = 1; b <= MAX_BFG_BALLS; ++b)
     if (world.bfg_balls[b].owner == p) world.bfg_balls[b].active = false;

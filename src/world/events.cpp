@@ -22,7 +22,7 @@ void clear_player_events(int listener) {
 
 void queue_client_effect(int kind, int param, double x, double y) {
   for (int l = 1; l <= EVENT_LISTENERS; ++l) {
-    if (!net.slot_active[l]) continue;
+    if (!world.slot_active[l]) continue;
     TEffectList& list = world.effect_lists[l];
     if (list.count >= EFFECT_LIST_SIZE) continue;
     const int n = ++list.count;

@@ -5,10 +5,10 @@
 
 #include "modes/sheep.h"
 #include "render/effects.h"
-#include "app/state.h"
 #include "world/damage.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void fire_rail(int p) {
   pl.rail_x2 = round_half_even(pl.x);
   pl.rail_y2 = round_half_even(pl.y - MUZZLE_HEIGHT);
   pl.rail_fresh = true;
-  const bool sheep_rules = app.game_mode == MODE_SHEEP;
+  const bool sheep_rules = session.game_mode == MODE_SHEEP;
   int budget = world.upgrade_levels[2] + 1;
   double dx = 0, dy = 0;
   aim_step(p, 0, dx, dy);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "net/state.h"
 #include "sound/sound.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ inline bool within13(int a, int b) { return static_cast<unsigned>(a - b + 13) <=
 // Teleporters and jump pads act only on the machine that moves the player.
 bool touches_apply(int p) {
   const TPlayer& pl = world.players[p];
-  return (!net.simulate_all || p == world.local_player) && pl.health > 0;
+  return (!world.simulate_all || p == world.local_player) && pl.health > 0;
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ void check_jump_pads(int p) {
 }
 
 void check_kill_tiles(int p) {
-  if (net.simulate_all && world.local_player != 1 && !net.duel_active) return;
+  if (world.simulate_all && world.local_player != 1 && !world.duel_active) return;
   TPlayer& pl = world.players[p];
   if (pl.health <= 0) return;
   if (hazard_cell(round_probe(pl.x) / CELL, round_probe(pl.y - 4) / CELL) != 0) {
@@ -138,7 +138,7 @@ void move_player(int p) {
 
   check_teleporters(p);
   check_jump_pads(p);
-  if (!net.simulate_all) {
+  if (!world.simulate_all) {
     check_kill_tiles(p);
   } else {
     // Kept as the game does it: in network games every mover checks every
@@ -154,7 +154,7 @@ void move_player(int p) {
   if (pl.airborne) {
     pl.vy += GRAVITY;
   } else {
-    if (app.game_mode != MODE_SHEEP)
+    if (session.game_mode != MODE_SHEEP)
       pl.x = round_probe(pl.x / nav_cell_width) * nav_cell_width;
     pl.vx = 0;
     pl.vy = 0;

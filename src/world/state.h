@@ -13,6 +13,10 @@ struct WorldState {
   TPlayer players[MAX_PLAYER_SLOTS + 1];
   TPlayerInput player_inputs[MAX_PLAYER_SLOTS + 1];
   int local_player = 1;  // the slot this machine plays
+  bool slot_active[9] = {};  // 1..8: slots taking part in a network match
+  // -- which machine runs which rules (a network match or a duel: each machine moves its own player)
+  bool simulate_all = false;
+  bool duel_active = false;
   int frame_count = 0;
   // -- read by drawing and sound: the player whose position drives the camera and the sound
   int view_player = 1;

@@ -7,6 +7,9 @@
 #include "platform/display.h"
 #include "menu/state.h"
 #include "net/state.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "modes/state.h"
 
 namespace {
 std::string g_trace;
@@ -14,6 +17,8 @@ std::string g_trace;
 struct DispatcherTest : ::testing::Test {
   void SetUp() override {
     app = AppState{};
+    session = SessionState{};
+    input = InputState{};
     menu = MenuState{};
     net = NetState{};
     g_trace.clear();
@@ -21,7 +26,7 @@ struct DispatcherTest : ::testing::Test {
         [] { g_trace += "duel "; },
         [] {
           g_trace += "single ";
-          if (end_match_in_single) app.game_mode = MODE_MENU;
+          if (end_match_in_single) session.game_mode = MODE_MENU;
         },
         [] { g_trace += "net "; },
         [] { g_trace += "split "; },
@@ -50,8 +55,8 @@ TEST_F(DispatcherTest, EachModeRunsItsFrame) {
   };
   for (const Case& c : cases) {
     g_trace.clear();
-    app.game_mode = c.mode;
-    menu.screen_mode = c.screen_mode;
+    session.game_mode = c.mode;
+    session.screen_mode = c.screen_mode;
     net.net_started = c.net_started;
     TimerTimer();
     EXPECT_EQ(g_trace, c.expect) << "mode " << c.mode;
@@ -60,7 +65,7 @@ TEST_F(DispatcherTest, EachModeRunsItsFrame) {
 
 TEST_F(DispatcherTest, MatchEndIsFollowedByMenuInSameEvent) {
   end_match_in_single = true;
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   app.frame_interval = 30;
   TimerTimer();
   EXPECT_EQ(g_trace, "single menu ");
@@ -68,20 +73,20 @@ TEST_F(DispatcherTest, MatchEndIsFollowedByMenuInSameEvent) {
 }
 
 TEST_F(DispatcherTest, MenuRequestOverridesMode) {
-  app.game_mode = MODE_SINGLE;
-  app.menu_active = true;
+  session.game_mode = MODE_SINGLE;
+  session.menu_active = true;
   TimerTimer();
   EXPECT_EQ(g_trace, "menu ");
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
 }
 
 TEST_F(DispatcherTest, BackgroundTimerRunsOnlyAStartedNetMatch) {
   for (int mode : {MODE_SINGLE, MODE_MENU, MODE_SHEEP, MODE_DUEL}) {
-    app.game_mode = mode;
+    session.game_mode = mode;
     Timer1Timer();
   }
   EXPECT_EQ(g_trace, "");
-  app.game_mode = MODE_NET_MATCH;
+  session.game_mode = MODE_NET_MATCH;
   Timer1Timer();
   EXPECT_EQ(g_trace, "");  // no snapshot yet
   net.net_started = true;
@@ -95,30 +100,30 @@ TEST_F(DispatcherTest, ActivationSwapsTimersAndReleasesKeys) {
   EXPECT_FALSE(app.frame_timer_enabled);
   EXPECT_TRUE(app.plain_timer_enabled);
   EXPECT_EQ(app.plain_interval, 30);
-  app.keys['A'] = true;
+  input.keys['A'] = true;
   for_alt_tab();
   EXPECT_TRUE(app.frame_timer_enabled);
   EXPECT_FALSE(app.plain_timer_enabled);
-  EXPECT_FALSE(app.keys['A']);
-  app.keys['B'] = true;
+  EXPECT_FALSE(input.keys['A']);
+  input.keys['B'] = true;
   FormDeactivate();
-  EXPECT_FALSE(app.keys['B']);
+  EXPECT_FALSE(input.keys['B']);
 }
 
 TEST_F(DispatcherTest, MouseButtonsAndPosition) {
   DXDraw1MouseMove(0, 100, 50);
   DXDraw1MouseMove(0, 0, 60);  // x = 0 keeps the last x
-  EXPECT_EQ(app.mouse_x, 100);
-  EXPECT_EQ(app.mouse_y, 60);
+  EXPECT_EQ(input.mouse_x, 100);
+  EXPECT_EQ(input.mouse_y, 60);
   DXDraw1MouseDown(BUTTON_LEFT, 0, 1, 1);
   DXDraw1MouseDown(BUTTON_RIGHT, 0, 1, 1);
-  EXPECT_FALSE(app.mouse_left);
-  EXPECT_TRUE(app.mouse_right);
+  EXPECT_FALSE(input.mouse_left);
+  EXPECT_TRUE(input.mouse_right);
   DXDraw1MouseDown(BUTTON_MIDDLE, 0, 1, 1);
-  EXPECT_TRUE(app.mouse_right);
+  EXPECT_TRUE(input.mouse_right);
   DXDraw1MouseUp(BUTTON_LEFT, 0, 1, 1);
-  EXPECT_FALSE(app.mouse_left);
-  EXPECT_FALSE(app.mouse_right);
+  EXPECT_FALSE(input.mouse_left);
+  EXPECT_FALSE(input.mouse_right);
 }
 
 TEST_F(DispatcherTest, KeysAndToggles) {
@@ -133,9 +138,9 @@ TEST_F(DispatcherTest, KeysAndToggles) {
   EXPECT_FALSE(app.waypoints_drawn);
 
   FormKeyDown(VK_RETURN, MOD_ALT);
-  EXPECT_TRUE(app.keys[VK_RETURN]);  // down until released
+  EXPECT_TRUE(input.keys[VK_RETURN]);  // down until released
   FormKeyUp(VK_RETURN);
-  EXPECT_FALSE(app.keys[VK_RETURN]);
+  EXPECT_FALSE(input.keys[VK_RETURN]);
 
   // Codes outside 0..255 never index the table.
   FormKeyDown(300, 0);
@@ -143,21 +148,21 @@ TEST_F(DispatcherTest, KeysAndToggles) {
   FormKeyUp(1000);
   DXDraw1KeyDown(256);
   int down = 0;
-  for (bool k : app.keys) down += k;
+  for (bool k : input.keys) down += k;
   EXPECT_EQ(down, 1);  // only F12 is still held
 }
 
 TEST_F(DispatcherTest, KeyCaptureBindsTheNextKeyAndMarksItDown) {
   menu.key_bind_select = 12;  // first keyboard player's jump
   FormKeyDown('Q', 0);
-  EXPECT_EQ(menu.keys_two_first[12], 'Q');
+  EXPECT_EQ(game.keys_two_first[12], 'Q');
   EXPECT_EQ(menu.key_bind_select, 0);
-  EXPECT_TRUE(app.keys['Q']);
+  EXPECT_TRUE(input.keys['Q']);
   FormKeyDown(VK_ESCAPE, 0);  // no button waits: nothing is bound
-  EXPECT_EQ(menu.keys_two_first[12], 'Q');
+  EXPECT_EQ(game.keys_two_first[12], 'Q');
   menu.key_bind_select = 30;
   FormKeyDown(VK_ESCAPE, 0);  // any key binds, Escape included
-  EXPECT_EQ(menu.keys_weapons[30], VK_ESCAPE);
+  EXPECT_EQ(game.keys_weapons[30], VK_ESCAPE);
 }
 
 TEST_F(DispatcherTest, AltEnterTogglesFullScreenBothWays) {
@@ -169,5 +174,5 @@ TEST_F(DispatcherTest, AltEnterTogglesFullScreenBothWays) {
   EXPECT_TRUE(display_is_fullscreen());
   FormKeyDown(VK_RETURN, MOD_ALT);
   EXPECT_FALSE(display_is_fullscreen());
-  EXPECT_TRUE(app.keys[VK_RETURN]);
+  EXPECT_TRUE(input.keys[VK_RETURN]);
 }

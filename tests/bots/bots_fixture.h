@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state.h"
 #include "app/state_reset.h"
 #include "bots/bots.h"
 #include "bots/nav.h"
@@ -16,6 +15,7 @@
 #include "world/numerics.h"
 #include "world/physics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 class BotsTest : public ::testing::Test {
  public:
@@ -23,7 +23,7 @@ class BotsTest : public ::testing::Test {
 
   void SetUp() override {
     reset_game_state();
-    app.game_mode = MODE_SINGLE;
+    session.game_mode = MODE_SINGLE;
     level.map_w = 30;
     level.map_h = 25;
     random_seed(4242);

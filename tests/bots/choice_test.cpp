@@ -10,6 +10,8 @@
 #include "bots_fixture.h"
 #include "modes/single_frame.h"
 #include "world/actions.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -128,7 +130,7 @@ TEST_P(SeededMatch, ChoicesAreTheWholeSearchsOnSituationsOfPlay) {
   int compared = 0, enemies = 0, new_paths = 0;
   for (int f = 0; f < 1200; ++f) {
     timer_run();
-    ASSERT_EQ(app.game_mode, MODE_SINGLE) << "frame " << f;
+    ASSERT_EQ(session.game_mode, MODE_SINGLE) << "frame " << f;
     if (f % 3 != 0) continue;
     for (int p = 2; p <= MAX_ACTIVE_PLAYERS; ++p) {
       const TPlayer& pl = world.players[p];

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "bots_fixture.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ class GoalsTest : public BotsTest {
   }
   void fresh() {
     reset_game_state();
-    app.game_mode = MODE_SINGLE;
+    session.game_mode = MODE_SINGLE;
     corridor(CORRIDOR);
     put_bot(BOT, BOT_COL);
   }

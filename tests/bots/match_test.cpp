@@ -7,6 +7,8 @@
 #include "bot_match.h"
 #include "modes/single_frame.h"
 #include "nav_parts.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ TEST_P(MapWithDoors, NoBotIsShutInForLong) {
     int longest = 0, longest_bot = 0, off_frames = 0;
     for (int f = 0; f < FRAMES; ++f) {
       timer_run();
-      ASSERT_EQ(app.game_mode, MODE_SINGLE) << "frame " << f;
+      ASSERT_EQ(session.game_mode, MODE_SINGLE) << "frame " << f;
       for (int p = 2; p <= MAX_ACTIVE_PLAYERS; ++p) {
         const TPlayer& pl = world.players[p];
         const int n = nav_node_at(pl.x, pl.y);

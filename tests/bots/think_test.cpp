@@ -11,6 +11,8 @@
 #include "world/events.h"
 #include "world/items.h"
 #include "world/lifecycle.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -271,7 +273,7 @@ TEST_F(WalkToItemTest, ABotWalksAndJumpsToAnItem) {
   for (const MapCase& m : maps) {
     SCOPED_TRACE(m.name);
     reset_game_state();
-    app.game_mode = MODE_SINGLE;
+    session.game_mode = MODE_SINGLE;
     level.map_w = 60;
     level.map_h = 25;
     m.lay();
@@ -307,7 +309,7 @@ namespace {
 // they roam the level and pick up what lies on it.
 TEST_F(WalkToItemTest, BotsRoamAShippedMapAndTakeWhatLiesOnIt) {
   reset_game_state();
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/arena.yvm")) << last_map_error();
   prepare_level_tables();
   build_nav_graph();

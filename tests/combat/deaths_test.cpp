@@ -4,6 +4,8 @@
 #include "world/explosions.h"
 #include "world/fire.h"
 #include "world/projectiles.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -153,12 +155,12 @@ TEST_F(DeathTest, KillEventsFromTheNetworkAreRangeChecked) {
 
 TEST_F(DeathTest, SheepRoundEndsWithTheHerosDeath) {
   world.sheep_mode = true;
-  app.game_mode = MODE_SHEEP;
+  session.game_mode = MODE_SHEEP;
   world.players[1].frags = 40;
   world.upgrade_levels[3] = 2;
   killed_by(1, 2, 7);
   check_player_death(1);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(world.upgrade_levels[3], 0);
   EXPECT_EQ(world.players[1].frags, 0);
   EXPECT_EQ(world.players[2].frags, 1);

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "world/events.h"
+#include "world/state.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_F(EventTest, EventsOutsideTheTableAreDropped) {
 }
 
 TEST_F(EventTest, EffectsGoToActiveListenersRoundedAndAFullListDropsNewOnes) {
-  for (int l = 1; l <= 8; ++l) net.slot_active[l] = l <= 2;
+  for (int l = 1; l <= 8; ++l) world.slot_active[l] = l <= 2;
   queue_client_effect(FX_EXPLOSION, 3, 10.5, 11.5);  // halves to even
   EXPECT_EQ(effects(1).count, 1);
   EXPECT_EQ(effects(2).count, 1);

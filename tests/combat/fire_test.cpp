@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 #include "world/fire.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -182,7 +184,7 @@ TEST_F(FireTest, SheepModeRailCooldownFollowsTheReloadUpgrade) {
   } rows[] = {{0, 0, 95}, {1, 0, 80}, {4, 0, 35}, {5, 0, 31}, {10, 0, 11}, {0, 7, 5}};
   for (const auto& r : rows) {
     SetUp();
-    app.game_mode = MODE_SHEEP;
+    session.game_mode = MODE_SHEEP;
     world.upgrade_levels[4] = r.level;
     world.jango_timer = r.jango;
     shooter(W_RAIL);

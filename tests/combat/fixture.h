@@ -4,11 +4,13 @@
 
 #include "wall_room.h"
 #include "app/state.h"
+#include "platform/input.h"
 #include "level/state.h"
 #include "net/state.h"
 #include "render/state.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 class CombatTest : public ::testing::Test {
  protected:
@@ -17,9 +19,11 @@ class CombatTest : public ::testing::Test {
     level = LevelState{};
     net = NetState{};
     app = AppState{};
+    session = SessionState{};
+    input = InputState{};
     render = RenderState{};
-    app.game_mode = MODE_SINGLE;
-    for (int l = 1; l <= 8; ++l) net.slot_active[l] = true;
+    session.game_mode = MODE_SINGLE;
+    for (int l = 1; l <= 8; ++l) world.slot_active[l] = true;
     random_seed(12345);
     room(60, 30);
   }

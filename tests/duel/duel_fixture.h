@@ -6,6 +6,8 @@
 #include "combat/fixture.h"
 #include "net/duel_events.h"
 #include "net/state.h"
+#include "world/session.h"
+#include "world/state.h"
 
 struct Event {
   int code, index, a, b;
@@ -33,9 +35,9 @@ class DuelTest : public CombatTest {
  protected:
   void SetUp() override {
     CombatTest::SetUp();
-    app.game_mode = MODE_DUEL;
-    net.duel_active = true;
-    for (int l = 3; l <= 8; ++l) net.slot_active[l] = false;
+    session.game_mode = MODE_DUEL;
+    world.duel_active = true;
+    for (int l = 3; l <= 8; ++l) world.slot_active[l] = false;
     world.local_player = 1;
   }
 };

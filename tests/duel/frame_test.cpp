@@ -11,6 +11,10 @@
 #include "netmatch/netmatch_fixture.h"
 #include "render/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 
@@ -19,14 +23,14 @@ constexpr const char* PEER = "10.0.0.7";
 struct DuelFrameTest : NetMatchTest {
   void SetUp() override {
     NetMatchTest::SetUp();
-    app.game_mode = MODE_MENU;
+    session.game_mode = MODE_MENU;
     menu.menu_screen = "lobby";
-    menu.game_speed = 1;
-    menu.frag_limit_index = 1;
+    session.game_speed = 1;
+    session.frag_limit_index = 1;
     world.local_player = 1;
     world.players[2].address = PEER;
     MapData map;
-    ASSERT_TRUE(check_start_map(menu.map_file_name, map));
+    ASSERT_TRUE(check_start_map(session.map_file_name, map));
     start_duel(map);
     init_duel_state();
     t.out.clear();
@@ -43,7 +47,7 @@ TEST_F(DuelFrameTest, ShotsLeaveOnlyInSendFramesWhenCooledDown) {
   me.weapon = W_ROCKETS;
   me.has_weapon[W_ROCKETS] = true;
   me.ammo[4] = 30;
-  app.mouse_left = true;  // fire held from the first frame on
+  input.mouse_left = true;  // fire held from the first frame on
   std::vector<int> shot_frames;
   for (int f = 0; f < 100; ++f) {
     const int before = me.ammo[4];
@@ -59,7 +63,7 @@ TEST_F(DuelFrameTest, ShotsLeaveOnlyInSendFramesWhenCooledDown) {
 TEST_F(DuelFrameTest, DeadPlayerAsksOnceAPeriodToRespawn) {
   while (world.frame_count % 3 != 0) duel_world_half();
   world.players[1].alive = false;
-  app.mouse_left = true;
+  input.mouse_left = true;
   duel_world_half();
   duel_world_half();
   int requests = 0;
@@ -100,16 +104,16 @@ TEST_F(DuelFrameTest, FragLimitLeavesTheDuelForTheResultsScreen) {
   world.players[2].frags = 10;
   while (world.frame_count % 3 != 2) duel_world_half();
   duel_world_half();
-  EXPECT_TRUE(app.keys[VK_ESCAPE]);
-  EXPECT_EQ(app.game_mode, MODE_DUEL);
+  EXPECT_TRUE(input.keys[VK_ESCAPE]);
+  EXPECT_EQ(session.game_mode, MODE_DUEL);
   t.out.clear();
   duel_world_half();
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "gameover");
   EXPECT_EQ(menu.menu_return, "lobby");
-  EXPECT_FALSE(net.duel_active);
+  EXPECT_FALSE(world.duel_active);
   EXPECT_FALSE(game.replay_recording);
-  EXPECT_FALSE(app.keys[VK_ESCAPE]);
+  EXPECT_FALSE(input.keys[VK_ESCAPE]);
   const auto sent = t.messages_to(PEER);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent[0].type, msg_game_event);
@@ -121,7 +125,7 @@ TEST_F(DuelFrameTest, ChatLineTravelsAloneWithSlotZero) {
   world.players[1].name = "Acc";
   render.chat_active = true;
   render.chat_text = "hi";
-  app.keys[VK_RETURN] = true;
+  input.keys[VK_RETURN] = true;
   duel_world_half();
   const auto sent = t.messages_to(PEER);
   ASSERT_FALSE(sent.empty());

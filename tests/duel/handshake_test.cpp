@@ -12,6 +12,9 @@
 #include "netmatch/netmatch_fixture.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "world/session.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ struct DuelHandshakeTest : NetMatchTest {
 
   void SetUp() override {
     NetMatchTest::SetUp();
-    app.game_mode = MODE_MENU;
+    session.game_mode = MODE_MENU;
     menu.edit_fields[3] = "Me";
     set_headless_answer([this](const std::string& c, const std::string& t) {
       ++boxes;
@@ -67,15 +70,15 @@ TEST_F(DuelHandshakeTest, AcceptedRequestStartsTheDuelInSlotOne) {
                             w1251("  Скорость игры - Медленная  Fraglimit - 20"));
   ASSERT_EQ(answer(), msg_duel_accept);
   EXPECT_EQ(t.messages_to(PEER)[0].text, "Me%00");
-  EXPECT_EQ(app.game_mode, MODE_DUEL);
+  EXPECT_EQ(session.game_mode, MODE_DUEL);
   EXPECT_EQ(world.local_player, 1);
   EXPECT_EQ(world.players[1].name, "Me");
   EXPECT_EQ(world.players[2].name, "Ann");
   EXPECT_EQ(world.players[2].skin, 5);
   EXPECT_EQ(world.players[2].address, PEER);
-  EXPECT_TRUE(net.duel_active);
+  EXPECT_TRUE(world.duel_active);
   EXPECT_FALSE(net.net_active);
-  EXPECT_EQ(menu.frag_limit_index, 2);
+  EXPECT_EQ(session.frag_limit_index, 2);
   // Slow speed: 30 ms frames, a state every 2 frames; both players in play.
   EXPECT_EQ(app.frame_interval, 30);
   EXPECT_EQ(net.send_interval, 2);
@@ -105,8 +108,8 @@ TEST_F(DuelHandshakeTest, RefusedRequestsAnswer62AndStartNothing) {
   };
   const Case cases[] = {
       {"the user says no", [](DuelHandshakeTest& f) { f.user_says_yes = false; }, "Ann", MAP, 0, 1, 1},
-      {"a game runs", [](DuelHandshakeTest&) { app.game_mode = MODE_SINGLE; }, "Ann", MAP, 0, 1, 0},
-      {"a duel runs", [](DuelHandshakeTest&) { app.game_mode = MODE_DUEL; }, "Ann", MAP, 0, 1, 0},
+      {"a game runs", [](DuelHandshakeTest&) { session.game_mode = MODE_SINGLE; }, "Ann", MAP, 0, 1, 0},
+      {"a duel runs", [](DuelHandshakeTest&) { session.game_mode = MODE_DUEL; }, "Ann", MAP, 0, 1, 0},
       {"another checksum", [](DuelHandshakeTest&) {}, "Ann", MAP, 1, 1, 1,
        std::string("Cant play: map ") + MAP + " differs"},
       {"map missing here", [](DuelHandshakeTest&) {}, "Ann", "nowhere.yvm", 0, 1, 1,
@@ -119,17 +122,17 @@ TEST_F(DuelHandshakeTest, RefusedRequestsAnswer62AndStartNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset();
-    app.game_mode = MODE_MENU;
+    session.game_mode = MODE_MENU;
     t.out.clear();
     boxes = 0;
     user_says_yes = true;
     c.setup(*this);
-    const int mode = app.game_mode;
+    const int mode = session.game_mode;
     receive(request(c.name, c.map, checksum() + c.sum_offset, 1, c.index), PEER);
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(answer(), msg_duel_decline);
-    EXPECT_EQ(app.game_mode, mode);
-    EXPECT_FALSE(net.duel_active);
+    EXPECT_EQ(session.game_mode, mode);
+    EXPECT_FALSE(world.duel_active);
     EXPECT_EQ(menu.menu_notice, c.notice);
   }
 }
@@ -137,15 +140,15 @@ TEST_F(DuelHandshakeTest, RefusedRequestsAnswer62AndStartNothing) {
 TEST_F(DuelHandshakeTest, ARefusedMapStaysChosenAndAFolderPartIsDropped) {
   receive(request("Ann", MAP, checksum() + 1, 1, 1), PEER);
   EXPECT_EQ(answer(), msg_duel_decline);
-  EXPECT_EQ(menu.map_file_name, MAP);
+  EXPECT_EQ(session.map_file_name, MAP);
 
   reset();
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   t.out.clear();
   receive(request("Ann", std::string("../../") + MAP, checksum(), 1, 1), PEER);
   EXPECT_NE(asked_text.find(w1251(") карта - ") + MAP + "  "), std::string::npos);
   EXPECT_EQ(answer(), msg_duel_accept);
-  EXPECT_EQ(menu.map_file_name, MAP);
+  EXPECT_EQ(session.map_file_name, MAP);
 }
 
 TEST_F(DuelHandshakeTest, AcceptanceCountsOnlyFromTheInvitedAddress) {
@@ -156,10 +159,10 @@ TEST_F(DuelHandshakeTest, AcceptanceCountsOnlyFromTheInvitedAddress) {
   const Bytes accept = cat({msg_duel_accept}, str("Bob%03"));
 
   receive(accept, "10.0.0.8");
-  EXPECT_EQ(app.game_mode, MODE_MENU) << "from another machine: ignored";
+  EXPECT_EQ(session.game_mode, MODE_MENU) << "from another machine: ignored";
 
   receive(accept, PEER);
-  EXPECT_EQ(app.game_mode, MODE_DUEL);
+  EXPECT_EQ(session.game_mode, MODE_DUEL);
   EXPECT_EQ(world.local_player, 2);
   EXPECT_EQ(world.players[1].name, "Bob");
   EXPECT_EQ(world.players[1].skin, 3);
@@ -177,7 +180,7 @@ TEST_F(DuelHandshakeTest, RefusalOnlySetsTheStatusLine) {
   ASSERT_TRUE(send_duel_request(PEER));
   receive({msg_duel_decline}, PEER);
   EXPECT_EQ(net.lobby_status, "Cant play with you");
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
 }
 
 // While the question is open the loop still delivers datagrams: requests
@@ -211,7 +214,7 @@ TEST_F(DuelHandshakeTest, OneQuestionAtATimeAndOneAnswerPerAddressInAWhile) {
   receive(request("Ann", MAP, checksum(), 1, 1), PEER);
   EXPECT_EQ(boxes, 2);
   EXPECT_EQ(answer(), msg_duel_accept);
-  EXPECT_EQ(app.game_mode, MODE_DUEL);
+  EXPECT_EQ(session.game_mode, MODE_DUEL);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "netmatch/netmatch_fixture.h"
 #include "platform/message_box.h"
 #include "platform/udp_socket.h"
+#include "world/session.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ struct RequestFloodTest : NetMatchTest {
     attach_dispatcher(*udp);
     udp->set_active(true);
     net.bnet = udp.get();
-    app.game_mode = MODE_MENU;
+    session.game_mode = MODE_MENU;
     menu.edit_fields[3] = "Me";
     set_headless_answer([this](const std::string&, const std::string&) {
       ++boxes;
@@ -131,7 +134,7 @@ TEST_F(RequestFloodTest, FiveThousandRequestsFromOneAndFromFiftyAddressesOpenOne
   EXPECT_EQ(one->answers(), std::vector<int>{msg_duel_decline}) << "the user's No, the rest dropped";
   for (auto& r : fifty) EXPECT_EQ(r->answers(), std::vector<int>{msg_duel_decline}) << r->address;
   EXPECT_LE(udp->limited_length(), BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
 
   // A normal request from a machine that was not part of it is asked and accepted.
   auto normal = std::make_unique<Requester>();
@@ -142,7 +145,7 @@ TEST_F(RequestFloodTest, FiveThousandRequestsFromOneAndFromFiftyAddressesOpenOne
   read_all();
   EXPECT_EQ(boxes, 2);
   EXPECT_EQ(normal->answers(), std::vector<int>{msg_duel_accept});
-  EXPECT_EQ(app.game_mode, MODE_DUEL);
+  EXPECT_EQ(session.game_mode, MODE_DUEL);
   EXPECT_EQ(world.players[2].address, normal->address);
 }
 

@@ -14,6 +14,9 @@
 #include "platform/message_box.h"
 #include "render/hud.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
@@ -30,9 +33,9 @@ struct DuelTwoMachinesTest : ::testing::Test {
     fs::remove_all(base);
     for (Machine* m : {&acceptor, &requester}) {
       link.start(*m, base, NetMatchTest::make_folder);
-      app.game_mode = MODE_MENU;
+      session.game_mode = MODE_MENU;
       menu.menu_screen = "lobby";
-      menu.map_file_name = NetMatchTest::MAP;
+      session.map_file_name = NetMatchTest::MAP;
     }
     set_headless_answer([](const std::string&, const std::string&) { return true; });
   }
@@ -59,16 +62,16 @@ struct DuelTwoMachinesTest : ::testing::Test {
   // the right, holding fire when `fire` (and always while dead, to respawn).
   void frame(Machine& m, double x, bool fire) {
     run_as(m);
-    if (app.game_mode != MODE_DUEL) return;
+    if (session.game_mode != MODE_DUEL) return;
     TPlayer& pl = world.players[world.local_player];
     if (pl.alive) {
       pl.x = x;
       pl.y = 469;
       pl.vx = pl.vy = 0;
     }
-    app.mouse_x = static_cast<int>(x) + 200 - render.camera_x;
-    app.mouse_y = 469 - 18 - render.camera_y;
-    app.mouse_left = fire || !pl.alive;
+    input.mouse_x = static_cast<int>(x) + 200 - render.camera_x;
+    input.mouse_y = 469 - 18 - render.camera_y;
+    input.mouse_left = fire || !pl.alive;
     timer_run_duel();
     deliver();
   }
@@ -78,8 +81,8 @@ struct DuelTwoMachinesTest : ::testing::Test {
   void start_rail_duel() {
     run_as(requester);
     menu.edit_fields[3] = "Req";
-    menu.game_speed = 1;
-    menu.frag_limit_index = 1;  // 10 frags
+    session.game_speed = 1;
+    session.frag_limit_index = 1;  // 10 frags
     ASSERT_TRUE(send_duel_request(acceptor.address));
     run_as(acceptor);
     menu.edit_fields[3] = "Acc";
@@ -87,9 +90,9 @@ struct DuelTwoMachinesTest : ::testing::Test {
 
     for (Machine* m : {&acceptor, &requester}) {
       run_as(*m);
-      ASSERT_EQ(app.game_mode, MODE_DUEL);
+      ASSERT_EQ(session.game_mode, MODE_DUEL);
       EXPECT_EQ(net.send_interval, 3);
-      EXPECT_EQ(menu.frag_limit_index, 1);
+      EXPECT_EQ(session.frag_limit_index, 1);
     }
     // A clear line of fire above the bottom floor (the map has platforms there).
     for (Machine* m : {&acceptor, &requester}) {
@@ -117,9 +120,9 @@ TEST_F(DuelTwoMachinesTest, RailDuelRunsToTheFragLimitOnBothMachines) {
     frame(requester, 100, true);
     frame(acceptor, 300, false);
     run_as(requester);
-    const bool req_done = app.game_mode != MODE_DUEL;
+    const bool req_done = session.game_mode != MODE_DUEL;
     run_as(acceptor);
-    if (req_done && app.game_mode != MODE_DUEL) break;
+    if (req_done && session.game_mode != MODE_DUEL) break;
   }
   EXPECT_LT(frames, 3000) << "the duel ends by itself";
   EXPECT_GT(frames, 500) << "ten kills take ten rail cool-downs";
@@ -127,10 +130,10 @@ TEST_F(DuelTwoMachinesTest, RailDuelRunsToTheFragLimitOnBothMachines) {
   for (Machine* m : {&acceptor, &requester}) {
     SCOPED_TRACE(m->address);
     run_as(*m);
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_EQ(menu.menu_screen, "gameover");
     EXPECT_EQ(menu.menu_return, "lobby");
-    EXPECT_FALSE(net.duel_active);
+    EXPECT_FALSE(world.duel_active);
     EXPECT_EQ(world.players[2].frags, 10) << "both machines counted the same frags";
     EXPECT_EQ(world.players[1].frags, 0);
     int rows[8];
@@ -177,13 +180,13 @@ TEST_F(DuelTwoMachinesTest, APresenceFloodFromAPeerThatNeverAcknowledgesLeavesTh
       run_as(m);
       render.chat_active = true;
       render.chat_text = "line" + std::to_string(said++);
-      app.keys[VK_RETURN] = true;
+      input.keys[VK_RETURN] = true;
     }
     frame(requester, 100, true);
     frame(acceptor, 300, false);
     for (Machine* m : {&acceptor, &requester}) {
       run_as(*m);
-      app.keys[VK_RETURN] = false;
+      input.keys[VK_RETURN] = false;
     }
     if (frames % 3 == 0) {
       acceptor.udp->on_resend_timer();
@@ -196,9 +199,9 @@ TEST_F(DuelTwoMachinesTest, APresenceFloodFromAPeerThatNeverAcknowledgesLeavesTh
       last_window = states_to_requester;
     }
     run_as(requester);
-    const bool req_done = app.game_mode != MODE_DUEL;
+    const bool req_done = session.game_mode != MODE_DUEL;
     run_as(acceptor);
-    if (req_done && app.game_mode != MODE_DUEL) break;
+    if (req_done && session.game_mode != MODE_DUEL) break;
   }
   EXPECT_LT(frames, 3000) << "the duel ends by itself";
   EXPECT_EQ(queries, 10000u) << "the flood lasted the duel";

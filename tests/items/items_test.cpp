@@ -13,7 +13,7 @@ class Items : public ::testing::Test {
     world = WorldState{};
     level = LevelState{};
     net = NetState{};
-    for (int p = 1; p <= 8; ++p) net.slot_active[p] = true;
+    for (int p = 1; p <= 8; ++p) world.slot_active[p] = true;
     world.frame_count = 1;  // not a health-decay tick
   }
   // Player p standing alive on the floor under an item at (x, y).
@@ -171,7 +171,7 @@ TEST_F(Items, PowerUpsGoToAnyBodyInTheBox) {
       *pu = TPowerUp{100, 101, false, true, 0, 0, 0};
       stand(c.slot, 100, 96);
       world.players[c.slot].alive = c.alive;
-      if (c.slot <= 8) net.slot_active[c.slot] = c.active;
+      if (c.slot <= 8) world.slot_active[c.slot] = c.active;
       update_items();
       const bool god = pu == &world.god;
       EXPECT_EQ(pu->held, god ? c.god : c.quad) << "slot " << c.slot << (god ? " god" : " quad");

@@ -18,13 +18,15 @@
 #include "level/script.h"
 #include "level/state.h"
 #include "level_fixture.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/single_frame.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "modes/state.h"
 
 namespace {
 
@@ -112,12 +114,12 @@ class MapLimits : public ::testing::Test {
     std::filesystem::create_directories(dir + "replays");
     write_file(dir + "maps/" + name, raw_bytes(map));
     display_initialize();
-    menu.keys_single[1] = 'A';
-    menu.keys_single[2] = 'W';
-    menu.keys_single[3] = 'D';
-    menu.frag_limit_index = 6;
-    menu.numofbots = 7;
-    app.game_mode = MODE_SINGLE;
+    game.keys_single[1] = 'A';
+    game.keys_single[2] = 'W';
+    game.keys_single[3] = 'D';
+    session.frag_limit_index = 6;
+    session.numofbots = 7;
+    session.game_mode = MODE_SINGLE;
     random_seed(17);
     game_command("begin single", name);
   }
@@ -126,19 +128,19 @@ class MapLimits : public ::testing::Test {
   // (which also brings him back).
   void play(const std::string& name, const LimitCase& c, int frames) {
     start(name, c.map);
-    ASSERT_EQ(app.game_mode, MODE_SINGLE) << c.what << ": " << last_map_error();
+    ASSERT_EQ(session.game_mode, MODE_SINGLE) << c.what << ": " << last_map_error();
     const int flips = display_flip_count();
-    for (int i = 0; i < frames && app.game_mode == MODE_SINGLE; ++i) {
-      app.keys['D'] = (i / 50) % 2 == 0;
-      app.keys['A'] = !app.keys['D'];
-      app.keys['W'] = i % 37 < 3;
-      app.mouse_left = i % 9 < 3;
-      app.mouse_x = (i / 50) % 2 == 0 ? 600 : 40;
-      app.mouse_y = 200 + i % 80;
+    for (int i = 0; i < frames && session.game_mode == MODE_SINGLE; ++i) {
+      input.keys['D'] = (i / 50) % 2 == 0;
+      input.keys['A'] = !input.keys['D'];
+      input.keys['W'] = i % 37 < 3;
+      input.mouse_left = i % 9 < 3;
+      input.mouse_x = (i / 50) % 2 == 0 ? 600 : 40;
+      input.mouse_y = 200 + i % 80;
       timer_run();
       if (c.each_frame) c.each_frame();
     }
-    EXPECT_EQ(app.game_mode, MODE_SINGLE) << c.what;
+    EXPECT_EQ(session.game_mode, MODE_SINGLE) << c.what;
     EXPECT_EQ(display_flip_count() - flips, frames) << c.what;  // every frame drawn too
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
       EXPECT_TRUE(std::isfinite(world.players[p].x) && std::isfinite(world.players[p].y)) << c.what << " " << p;
@@ -230,7 +232,7 @@ TEST_F(MapLimits, LevelLoadOfAMapWithoutSpawnPointsKeepsNothingOfTheLevelBefore)
   first.set(26, 19, 53);
   first.doors.push_back({30, 16, 3, 0, 0, 0});
   start("first.yvm", first);
-  ASSERT_EQ(app.game_mode, MODE_SINGLE) << last_map_error();
+  ASSERT_EQ(session.game_mode, MODE_SINGLE) << last_map_error();
   ASSERT_GT(level.spawn_count, 3);
   ASSERT_TRUE(world.team_flags[1].present);
   ASSERT_EQ(world.take_point_count, 1);
@@ -260,10 +262,10 @@ TEST_F(MapLimits, LevelLoadOfAMapWithoutSpawnPointsKeepsNothingOfTheLevelBefore)
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) EXPECT_FALSE(world.players[p].alive) << p;
   // Frames go on; a respawn puts players at the cleared record 1.
   for (int i = 0; i < 50; ++i) {
-    app.mouse_left = i % 4 < 2;
+    input.mouse_left = i % 4 < 2;
     timer_run();
   }
-  EXPECT_EQ(app.game_mode, MODE_SINGLE);
+  EXPECT_EQ(session.game_mode, MODE_SINGLE);
 }
 
 }  // namespace

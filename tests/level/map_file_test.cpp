@@ -7,6 +7,7 @@
 #include "level_fixture.h"
 #include "menu/state.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 
@@ -319,8 +320,8 @@ TEST_F(MapFile, OpenMapAppliesTeamsAndConvertsWallCodeThreeEverywhere) {
   rows[0] = 'S';
   const MapData m = compile_or_die("category team\nname A\nteams 2\nlayer1\n" + rows + "end\n");
   write_file(dir + "maps/t.yvm", encode_map(m));
-  menu.player_team[1] = 2;
-  menu.player_team[8] = 1;
+  session.player_team[1] = 2;
+  session.player_team[8] = 1;
   ASSERT_TRUE(open_map("t.yvm")) << last_map_error();
   EXPECT_EQ(world.players[1].team, 2);
   EXPECT_EQ(world.players[8].team, 1);

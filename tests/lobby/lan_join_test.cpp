@@ -13,6 +13,10 @@
 #include "net/messages.h"
 #include "net/net_fixture.h"
 #include "net/state.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 class LanJoinScreenTest : public MenuTest {
@@ -58,7 +62,7 @@ TEST_F(LanJoinScreenTest, AWaitingJoinOffersOnlyCancel) {
   EXPECT_EQ(world.local_player, 2);
 
   click_button(550, 450);  // "Cancel"
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "multi") << "back on the LAN screen, not the main one";
   EXPECT_EQ(link.udp->queue_length(), 0) << "the join request is not resent";
   EXPECT_EQ(menu.menu_notice, "");
@@ -70,7 +74,7 @@ TEST_F(LanJoinScreenTest, EscInTheFrameTimerCallsItOff) {
   FormKeyDown(VK_ESCAPE, 0);
   TimerTimer();
   FormKeyUp(VK_ESCAPE);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "multi");
   EXPECT_EQ(link.udp->queue_length(), 0);
 }
@@ -78,7 +82,7 @@ TEST_F(LanJoinScreenTest, EscInTheFrameTimerCallsItOff) {
 TEST_F(LanJoinScreenTest, AJoinLeftToItselfEndsWithItsReasonShownUntilTheNextJoin) {
   join_alpha();
   for (int i = 0; i < 300 && join_waiting(); ++i) TimerTimer();
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_notice, "No answer");
   const auto shown = region(10, 462, 200, 482);
   const std::string notice = menu.menu_notice;
@@ -104,7 +108,7 @@ TEST_F(LanJoinScreenTest, CancelWhileAHostNameIsLookedUpEndsTheJoinAndItsAnswerS
   menu.edit_fields[1] = "hostbox";
 
   click_button(550, 450);  // "Cancel"
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "multi");
   EXPECT_EQ(menu.menu_notice, "");
   resolver.release();
@@ -112,7 +116,7 @@ TEST_F(LanJoinScreenTest, CancelWhileAHostNameIsLookedUpEndsTheJoinAndItsAnswerS
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     TimerTimer();
   }
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(link.out.empty()) << "the late answer is thrown away";
   EXPECT_EQ(link.udp->queue_length(), 0);
 }

@@ -19,6 +19,10 @@
 #include "platform/http_client.h"
 #include "platform/main_loop.h"
 #include "platform/text.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 class NetScreensTest : public MenuTest {
@@ -175,9 +179,9 @@ TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
   EXPECT_EQ(to, lan_search_addresses(get_local_ip()));
   EXPECT_EQ(net.net_profile, 1);
   // "Create server" is offered only with a map chosen.
-  menu.map_file_name = "";
+  session.map_file_name = "";
   click_button(500, 200);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   // Found servers are buttons; a click joins the host at its address.
   net.lan_server_count = 2;
   net.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
@@ -185,7 +189,7 @@ TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
   link.out.clear();
   click_button(30, 188 + 40);
   EXPECT_EQ(menu.edit_fields[1], "10.0.0.22");
-  EXPECT_EQ(app.game_mode, MODE_NET_MATCH);
+  EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
   auto joins = sent(msg_join_request);
   ASSERT_EQ(joins.size(), 1u);
   EXPECT_EQ(joins[0].first, "10.0.0.22");
@@ -193,12 +197,12 @@ TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
 
 TEST_F(NetScreensTest, CreateServerHostsOnTheChosenMapWithTheTypedNick) {
   add_map("m1.yvm", map_bytes(0, 0, "M1", 30, 20));
-  menu.map_name = "M1";
-  menu.map_file_name = "m1.yvm";
+  session.map_name = "M1";
+  session.map_file_name = "m1.yvm";
   menu.edit_fields[3] = "Host";
   menu.menu_screen = "multi";
   click_button(500, 200);
-  EXPECT_EQ(app.game_mode, MODE_NET_MATCH);
+  EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
   EXPECT_EQ(world.players[1].name, "Host");
   EXPECT_EQ(world.local_player, 1);
 }
@@ -207,19 +211,19 @@ TEST_F(NetScreensTest, GameSpeedAndFragLimitButtons) {
   for (const char* screen : {"multi", "multilogged", "modemgame"}) {
     SCOPED_TRACE(screen);
     menu.menu_screen = screen;
-    menu.game_speed = 0;
+    session.game_speed = 0;
     int y = std::string(screen) == "multi" ? 160 : 40;
     click_button(220, y);
-    EXPECT_EQ(menu.game_speed, 1);
+    EXPECT_EQ(session.game_speed, 1);
     click_button(220, y);
-    EXPECT_EQ(menu.game_speed, 0);
+    EXPECT_EQ(session.game_speed, 0);
   }
   menu.menu_screen = "multilogged";
-  menu.frag_limit_index = 5;
+  session.frag_limit_index = 5;
   click_button(220, 80);
-  EXPECT_EQ(menu.frag_limit_index, 6);
+  EXPECT_EQ(session.frag_limit_index, 6);
   click_button(220, 80);
-  EXPECT_EQ(menu.frag_limit_index, 1);
+  EXPECT_EQ(session.frag_limit_index, 1);
 }
 
 TEST_F(NetScreensTest, LobbyMapListPagesByThree) {
@@ -232,12 +236,12 @@ TEST_F(NetScreensTest, LobbyMapListPagesByThree) {
   menu.menu_screen = "multilogged";
   menu.map_page = 0;
   click_button(380, 30 + 15 * 2);
-  EXPECT_EQ(menu.map_name, "Map2");
-  EXPECT_EQ(menu.map_file_name, "m2.yvm");
+  EXPECT_EQ(session.map_name, "Map2");
+  EXPECT_EQ(session.map_file_name, "m2.yvm");
   click_button(385, 27);  // "Next"
   EXPECT_EQ(menu.map_page, 1);
   click_button(380, 45);
-  EXPECT_EQ(menu.map_file_name, "m4.yvm");
+  EXPECT_EQ(session.map_file_name, "m4.yvm");
   click_button(385, 27);  // no "Next" on the last page
   EXPECT_EQ(menu.map_page, 1);
   click_button(445, 27);  // "Prev"
@@ -255,7 +259,7 @@ TEST_F(NetScreensTest, PlayersOnlineChallengeAndAddressAcrossPages) {
     net.lobby_player_page = 0;
     add_players(c.per_page + 1);
     menu.menu_screen = c.screen;
-    menu.map_file_name = "m1.yvm";
+    session.map_file_name = "m1.yvm";
     link.out.clear();
     int last_row = 130 + 15 * c.per_page;
     click_button(500, last_row);  // the page's last name
@@ -271,7 +275,7 @@ TEST_F(NetScreensTest, PlayersOnlineChallengeAndAddressAcrossPages) {
     click_button(505, 127);  // no further page
     EXPECT_EQ(net.lobby_player_page, 1);
     // Without a map a name challenges nobody.
-    menu.map_file_name = "";
+    session.map_file_name = "";
     link.out.clear();
     click_button(500, 145);
     EXPECT_TRUE(sent(msg_duel_request).empty());

@@ -1,5 +1,7 @@
 // The map choice: the type filter, pages and the preview.
 #include "menu_fixture.h"
+#include "world/session.h"
+#include "menu/state.h"
 
 namespace {
 // Where the entries of a page and the filter buttons are.
@@ -34,7 +36,7 @@ class ChangeMapTest : public MenuTest {
     std::vector<int> seen;
     for (int i = 0; i < n; ++i) {
       click_button(440, 240);
-      seen.push_back(menu.player_team[1]);
+      seen.push_back(session.player_team[1]);
     }
     return seen;
   }
@@ -108,8 +110,8 @@ TEST_F(ChangeMapTest, AClickChoosesTheMapAndPaintsItsPreview) {
   list_maps();
   menu_run();
   click_button(ENTRY_X, entry_y(1));
-  EXPECT_EQ(menu.map_name, "Preview");
-  EXPECT_EQ(menu.map_file_name, "p.yvm");
+  EXPECT_EQ(session.map_name, "Preview");
+  EXPECT_EQ(session.map_file_name, "p.yvm");
   EXPECT_EQ(menu.map_teams, 2);
   ASSERT_EQ(level.map_w, 2);
   menu_run();
@@ -136,7 +138,7 @@ TEST_F(ChangeMapTest, TeamsByteIsClampedToTheTeamsThereAre) {
   list_maps();
   menu_run();
   click_button(ENTRY_X, entry_y(1));
-  EXPECT_EQ(menu.map_name, "Odd");
+  EXPECT_EQ(session.map_name, "Odd");
   EXPECT_EQ(menu.map_teams, 2);
   click_button(ENTRY_X, entry_y(2));
   EXPECT_EQ(menu.map_teams, 1);
@@ -149,14 +151,14 @@ TEST_F(ChangeMapTest, AnEmptyFilterShowsNoPreviewAndABrokenMapKeepsTheChoice) {
   list_maps();
   menu_run();
   click_button(ENTRY_X, entry_y(1));
-  ASSERT_EQ(menu.map_name, "A");
+  ASSERT_EQ(session.map_name, "A");
   // "Scenario" is the second type shown; it holds B only.
   click_button(405, 295 + 15);
   ASSERT_EQ(level.map_list_filtered.count, 1);
   // Break B on disk after it was listed: the choice stays, a notice says why.
   write_file(dir + "maps/b.yvm", "\x04");
   click_button(ENTRY_X, entry_y(1));
-  EXPECT_EQ(menu.map_name, "B");
+  EXPECT_EQ(session.map_name, "B");
   EXPECT_FALSE(menu.menu_notice.empty());
   EXPECT_EQ(level.map_w, 2);  // A's level stays
   // A type with no maps: no entries, no preview.

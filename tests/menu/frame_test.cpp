@@ -3,6 +3,10 @@
 #include "menu_fixture.h"
 #include "modes/state.h"
 #include "platform/text.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 int draws_named(const std::string& name) {
@@ -39,7 +43,7 @@ TEST_F(MenuTest, TransitionsOverTheScreenGraph) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to + " at " + std::to_string(c.x));
     menu.menu_screen = c.from;
     menu.menu_return = c.menu_return;
-    menu.map_name = "Big map";
+    session.map_name = "Big map";
     click_button(c.x, c.y);
     EXPECT_EQ(menu.menu_screen, c.to);
   }
@@ -75,7 +79,7 @@ TEST_F(MenuTest, EscapeDoesNothingInTheMenu) {
   menu.menu_screen = "options";
   FormKeyDown(VK_ESCAPE, 0);
   menu_run();
-  EXPECT_FALSE(app.keys[VK_ESCAPE]);
+  EXPECT_FALSE(input.keys[VK_ESCAPE]);
   EXPECT_EQ(menu.menu_screen, "options");
 }
 
@@ -109,23 +113,23 @@ TEST_F(MenuTest, ExitClosesTheWindowEveryFrame) {
 
 TEST_F(MenuTest, LeavingTheMenuForAGameDropsFocusAndAWaitingBinding) {
   copy_shipped_map("arena.yvm");
-  menu.map_name = "Arena";
-  menu.map_file_name = "arena.yvm";
+  session.map_name = "Arena";
+  session.map_file_name = "arena.yvm";
   menu.menu_screen = "single";
   menu.edit_fields[3] = "Me";
   menu.edit_focus = 3;
   menu.key_bind_select = 12;
-  menu.keys_two_first[12] = 87;
+  game.keys_two_first[12] = 87;
   // Moving onto "GO!!!" takes the focus anyway; the waiting binding stays
   // until the game starts.
   click_button(460, 450);
-  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  ASSERT_EQ(session.game_mode, MODE_SINGLE);
   EXPECT_EQ(menu.edit_focus, 0);
   EXPECT_EQ(menu.key_bind_select, 0);
   FormKeyPress('x');
   FormKeyDown('Q', 0);
   EXPECT_EQ(menu.edit_fields[3], "Me");
-  EXPECT_EQ(menu.keys_two_first[12], 87);
+  EXPECT_EQ(game.keys_two_first[12], 87);
 }
 
 TEST_F(MenuTest, MainScreenDrawsItsVersionAndTakesTheFocus) {

@@ -19,13 +19,14 @@
 #include "level/state.h"
 #include "menu/menu_frame.h"
 #include "menu/settings.h"
-#include "menu/state.h"
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
 #include "render/draw.h"
 #include "sound/sound.h"
 #include "world/state.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace fs = std::filesystem;
 
@@ -76,12 +77,12 @@ class MenuTest : public ::testing::Test {
     reset_game_state();
     app.exe_dir = dir;
     level.data_folder = dir;
-    app.game_mode = MODE_MENU;
+    session.game_mode = MODE_MENU;
     app.local_game_started = true;  // no full-screen switch
     load_settings();
-    menu.frag_limit_index = 1;
+    session.frag_limit_index = 1;
     for (int p = 1; p <= 8; ++p) {
-      menu.player_team[p] = p % 2 == 1 ? 1 : 2;
+      session.player_team[p] = p % 2 == 1 ? 1 : 2;
       world.players[p].skill = 3;
     }
     if (map_surface.width() < 400) map_surface.resize(2000, 1000);
@@ -95,8 +96,8 @@ class MenuTest : public ::testing::Test {
 
   // -- input between frames
   void move(int x, int y) { DXDraw1MouseMove(0, x, y); }
-  void press() { DXDraw1MouseDown(BUTTON_LEFT, 0, app.mouse_x, app.mouse_y); }
-  void release() { DXDraw1MouseUp(BUTTON_LEFT, 0, app.mouse_x, app.mouse_y); }
+  void press() { DXDraw1MouseDown(BUTTON_LEFT, 0, input.mouse_x, input.mouse_y); }
+  void release() { DXDraw1MouseUp(BUTTON_LEFT, 0, input.mouse_x, input.mouse_y); }
   // A press and release around one frame at (x, y).
   void click(int x, int y) {
     move(x, y);

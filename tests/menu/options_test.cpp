@@ -1,6 +1,8 @@
 // The options screen: names and bindings, "Ok" and "Cancel".
 #include "menu_fixture.h"
 #include "platform/errors.h"
+#include "modes/state.h"
+#include "menu/state.h"
 
 TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
   menu.menu_screen = "options";
@@ -8,10 +10,10 @@ TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
   menu.edit_fields[9] = "Trin";
   world.players[1].skin = 2;
   world.players[2].skin = 3;
-  for (int s = 1; s <= 3; ++s) menu.keys_single[s] = 64 + s;
-  for (int s = 30; s <= 39; ++s) menu.keys_weapons[s] = 18 + s;
-  for (int s = 11; s <= 17; ++s) menu.keys_two_first[s] = 100 + s;
-  for (int s = 21; s <= 27; ++s) menu.keys_two_second[s] = 200 + s;
+  for (int s = 1; s <= 3; ++s) game.keys_single[s] = 64 + s;
+  for (int s = 30; s <= 39; ++s) game.keys_weapons[s] = 18 + s;
+  for (int s = 11; s <= 17; ++s) game.keys_two_first[s] = 100 + s;
+  for (int s = 21; s <= 27; ++s) game.keys_two_second[s] = 200 + s;
   click_button(460, 450);
   EXPECT_EQ(menu.menu_screen, "");
   EXPECT_EQ(world.players[1].name, "Neo");
@@ -22,16 +24,18 @@ TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
   for (int s = 21; s <= 27; ++s) expected += "m2key" + std::to_string(s) + "=" + std::to_string(200 + s) + "\r\n";
   EXPECT_EQ(settings_text(), expected);
   MenuState before = menu;
+  GameState before_game = game;
   menu = MenuState{};
+  game = GameState{};
   world.players[1].name.clear();
   load_settings();
   EXPECT_EQ(world.players[1].name, "Neo");
   EXPECT_EQ(menu.edit_fields[9], "Trin");
   EXPECT_EQ(world.players[2].skin, 3);
-  for (int s = 1; s <= 3; ++s) EXPECT_EQ(menu.keys_single[s], before.keys_single[s]);
-  for (int s = 30; s <= 39; ++s) EXPECT_EQ(menu.keys_weapons[s], before.keys_weapons[s]);
-  for (int s = 11; s <= 17; ++s) EXPECT_EQ(menu.keys_two_first[s], before.keys_two_first[s]);
-  for (int s = 21; s <= 27; ++s) EXPECT_EQ(menu.keys_two_second[s], before.keys_two_second[s]);
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(game.keys_single[s], before_game.keys_single[s]);
+  for (int s = 30; s <= 39; ++s) EXPECT_EQ(game.keys_weapons[s], before_game.keys_weapons[s]);
+  for (int s = 11; s <= 17; ++s) EXPECT_EQ(game.keys_two_first[s], before_game.keys_two_first[s]);
+  for (int s = 21; s <= 27; ++s) EXPECT_EQ(game.keys_two_second[s], before_game.keys_two_second[s]);
 }
 
 TEST_F(MenuTest, OptionsCancelKeepsWhatWasTypedAndCapturedButWritesNothing) {
@@ -42,7 +46,7 @@ TEST_F(MenuTest, OptionsCancelKeepsWhatWasTypedAndCapturedButWritesNothing) {
   key('J');
   click_button(560, 450);
   EXPECT_EQ(menu.menu_screen, "");
-  EXPECT_EQ(menu.keys_single[1], 'J');
+  EXPECT_EQ(game.keys_single[1], 'J');
   EXPECT_EQ(menu.edit_fields[3], "New");
   EXPECT_EQ(world.players[1].name, "Old");
   EXPECT_FALSE(fs::exists(dir + "yvsetup.ini"));
@@ -78,7 +82,7 @@ TEST_F(MenuTest, OptionsBindsEveryShownSlot) {
     ASSERT_EQ(menu.key_bind_select, b.slot) << b.x << "," << b.y;
     key(++vk);
   }
-  EXPECT_EQ(menu.keys_single[3], 43);
-  EXPECT_EQ(menu.keys_weapons[39], 53);
-  EXPECT_EQ(menu.keys_two_second[27], 67);
+  EXPECT_EQ(game.keys_single[3], 43);
+  EXPECT_EQ(game.keys_weapons[39], 53);
+  EXPECT_EQ(game.keys_two_second[27], 67);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include "menu/state.h"
 
 class ResultsTest : public MenuTest {
  protected:

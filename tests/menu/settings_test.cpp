@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "app/state.h"
+#include "platform/input.h"
+#include "world/session.h"
 #include "menu/settings.h"
 #include "menu/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "world/state.h"
+#include "modes/state.h"
 
 namespace {
 struct SettingsTest : ::testing::Test {
@@ -26,8 +29,11 @@ struct SettingsTest : ::testing::Test {
     char tmpl[] = "/tmp/settingsXXXXXX";
     dir = std::string(mkdtemp(tmpl)) + "/";
     app = AppState{};
+    session = SessionState{};
+    input = InputState{};
     app.exe_dir = dir;
     menu = MenuState{};
+    game = GameState{};
     world = WorldState{};
   }
   void TearDown() override {
@@ -51,11 +57,11 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
   EXPECT_EQ(menu.edit_fields[9], "Second player");
   EXPECT_EQ(world.players[1].skin, 1);
   EXPECT_EQ(world.players[2].skin, 0);
-  EXPECT_EQ(menu.keys_single[1], 'A');  // the shipped bindings, so the player can move
-  EXPECT_EQ(menu.keys_weapons[39], '9');
-  EXPECT_EQ(menu.numofbots, 0);
-  EXPECT_EQ(menu.map_name, "Big map");
-  EXPECT_EQ(menu.map_file_name, "bigmap.yvm");
+  EXPECT_EQ(game.keys_single[1], 'A');  // the shipped bindings, so the player can move
+  EXPECT_EQ(game.keys_weapons[39], '9');
+  EXPECT_EQ(session.numofbots, 0);
+  EXPECT_EQ(session.map_name, "Big map");
+  EXPECT_EQ(session.map_file_name, "bigmap.yvm");
   EXPECT_EQ(menu.sheep_records[2].score, 0);
   EXPECT_EQ(menu.sheep_records[2].code, "0");
   EXPECT_EQ(menu.lobby_server, "");
@@ -70,12 +76,12 @@ TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
   load_settings();
   EXPECT_EQ(world.players[1].name, "Vasya");
   EXPECT_EQ(menu.edit_fields[3], "Vasya");
-  EXPECT_EQ(menu.keys_single[2], 87);
-  EXPECT_EQ(menu.keys_two_first[13], 39);
-  EXPECT_EQ(menu.keys_two_second[27], 45);
-  EXPECT_EQ(menu.keys_weapons[30], 48);
-  EXPECT_EQ(menu.keys_single[1], 'A');  // 400 is no key code: the shipped binding
-  EXPECT_EQ(menu.numofbots, 7);
+  EXPECT_EQ(game.keys_single[2], 87);
+  EXPECT_EQ(game.keys_two_first[13], 39);
+  EXPECT_EQ(game.keys_two_second[27], 45);
+  EXPECT_EQ(game.keys_weapons[30], 48);
+  EXPECT_EQ(game.keys_single[1], 'A');  // 400 is no key code: the shipped binding
+  EXPECT_EQ(session.numofbots, 7);
   EXPECT_EQ(menu.sheep_records[3].nick, "Bob");
   EXPECT_EQ(menu.sheep_records[3].score, 77);
   EXPECT_EQ(menu.sheep_records[3].code, "12345");
@@ -102,29 +108,31 @@ TEST_F(SettingsTest, OptionsOkWritesItsKeysInOrderAndReadsBack) {
   EXPECT_LT(chw, m2);
   EXPECT_LT(m2, m22);
   menu = MenuState{};
+  game = GameState{};
   load_settings();
   EXPECT_EQ(world.players[1].name, "P1");
   EXPECT_EQ(menu.edit_fields[9], "P2");
-  EXPECT_EQ(menu.keys_single[1], 'A');
-  EXPECT_EQ(menu.keys_two_first[12], 'W');
-  EXPECT_EQ(menu.keys_two_second[27], 96);
-  EXPECT_EQ(menu.keys_weapons[35], '5');
+  EXPECT_EQ(game.keys_single[1], 'A');
+  EXPECT_EQ(game.keys_two_first[12], 'W');
+  EXPECT_EQ(game.keys_two_second[27], 96);
+  EXPECT_EQ(game.keys_weapons[35], '5');
   EXPECT_EQ(world.players[1].skin, 2);
 }
 
 TEST_F(SettingsTest, GameChoiceAndSheepRecordsSurviveARestart) {
   load_settings();
-  menu.numofbots = 3;
-  menu.map_name = "Other";
-  menu.map_file_name = "m094.yvm";
+  session.numofbots = 3;
+  session.map_name = "Other";
+  session.map_file_name = "m094.yvm";
   save_game_choice_settings();
   clear_sheep_records();
   menu.sheep_records[0] = {"x", 50, "9"};
   save_sheep_record(0);  // written under k = 0 and never read
   menu = MenuState{};
+  session = SessionState{};
   load_settings();
-  EXPECT_EQ(menu.numofbots, 3);
-  EXPECT_EQ(menu.map_file_name, "m094.yvm");
+  EXPECT_EQ(session.numofbots, 3);
+  EXPECT_EQ(session.map_file_name, "m094.yvm");
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(menu.sheep_records[k].nick, "none");
     EXPECT_EQ(menu.sheep_records[k].score, 0);
@@ -137,16 +145,16 @@ TEST_F(SettingsTest, KeyBindingSlots) {
   struct Case {
     int slot, key;
     int* where;
-  } cases[] = {{1, 65, &menu.keys_single[1]},      {6, 66, &menu.keys_single[6]},
-               {11, 67, &menu.keys_two_first[11]}, {18, 68, &menu.keys_two_first[18]},
-               {21, 69, &menu.keys_two_second[21]}, {39, 70, &menu.keys_weapons[39]}};
+  } cases[] = {{1, 65, &game.keys_single[1]},      {6, 66, &game.keys_single[6]},
+               {11, 67, &game.keys_two_first[11]}, {18, 68, &game.keys_two_first[18]},
+               {21, 69, &game.keys_two_second[21]}, {39, 70, &game.keys_weapons[39]}};
   for (const Case& c : cases) {
     set_key_binding(c.slot, c.key);
     EXPECT_EQ(*c.where, c.key) << c.slot;
   }
-  MenuState before = menu;
+  GameState before = game;
   for (int slot : {0, 7, 10, 19, 20, 29, 40}) set_key_binding(slot, 99);
-  EXPECT_EQ(std::memcmp(before.keys_single, menu.keys_single, sizeof menu.keys_single), 0);
+  EXPECT_EQ(std::memcmp(before.keys_single, game.keys_single, sizeof game.keys_single), 0);
 }
 
 // Whatever state the file is in, every binding the shipped file has is there.
@@ -156,7 +164,7 @@ TEST_F(SettingsTest, UnusableBindingsFallBackToTheShippedOnes) {
   shipped << shipped_in.rdbuf();
   write(shipped.str());
   load_settings();
-  const MenuState from_shipped_file = menu;
+  const GameState from_shipped_file = game;
   struct Case {
     const char* what;
     std::string text;
@@ -170,17 +178,18 @@ TEST_F(SettingsTest, UnusableBindingsFallBackToTheShippedOnes) {
     std::remove((dir + "yvsetup.ini").c_str());
     if (!c.text.empty()) write(c.text);
     menu = MenuState{};
+    game = GameState{};
     load_settings();
-    EXPECT_EQ(std::memcmp(menu.keys_single, from_shipped_file.keys_single, sizeof menu.keys_single), 0) << c.what;
-    EXPECT_EQ(std::memcmp(menu.keys_two_first, from_shipped_file.keys_two_first, sizeof menu.keys_two_first), 0) << c.what;
-    EXPECT_EQ(std::memcmp(menu.keys_two_second, from_shipped_file.keys_two_second, sizeof menu.keys_two_second), 0) << c.what;
-    EXPECT_EQ(std::memcmp(menu.keys_weapons, from_shipped_file.keys_weapons, sizeof menu.keys_weapons), 0) << c.what;
+    EXPECT_EQ(std::memcmp(game.keys_single, from_shipped_file.keys_single, sizeof game.keys_single), 0) << c.what;
+    EXPECT_EQ(std::memcmp(game.keys_two_first, from_shipped_file.keys_two_first, sizeof game.keys_two_first), 0) << c.what;
+    EXPECT_EQ(std::memcmp(game.keys_two_second, from_shipped_file.keys_two_second, sizeof game.keys_two_second), 0) << c.what;
+    EXPECT_EQ(std::memcmp(game.keys_weapons, from_shipped_file.keys_weapons, sizeof game.keys_weapons), 0) << c.what;
   }
   // A key the player bound stays his; only the missing ones are filled in.
   write("[setup]\nm1key1=37\n");
   load_settings();
-  EXPECT_EQ(menu.keys_single[1], 37);
-  EXPECT_EQ(menu.keys_single[3], 'D');
+  EXPECT_EQ(game.keys_single[1], 37);
+  EXPECT_EQ(game.keys_single[3], 'D');
 }
 
 // One action's keys go into the file together or not at all, and every
@@ -197,7 +206,7 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheFileAndIsShownEachTime) {
   };
   for (int attempt = 0; attempt < 2; ++attempt) {
     reset_errors();
-    menu.numofbots = 5;
+    session.numofbots = 5;
     EXPECT_FALSE(save_game_choice_settings());
     EXPECT_EQ(error_notice().rfind("Unable to write to " + dir + "yvsetup.ini", 0), 0u) << attempt;
     EXPECT_EQ(contents(), before);
@@ -228,7 +237,7 @@ TEST_F(SettingsTest, EachNewGameFolderGetsANickOfItsOwn) {
     EXPECT_EQ(nick.substr(0, 5), w1251("Тумик"));
     EXPECT_EQ(nick.find_first_not_of("0123456789", 5), std::string::npos) << nick;
     EXPECT_EQ(menu.edit_fields[3], nick);
-    EXPECT_EQ(menu.numofbots, 3) << "the rest of the shipped settings come along";
+    EXPECT_EQ(session.numofbots, 3) << "the rest of the shipped settings come along";
     nicks.push_back(nick);
   }
   std::sort(nicks.begin(), nicks.end());

@@ -2,23 +2,26 @@
 #include "menu_fixture.h"
 #include "modes/state.h"
 #include "platform/errors.h"
+#include "world/session.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 class SetupTest : public MenuTest {
  protected:
   void choose_shipped_map() {
     copy_shipped_map("arena.yvm");
-    menu.map_name = "Arena";
-    menu.map_file_name = "arena.yvm";
+    session.map_name = "Arena";
+    session.map_file_name = "arena.yvm";
   }
 };
 
 TEST_F(SetupTest, ChoicesCycle) {
   menu.menu_screen = "single";
-  menu.numofbots = 2;
+  session.numofbots = 2;
   std::vector<int> limits, skills;
   for (int i = 0; i < 6; ++i) {
     click_button(340, 135);
-    limits.push_back(menu.frag_limit_index);
+    limits.push_back(session.frag_limit_index);
   }
   EXPECT_EQ(limits, (std::vector<int>{2, 3, 4, 5, 6, 1}));
   for (int i = 0; i < 5; ++i) {
@@ -27,28 +30,28 @@ TEST_F(SetupTest, ChoicesCycle) {
   }
   EXPECT_EQ(skills, (std::vector<int>{4, 5, 1, 2, 3}));
   // A frag-limit index from nowhere is shown as a real limit and steps on.
-  menu.frag_limit_index = 40;
+  session.frag_limit_index = 40;
   click_button(340, 135);
-  EXPECT_EQ(menu.frag_limit_index, 1);
+  EXPECT_EQ(session.frag_limit_index, 1);
   // No team buttons without a team map.
   menu.map_teams = 0;
   click_button(440, 240);
-  EXPECT_EQ(menu.player_team[1], 1);
+  EXPECT_EQ(session.player_team[1], 1);
 }
 
 TEST_F(SetupTest, TwoPlayerScreenShowsSevenBotsButAllowsSix) {
   menu.menu_screen = "single2";
-  menu.numofbots = 7;
+  session.numofbots = 7;
   click(365, 150);  // plus: at 7 and above the maximum of 6
-  EXPECT_EQ(menu.numofbots, 7);
+  EXPECT_EQ(session.numofbots, 7);
   click(395, 150);
-  EXPECT_EQ(menu.numofbots, 6);
+  EXPECT_EQ(session.numofbots, 6);
   click_button(340, 215);
-  EXPECT_EQ(menu.screen_mode, 1);
+  EXPECT_EQ(session.screen_mode, 1);
   click_button(340, 215);
-  EXPECT_EQ(menu.screen_mode, 0);
+  EXPECT_EQ(session.screen_mode, 0);
   // Bot rows start after the second player: bot 1 is player 3 at y 280.
-  menu.numofbots = 1;
+  session.numofbots = 1;
   click_button(340, 280);
   EXPECT_EQ(world.players[3].skill, 4);
 }
@@ -56,10 +59,10 @@ TEST_F(SetupTest, TwoPlayerScreenShowsSevenBotsButAllowsSix) {
 TEST_F(SetupTest, GoStartsTheSingleGameAndWritesTheChoice) {
   choose_shipped_map();
   menu.menu_screen = "single";
-  menu.numofbots = 3;
+  session.numofbots = 3;
   click_button(460, 450);
-  EXPECT_EQ(app.game_mode, MODE_SINGLE);
-  EXPECT_FALSE(app.menu_active);
+  EXPECT_EQ(session.game_mode, MODE_SINGLE);
+  EXPECT_FALSE(session.menu_active);
   EXPECT_FALSE(world.sheep_mode);
   EXPECT_EQ(game.num_bots, 3);
   EXPECT_EQ(menu.menu_screen, "single");  // the screen the match returns to
@@ -70,19 +73,19 @@ TEST_F(SetupTest, GoStartsTheSingleGameAndWritesTheChoice) {
 TEST_F(SetupTest, TwoPlayerGoStartsModeThreeWithTheSecondName) {
   choose_shipped_map();
   menu.menu_screen = "single2";
-  menu.numofbots = 7;
+  session.numofbots = 7;
   menu.edit_fields[9] = "Bob";
   click_button(460, 450);
-  EXPECT_EQ(app.game_mode, MODE_TWO_PLAYERS);
+  EXPECT_EQ(session.game_mode, MODE_TWO_PLAYERS);
   EXPECT_EQ(world.players[2].name, "Bob");
-  EXPECT_EQ(menu.numofbots, 6);
+  EXPECT_EQ(session.numofbots, 6);
 }
 
 TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
   menu.menu_screen = "single";
-  menu.map_name = "";
+  session.map_name = "";
   click_button(460, 450);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   // A map named by the settings file that the folder lacks, or a path.
   struct Case {
     const char* file;
@@ -90,11 +93,11 @@ TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
   } cases[] = {{"gone.yvm", "map gone.yvm: not found"},
                {"../arena.yvm", "map ../arena.yvm: not a map file name"}};
   for (const Case& c : cases) {
-    menu.map_name = "Gone";
-    menu.map_file_name = c.file;
+    session.map_name = "Gone";
+    session.map_file_name = c.file;
     reset_errors();
     click_button(460, 450);
-    EXPECT_EQ(app.game_mode, MODE_MENU) << c.file;
+    EXPECT_EQ(session.game_mode, MODE_MENU) << c.file;
     EXPECT_EQ(menu.menu_screen, "single");
     EXPECT_EQ(error_notice(), c.notice);
   }
@@ -102,9 +105,9 @@ TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
 
 TEST_F(SetupTest, CancelWritesTheChoiceAndAFailedWriteStillLeaves) {
   menu.menu_screen = "single";
-  menu.numofbots = 4;
-  menu.map_name = "Big map";
-  menu.map_file_name = "bigmap.yvm";
+  session.numofbots = 4;
+  session.map_name = "Big map";
+  session.map_file_name = "bigmap.yvm";
   click_button(560, 450);
   EXPECT_EQ(menu.menu_screen, "");
   EXPECT_EQ(settings_text(), "[setup]\r\nnumofbots=4\r\nmapn=Big map\r\nmapf=bigmap.yvm\r\n");
@@ -132,18 +135,18 @@ TEST_F(SetupTest, ReplaysScreenListsPagesAndPlaysBack) {
   // A replay that is no replay: refused as damaged, the menu stays as it was.
   reset_errors();
   click_button(460, 450);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "replays");
   EXPECT_EQ(menu.menu_return, "");
   EXPECT_EQ(error_notice(), "Replay r6.yvr is damaged: the header is cut short");
 }
 
 TEST_F(SetupTest, SheepScreenZeroesBotsAndClearsRecords) {
-  menu.numofbots = 5;
+  session.numofbots = 5;
   menu.sheep_records[2] = {"Ann", 120, "12345"};
   menu.menu_screen = "sheep";
   menu_run();
-  EXPECT_EQ(menu.numofbots, 0);
+  EXPECT_EQ(session.numofbots, 0);
   click_button(40, 350);  // "Clear records"
   EXPECT_EQ(menu.sheep_records[2].score, 0);
   EXPECT_EQ(menu.sheep_records[2].code, "");
@@ -156,7 +159,7 @@ TEST_F(SetupTest, SheepScreenZeroesBotsAndClearsRecords) {
   // Then "single" shows 0 bots.
   menu.menu_screen = "single";
   menu_run();
-  EXPECT_EQ(menu.numofbots, 0);
+  EXPECT_EQ(session.numofbots, 0);
 }
 
 TEST_F(SetupTest, SheepArenaListPagesByThree) {
@@ -184,7 +187,7 @@ TEST_F(SetupTest, SheepGoStartsModeSixWithoutSettingsOrRecording) {
   click_button(380, 150 + 15 * 1);
   ASSERT_EQ(menu.sheep_map_file, "sheep1.yvm");
   click_button(460, 450);
-  EXPECT_EQ(app.game_mode, MODE_SHEEP);
+  EXPECT_EQ(session.game_mode, MODE_SHEEP);
   EXPECT_TRUE(world.sheep_mode);
   EXPECT_FALSE(game.bonus_pending);
   EXPECT_EQ(world.upgrade_levels[4], 0);

@@ -5,6 +5,9 @@
 #include "menu_fixture.h"
 #include "modes/state.h"
 #include "render/state.h"
+#include "platform/input.h"
+#include "world/session.h"
+#include "menu/state.h"
 
 TEST_F(MenuTest, HitBoxesTakeBothXEdgesAndNeitherYEdge) {
   struct Case {
@@ -17,16 +20,16 @@ TEST_F(MenuTest, HitBoxesTakeBothXEdgesAndNeitherYEdge) {
       {110, 51, true},  {110, 59, true},
   };
   for (const Case& c : cases) {
-    app.mouse_x = c.mx;
-    app.mouse_y = c.my;
+    input.mouse_x = c.mx;
+    input.mouse_y = c.my;
     EXPECT_EQ(mouse_in_rect(100, 50, 20, 10), c.in) << c.mx << "," << c.my;
   }
 }
 
 TEST_F(MenuTest, TextButtonHoversRedAndConsumesItsClick) {
   back_buffer().fill(0);
-  app.mouse_x = 50 + 13 * 3;  // "abc": 13 pixels per character, right edge included
-  app.mouse_y = 100 - 7;
+  input.mouse_x = 50 + 13 * 3;  // "abc": 13 pixels per character, right edge included
+  input.mouse_y = 100 - 7;
   menu.edit_focus = 3;
   EXPECT_FALSE(menu_text_button("abc", 50, 100, 0));
   EXPECT_EQ(menu.edit_focus, 0);  // hovering takes the focus away
@@ -34,14 +37,14 @@ TEST_F(MenuTest, TextButtonHoversRedAndConsumesItsClick) {
   for (int y = 85; y < 100; ++y)
     for (int x = 50; x < 80; ++x) red = red || raw(x, y) == rgb565_from_tcolor(rgb(220, 0, 0));
   EXPECT_TRUE(red);
-  app.mouse_left = true;
+  input.mouse_left = true;
   EXPECT_TRUE(menu_text_button("abc", 50, 100, 0));
-  EXPECT_FALSE(app.mouse_left);
+  EXPECT_FALSE(input.mouse_left);
   EXPECT_FALSE(menu_text_button("abc", 50, 100, 0));  // the same press acts once
   EXPECT_EQ(sounds(), std::vector<std::string>{"noammo"});
   // An empty caption still hovers where the cursor's x is its x.
-  app.mouse_x = 50;
-  app.mouse_left = true;
+  input.mouse_x = 50;
+  input.mouse_left = true;
   EXPECT_TRUE(menu_text_button("", 50, 100, 1));
 }
 
@@ -60,19 +63,19 @@ TEST_F(MenuTest, SpinnerStepsWithinItsBoundsOncePerPress) {
       {7, 395, 1, 6, 1},
   };
   for (const Case& c : cases) {
-    menu.numofbots = c.start;
+    session.numofbots = c.start;
     audio_clear_recorded_calls();
     for (int i = 0; i < c.presses; ++i) click(c.x, 150);
-    EXPECT_EQ(menu.numofbots, c.expected) << c.start;
+    EXPECT_EQ(session.numofbots, c.expected) << c.start;
     EXPECT_EQ(static_cast<int>(sounds().size()), c.sounds) << c.start;
   }
   // One press held over many frames counts once.
-  menu.numofbots = 0;
+  session.numofbots = 0;
   move(365, 150);
   press();
   frames(5);
   release();
-  EXPECT_EQ(menu.numofbots, 1);
+  EXPECT_EQ(session.numofbots, 1);
 }
 
 TEST_F(MenuTest, KeyButtonWaitsForTheNextKeyAnyKey) {
@@ -87,12 +90,12 @@ TEST_F(MenuTest, KeyButtonWaitsForTheNextKeyAnyKey) {
     for (const DrawCall& c : draw_calls()) waiting_drawn |= c.name == "btn" && c.x == 90 && c.y == 139;
     EXPECT_TRUE(waiting_drawn);
     key(vk);
-    EXPECT_EQ(menu.keys_single[2], vk);
+    EXPECT_EQ(game.keys_single[2], vk);
     EXPECT_EQ(menu.key_bind_select, 0);
   }
   // With no button waiting a key binds nothing.
   key('Z');
-  EXPECT_EQ(menu.keys_single[2], 'Q');
+  EXPECT_EQ(game.keys_single[2], 'Q');
   // A waiting button ignores the mouse; another button takes the wait over.
   click(95 + 5, 144 + 5);
   click(90 + 25 * 2 + 5, 214 + 5);  // slot 13: right of the first keyboard player

@@ -2,15 +2,18 @@
 
 #include "modes_fixture.h"
 #include "platform/text.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
 TEST_F(ModesTest, BeginSingleActivatesTheBotsWritesSettingsAndRecords) {
   begin_single(3);
-  EXPECT_EQ(app.game_mode, MODE_SINGLE);
-  EXPECT_FALSE(app.menu_active);
+  EXPECT_EQ(session.game_mode, MODE_SINGLE);
+  EXPECT_FALSE(session.menu_active);
   EXPECT_EQ(game.num_bots, 3);
-  for (int p = 1; p <= 8; ++p) EXPECT_EQ(net.slot_active[p], p <= 4) << p;
+  for (int p = 1; p <= 8; ++p) EXPECT_EQ(world.slot_active[p], p <= 4) << p;
   std::string ini = read_file(dir + "yvsetup.ini");
   EXPECT_NE(ini.find("numofbots=3"), std::string::npos);
   EXPECT_TRUE(game.replay_recording);
@@ -27,44 +30,44 @@ TEST_F(ModesTest, BeginSingleActivatesTheBotsWritesSettingsAndRecords) {
 }
 
 TEST_F(ModesTest, TwoPlayerStartKeepsSixBots) {
-  app.game_mode = MODE_TWO_PLAYERS;
-  menu.numofbots = 7;  // left over from the single-game screen
+  session.game_mode = MODE_TWO_PLAYERS;
+  session.numofbots = 7;  // left over from the single-game screen
   game_command("begin single", MAP);
   EXPECT_NE(read_file(dir + "yvsetup.ini").find("numofbots=7"), std::string::npos);
-  EXPECT_EQ(menu.numofbots, 6);
+  EXPECT_EQ(session.numofbots, 6);
   EXPECT_EQ(game.num_bots, 6);
-  for (int p = 1; p <= 8; ++p) EXPECT_TRUE(net.slot_active[p]) << p;
-  EXPECT_EQ(app.game_mode, MODE_SINGLE);  // the two-player start sets its own mode afterwards
+  for (int p = 1; p <= 8; ++p) EXPECT_TRUE(world.slot_active[p]) << p;
+  EXPECT_EQ(session.game_mode, MODE_SINGLE);  // the two-player start sets its own mode afterwards
 }
 
 TEST_F(ModesTest, BeginSingleFromTheMenuModeNeitherActivatesNorRecords) {
-  app.game_mode = MODE_MENU;
-  menu.numofbots = 2;
+  session.game_mode = MODE_MENU;
+  session.numofbots = 2;
   game_command("begin single", MAP);
-  EXPECT_EQ(app.game_mode, MODE_SINGLE);
-  for (int p = 1; p <= 8; ++p) EXPECT_FALSE(net.slot_active[p]);
+  EXPECT_EQ(session.game_mode, MODE_SINGLE);
+  for (int p = 1; p <= 8; ++p) EXPECT_FALSE(world.slot_active[p]);
   EXPECT_FALSE(game.replay_recording);
   EXPECT_FALSE(fs::exists(dir + "replays/last.yvr"));
 }
 
 TEST_F(ModesTest, AMissingMapStartsNothing) {
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   game_command("begin single", "nosuch.yvm");
   EXPECT_FALSE(game.replay_recording);
   EXPECT_FALSE(fs::exists(dir + "replays/last.yvr"));
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   game_command("begin single", "../maps/arena.yvm");  // only bare names in the maps folder
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
 }
 
 TEST_F(ModesTest, UnknownOrMiscasedCommandsDoNothing) {
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   for (const char* c : {"Begin single", "begin  single", "save replay", "LOAD REPLAY GO", ""}) {
     game_command(c, MAP);
-    EXPECT_EQ(app.game_mode, MODE_SINGLE) << c;
+    EXPECT_EQ(session.game_mode, MODE_SINGLE) << c;
     EXPECT_FALSE(game.replay_recording) << c;
     EXPECT_FALSE(game.replay_playing) << c;
-    EXPECT_FALSE(app.keys[VK_ESCAPE]) << c;
+    EXPECT_FALSE(input.keys[VK_ESCAPE]) << c;
   }
 }
 
@@ -88,7 +91,7 @@ TEST_F(ModesTest, LoadReplayStopRaisesEscAndClosesTheFile) {
   game_command("load replay stop", "");
   EXPECT_FALSE(game.replay_recording);
   EXPECT_EQ(game.replay_file, nullptr);
-  EXPECT_TRUE(app.keys[VK_ESCAPE]);
+  EXPECT_TRUE(input.keys[VK_ESCAPE]);
 }
 
 }  // namespace

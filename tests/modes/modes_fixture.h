@@ -15,7 +15,6 @@
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/settings.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/replay.h"
 #include "modes/single_frame.h"
@@ -24,6 +23,7 @@
 #include "net/world_view.h"
 #include "render/state.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,7 @@ struct ModesTest : ::testing::Test {
     app.exe_dir = dir;
     level.data_folder = dir;
     load_settings();
-    menu.frag_limit_index = 6;
+    session.frag_limit_index = 6;
   }
 
   std::string read_file(const std::string& path) {
@@ -74,15 +74,15 @@ struct ModesTest : ::testing::Test {
 
   // Starts a single game from the game-set-up screen's mode.
   void begin_single(int bots) {
-    app.game_mode = MODE_SINGLE;
-    menu.numofbots = bots;
+    session.game_mode = MODE_SINGLE;
+    session.numofbots = bots;
     game_command("begin single", MAP);
   }
 
   // Runs world halves until the match has ended (mode 4) or `most` frames.
   int run_until_menu(int most) {
     int n = 0;
-    while (app.game_mode == MODE_SINGLE && n < most) {
+    while (session.game_mode == MODE_SINGLE && n < most) {
       single_frame_world_half();
       ++n;
     }

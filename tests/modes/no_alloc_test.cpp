@@ -8,6 +8,8 @@
 
 #include "modes_fixture.h"
 #include "net/snapshot.h"
+#include "world/session.h"
+#include "world/state.h"
 
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {
@@ -47,7 +49,7 @@ TEST_F(ModesTest, SnapshotAndReplayStepsAllocateNothingOnceWarm) {
   EXPECT_EQ(allocations, 0);
   game_command("save replay stop", "");
 
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   game_command("load replay go", "");
   ASSERT_TRUE(game.replay_playing);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(read_replay_frame(game.own_snapshot), ReplayRead::frame);

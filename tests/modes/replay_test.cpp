@@ -5,6 +5,10 @@
 #include "modes_fixture.h"
 #include "net/snapshot.h"
 #include "platform/text.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ TEST(ReplayHeader, RefusesWhatCannotBeARecording) {
 TEST_F(ModesTest, FrameGroupsCarryNameRecordsOnlyForChangedNames) {
   level.loaded_map_file = MAP;
   game_command("save replay go", "");
-  net.slot_active[1] = net.slot_active[2] = true;
+  world.slot_active[1] = world.slot_active[2] = true;
   world.players[1].name = "Ivan";
   world.players[2].name = "AIVK 1";
   world.players[3].name = "idle";  // not in play: no record
@@ -85,16 +89,16 @@ TEST_F(ModesTest, ReadingBackSetsNamesBeforeTheFrame) {
   EXPECT_EQ(read_replay_frame(frame), ReplayRead::end);
   EXPECT_EQ(frame, "");  // kept
   EXPECT_FALSE(game.replay_playing);
-  EXPECT_TRUE(app.keys[VK_ESCAPE]);
+  EXPECT_TRUE(input.keys[VK_ESCAPE]);
 }
 
 // Outside input: every damaged or foreign replay either is refused at once
 // or plays to a clean end, within a bounded number of frames.
 TEST_F(ModesTest, MalformedReplaysAreRefusedOrEndCleanly) {
   // A valid snapshot for the copied map, as the recorder would pack it.
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   game_command("begin single", MAP);
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   world.players[1].health = 100;
   world.players[1].x = 333;
   collect_world_view();
@@ -132,19 +136,19 @@ TEST_F(ModesTest, MalformedReplaysAreRefusedOrEndCleanly) {
     SCOPED_TRACE(c.name);
     reset_state();
     write_file(dir + "replays/bad.yvr", c.file);
-    app.game_mode = MODE_MENU;
+    session.game_mode = MODE_MENU;
     game_command("load replay go", "bad.yvr");
-    EXPECT_EQ(app.game_mode == MODE_SINGLE, c.starts);
+    EXPECT_EQ(session.game_mode == MODE_SINGLE, c.starts);
     EXPECT_EQ(game.replay_playing, c.starts);
     if (!c.starts) {
       EXPECT_EQ(game.replay_file, nullptr);
       EXPECT_EQ(render.console_lines[1], w1251(c.damaged ? "Реплей повреждён..." : "Нет нужной карты..."));
-      EXPECT_EQ(app.game_mode, MODE_MENU);
+      EXPECT_EQ(session.game_mode, MODE_MENU);
       continue;
     }
     EXPECT_EQ(render.console_lines[1], w1251("Реплей начался..."));
     EXPECT_LE(run_until_menu(20), 5);
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_FALSE(game.replay_playing);
     EXPECT_EQ(game.replay_file, nullptr);
     EXPECT_EQ(menu.menu_screen, "gameover");

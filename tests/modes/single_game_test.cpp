@@ -7,6 +7,11 @@
 #include "modes_fixture.h"
 #include "platform/text.h"
 #include "world/numerics.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "modes/state.h"
+#include "menu/state.h"
 
 namespace {
 
@@ -27,22 +32,22 @@ Frame seen_now() {
 
 // Scripted input of frame i: walk, jump, fire now and then, and turn round.
 void script_input(int i) {
-  app.keys['A'] = (i / 60) % 2 == 1;
-  app.keys['D'] = (i / 60) % 2 == 0;
-  app.keys['W'] = i % 45 < 3;
-  app.mouse_left = i % 20 < 2;  // also the respawn request while dead
-  app.mouse_x = (i / 60) % 2 == 0 ? 600 : 40;
-  app.mouse_y = 240;
+  input.keys['A'] = (i / 60) % 2 == 1;
+  input.keys['D'] = (i / 60) % 2 == 0;
+  input.keys['W'] = i % 45 < 3;
+  input.mouse_left = i % 20 < 2;  // also the respawn request while dead
+  input.mouse_x = (i / 60) % 2 == 0 ? 600 : 40;
+  input.mouse_y = 240;
 }
 
 TEST_F(ModesTest, WholeGameRecordsAReplayThatPlaysBackFrameByFrame) {
-  menu.keys_single[1] = 'A';
-  menu.keys_single[2] = 'W';
-  menu.keys_single[3] = 'D';
+  game.keys_single[1] = 'A';
+  game.keys_single[2] = 'W';
+  game.keys_single[3] = 'D';
   world.players[1].name = "Ivan";
   random_seed(99);
   begin_single(3);
-  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  ASSERT_EQ(session.game_mode, MODE_SINGLE);
   ASSERT_TRUE(game.replay_recording);
 
   const int frames = 300;
@@ -60,18 +65,18 @@ TEST_F(ModesTest, WholeGameRecordsAReplayThatPlaysBackFrameByFrame) {
   EXPECT_GT(moves, 50);  // the script walked him both ways
   EXPECT_EQ(world.frame_count, frames);
   EXPECT_EQ(world.players[2].name, "AIVK 1");
-  for (int p = 1; p <= 4; ++p) EXPECT_TRUE(net.slot_active[p]) << p;
-  app.keys[VK_ESCAPE] = true;
+  for (int p = 1; p <= 4; ++p) EXPECT_TRUE(world.slot_active[p]) << p;
+  input.keys[VK_ESCAPE] = true;
   EXPECT_FALSE(single_frame_world_half());
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "gameover");
   EXPECT_FALSE(game.replay_recording);
 
   // Playback from the menu, with nobody touching the keys.
   reset_state();
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   game_command("load replay go", "");
-  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  ASSERT_EQ(session.game_mode, MODE_SINGLE);
   ASSERT_TRUE(game.replay_playing);
   EXPECT_EQ(world.local_player, 1);
   for (int i = 0; i < frames; ++i) {
@@ -93,15 +98,15 @@ TEST_F(ModesTest, WholeGameRecordsAReplayThatPlaysBackFrameByFrame) {
   EXPECT_TRUE(single_frame_world_half());
   EXPECT_FALSE(game.replay_playing);
   EXPECT_FALSE(single_frame_world_half());
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
 }
 
 TEST_F(ModesTest, FragLimitEndsTheMatchButNotAPlayback) {
   begin_single(1);
-  menu.frag_limit_index = 1;  // 10
+  session.frag_limit_index = 1;  // 10
   world.players[2].frags = 10;
   EXPECT_FALSE(single_frame_world_half());
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_FALSE(game.replay_recording);
   EXPECT_EQ(menu.menu_return, "");
   EXPECT_EQ(menu.menu_screen, "gameover");
@@ -109,18 +114,18 @@ TEST_F(ModesTest, FragLimitEndsTheMatchButNotAPlayback) {
   // The recorded match reached the limit; played back under a lower
   // limit it still plays to its end.
   reset_state();
-  menu.frag_limit_index = 1;
-  app.game_mode = MODE_MENU;
+  session.frag_limit_index = 1;
+  session.game_mode = MODE_MENU;
   game_command("load replay go", "");
   ASSERT_TRUE(game.replay_playing);
   world.players[1].frags = 50;
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   EXPECT_TRUE(single_frame_world_half());
 }
 
 TEST_F(ModesTest, QuitKeyClosesAfterTheFrameHasRun) {
   begin_single(0);
-  app.keys[VK_QUIT] = true;
+  input.keys[VK_QUIT] = true;
   EXPECT_TRUE(single_frame_world_half());
   EXPECT_FALSE(app.frame_timer_enabled);
   EXPECT_TRUE(app.quit_requested);
@@ -131,14 +136,14 @@ TEST_F(ModesTest, QuitKeyClosesAfterTheFrameHasRun) {
 TEST_F(ModesTest, ChatLineIsPostedOnEnter) {
   begin_single(0);
   world.players[1].name = "Ivan";
-  app.keys['T'] = true;
+  input.keys['T'] = true;
   single_frame_world_half();
   EXPECT_TRUE(render.chat_active);
   render.chat_text = "hello";
   single_frame_world_half();  // T held again: the line is kept
   EXPECT_EQ(render.chat_text, "hello");
-  app.keys['T'] = false;
-  app.keys[VK_RETURN] = true;
+  input.keys['T'] = false;
+  input.keys[VK_RETURN] = true;
   single_frame_world_half();
   EXPECT_FALSE(render.chat_active);
   bool posted = false;
@@ -152,7 +157,7 @@ TEST_F(ModesTest, RespawnOnFireOnlyWhereTheMapAllows) {
     level.map_respawn_flag = allowed;
     world.players[1].alive = false;
     world.players[1].health = 0;
-    app.mouse_left = true;
+    input.mouse_left = true;
     single_frame_world_half();
     EXPECT_EQ(world.players[1].alive, allowed);
     EXPECT_EQ(world.players[1].health, allowed ? 100 : 0);
@@ -172,19 +177,19 @@ TEST_F(ModesTest, TheShippedBindingsMoveThePlayerWhateverTheSettingsFileHolds) {
     if (i > 0) write_file(dir + "yvsetup.ini", files[i]);
     reset_state();
     begin_single(0);
-    app.mouse_left = true;  // fire brings the player into play
+    input.mouse_left = true;  // fire brings the player into play
     single_frame_world_half();
-    app.mouse_left = false;
+    input.mouse_left = false;
     ASSERT_TRUE(world.players[1].alive);
     double least = world.players[1].x, most = least;
     for (int f = 0; f < 60; ++f) {
-      app.keys['D'] = f < 30;
-      app.keys['A'] = f >= 30;
+      input.keys['D'] = f < 30;
+      input.keys['A'] = f >= 30;
       single_frame_world_half();
       least = std::min(least, world.players[1].x);
       most = std::max(most, world.players[1].x);
     }
-    app.keys['A'] = false;
+    input.keys['A'] = false;
     EXPECT_GT(most - least, 20);
     game_command("save replay stop", "");
   }

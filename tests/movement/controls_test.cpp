@@ -1,6 +1,9 @@
 // The mouse player and the two keyboard players.
 #include "fixture.h"
 #include "world/controls.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "modes/state.h"
 
 namespace {
 
@@ -8,15 +11,15 @@ class ControlsTest : public MovementTest {
  protected:
   void SetUp() override {
     MovementTest::SetUp();
-    menu.keys_single[1] = 'A';
-    menu.keys_single[2] = 'W';
-    menu.keys_single[3] = 'D';
-    for (int w = 0; w < 10; ++w) menu.keys_weapons[30 + w] = '0' + w;
+    game.keys_single[1] = 'A';
+    game.keys_single[2] = 'W';
+    game.keys_single[3] = 'D';
+    for (int w = 0; w < 10; ++w) game.keys_weapons[30 + w] = '0' + w;
     const int first[] = {'A', 'W', 'D', 'R', 'F', 'G', 'H'};
     const int second[] = {VK_LEFT, VK_UP, VK_RIGHT, 33, 34, 35, 36};
     for (int i = 0; i < 7; ++i) {
-      menu.keys_two_first[11 + i] = first[i];
-      menu.keys_two_second[21 + i] = second[i];
+      game.keys_two_first[11 + i] = first[i];
+      game.keys_two_second[21 + i] = second[i];
     }
   }
 };
@@ -48,8 +51,8 @@ TEST_F(ControlsTest, MouseAim) {
     TPlayer& pl = place(1, 100, 100);
     pl.aim = c.aim0;
     pl.facing = 1;
-    app.mouse_x = c.mouse_x;
-    app.mouse_y = c.mouse_y;
+    input.mouse_x = c.mouse_x;
+    input.mouse_y = c.mouse_y;
     render.camera_x = c.camera_x;
     render.camera_y = c.camera_y;
     read_mouse_player_input(1);
@@ -61,11 +64,11 @@ TEST_F(ControlsTest, MouseAim) {
 TEST_F(ControlsTest, MousePlayerKeysAndButtons) {
   place(1, 100, 100);
   TPlayerInput& in = world.player_inputs[1];
-  app.keys['D'] = true;
-  app.keys['W'] = true;
-  app.keys['7'] = true;
-  app.mouse_left = true;
-  app.mouse_right = true;
+  input.keys['D'] = true;
+  input.keys['W'] = true;
+  input.keys['7'] = true;
+  input.mouse_left = true;
+  input.mouse_right = true;
   read_mouse_player_input(1);
   EXPECT_TRUE(in[IN_RIGHT]);
   EXPECT_TRUE(in[IN_JUMP]);
@@ -75,11 +78,11 @@ TEST_F(ControlsTest, MousePlayerKeysAndButtons) {
   EXPECT_TRUE(in[IN_FIRE]);
   EXPECT_TRUE(in[IN_NEXT_WEAPON]);
   EXPECT_TRUE(net.latch_next_weapon);
-  EXPECT_FALSE(app.mouse_right);  // one weapon change per click
+  EXPECT_FALSE(input.mouse_right);  // one weapon change per click
 
-  app.keys['D'] = app.keys['W'] = app.keys['7'] = false;
-  app.keys['A'] = true;
-  app.mouse_left = false;
+  input.keys['D'] = input.keys['W'] = input.keys['7'] = false;
+  input.keys['A'] = true;
+  input.mouse_left = false;
   read_mouse_player_input(1);
   EXPECT_FALSE(in[IN_RIGHT]);
   EXPECT_TRUE(in[IN_LEFT]);
@@ -90,9 +93,9 @@ TEST_F(ControlsTest, MousePlayerKeysAndButtons) {
 
 TEST_F(ControlsTest, UnboundAndOutOfRangeKeysReadAsNotHeld) {
   place(1, 100, 100);
-  menu.keys_single[3] = 0;
-  menu.keys_single[2] = 300;
-  app.keys[0] = false;
+  game.keys_single[3] = 0;
+  game.keys_single[2] = 300;
+  input.keys[0] = false;
   read_mouse_player_input(1);
   EXPECT_FALSE(world.player_inputs[1][IN_RIGHT]);
   EXPECT_FALSE(world.player_inputs[1][IN_JUMP]);
@@ -115,8 +118,8 @@ TEST_F(ControlsTest, KeyboardAim) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int p = 1; p <= 2; ++p) world.players[p].aim = c.aim0;
-    app.keys['R'] = app.keys[33] = c.up;
-    app.keys['F'] = app.keys[34] = c.down;
+    input.keys['R'] = input.keys[33] = c.up;
+    input.keys['F'] = input.keys[34] = c.down;
     for (int i = 0; i < c.frames; ++i) read_keyboard_players_input();
     EXPECT_EQ(world.players[1].aim, c.aim);
     EXPECT_EQ(world.players[2].aim, c.aim);
@@ -137,8 +140,8 @@ TEST_F(ControlsTest, KeyboardPlayersMovementFacingFireAndNextWeapon) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     world.players[1].facing = 1;
-    app.keys['A'] = c.left;
-    app.keys['D'] = c.right;
+    input.keys['A'] = c.left;
+    input.keys['D'] = c.right;
     read_keyboard_players_input();
     EXPECT_EQ(world.player_inputs[1][IN_LEFT], c.left);
     EXPECT_EQ(world.player_inputs[1][IN_RIGHT], c.right);
@@ -146,15 +149,15 @@ TEST_F(ControlsTest, KeyboardPlayersMovementFacingFireAndNextWeapon) {
     EXPECT_FALSE(world.player_inputs[2][IN_LEFT]);  // the other player's keys
   }
 
-  app.keys[VK_UP] = true;
-  app.keys[35] = true;  // second player's fire
-  app.keys[36] = true;  // second player's next weapon
+  input.keys[VK_UP] = true;
+  input.keys[35] = true;  // second player's fire
+  input.keys[36] = true;  // second player's next weapon
   read_keyboard_players_input();
   const TPlayerInput& in2 = world.player_inputs[2];
   EXPECT_TRUE(in2[IN_JUMP]);
   EXPECT_TRUE(in2[IN_FIRE]);
   EXPECT_TRUE(in2[IN_NEXT_WEAPON]);
-  EXPECT_FALSE(app.keys[36]);  // one change per press
+  EXPECT_FALSE(input.keys[36]);  // one change per press
   EXPECT_FALSE(world.player_inputs[1][IN_FIRE]);
   read_keyboard_players_input();
   EXPECT_FALSE(in2[IN_NEXT_WEAPON]);

@@ -3,19 +3,19 @@
 // place a living player.
 #include <gtest/gtest.h>
 
-#include "app/state.h"
 #include "app/state_reset.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "net/state.h"
 #include "render/state.h"
 #include "world/state.h"
+#include "world/session.h"
 
 class MovementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_game_state();
-    app.game_mode = MODE_SINGLE;
+    session.game_mode = MODE_SINGLE;
     level.map_w = 40;
     level.map_h = 20;
   }

@@ -6,6 +6,8 @@
 #include "world/actions.h"
 #include "world/numerics.h"
 #include "world/physics.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -148,7 +150,7 @@ TEST_F(PhysicsTest, LandingSnapsToTheWalkingGridHalvesToEvenExceptInSheepMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x " << c.x0 << " mode " << c.game_mode);
-    app.game_mode = c.game_mode;
+    session.game_mode = c.game_mode;
     place(1, c.x0, 80, ST_AIRBORNE);
     run_frames({
         {8, c.x0, 87, 0, 2, 3, 0, true},

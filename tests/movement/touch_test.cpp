@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "sound/sound.h"
 #include "world/physics.h"
+#include "world/state.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(TouchTest, TeleporterGates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    net.simulate_all = c.simulate_all;
+    world.simulate_all = c.simulate_all;
     world.local_player = c.local_player;
     TPlayer& pl = place(1, 50, 50, ST_AIRBORNE);
     pl.health = c.health;
@@ -195,8 +196,8 @@ TEST_F(TouchTest, HazardGatesAndTheNetworkSweep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    net.simulate_all = c.simulate_all;
-    net.duel_active = c.duel_active;
+    world.simulate_all = c.simulate_all;
+    world.duel_active = c.duel_active;
     world.local_player = c.local_player;
     place(1, 200, 101);
     TPlayer& victim = place(3, 50, 101);
@@ -207,14 +208,14 @@ TEST_F(TouchTest, HazardGatesAndTheNetworkSweep) {
     EXPECT_EQ(victim.health, c.dies ? 0 : 100);
   }
   SCOPED_TRACE("network host, another player's step");
-  net.simulate_all = true;
+  world.simulate_all = true;
   world.local_player = 1;
   place(1, 200, 101);
   TPlayer& victim = place(3, 50, 101);
   move_player(1);
   EXPECT_EQ(victim.health, 0);
   SCOPED_TRACE("local game, another player's step");
-  net.simulate_all = false;
+  world.simulate_all = false;
   TPlayer& other = place(3, 50, 101);
   move_player(1);
   EXPECT_EQ(other.health, 100);

@@ -8,6 +8,7 @@
 #include "net/state.h"
 #include "net_fixture.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 struct SendersTest : ::testing::Test {
@@ -16,6 +17,7 @@ struct SendersTest : ::testing::Test {
     world = WorldState{};
     net = NetState{};
     menu = MenuState{};
+    session = SessionState{};
     net.bnet = t.udp.get();
   }
   void TearDown() override { net = NetState{}; }
@@ -60,12 +62,12 @@ TEST_F(SendersTest, ClientMessagesGoToTheHostAndOnlyWhenItIsKnown) {
 
 TEST_F(SendersTest, GameEventsFromTheHostGoToActiveClientsWithAnAddress) {
   world.local_player = 1;
-  for (int k = 1; k <= 8; ++k) net.slot_active[k] = true;
+  for (int k = 1; k <= 8; ++k) world.slot_active[k] = true;
   world.players[1].address = "10.0.0.1";  // the host's own record is never a recipient
   world.players[2].address = "10.0.0.2";
   world.players[5].address = "10.0.0.5";
   world.players[6].address = "10.0.0.6";
-  net.slot_active[6] = false;
+  world.slot_active[6] = false;
   send_game_message(ge_kill, "", 1234, 567, 7, 2, 3);
   EXPECT_EQ(recipients(), (std::multiset<std::string>{"10.0.0.2:1114", "10.0.0.5:1114"}));
   for (const Datagram& d : t.out) {
@@ -81,7 +83,7 @@ TEST_F(SendersTest, GameEventsFromTheHostGoToActiveClientsWithAnAddress) {
 
 TEST_F(SendersTest, GameEventsFromAClientGoToTheHost) {
   world.local_player = 4;
-  net.slot_active[2] = true;
+  world.slot_active[2] = true;
   world.players[1].address = "10.0.0.1";
   world.players[2].address = "10.0.0.2";
   send_game_message(ge_leave, "", 4, 0, 0, 0, 0);
@@ -139,9 +141,9 @@ TEST_F(SendersTest, LobbyPresenceCarriesTheNick) {
 TEST_F(SendersTest, DuelHandshake) {
   menu.edit_fields[3] = "Ivan";
   world.players[1].skin = 3;
-  menu.map_file_name = "no_such_map.yvm";  // cannot be read: checksum 0
-  menu.game_speed = 1;
-  menu.frag_limit_index = 2;
+  session.map_file_name = "no_such_map.yvm";  // cannot be read: checksum 0
+  session.game_speed = 1;
+  session.frag_limit_index = 2;
   ASSERT_TRUE(send_duel_request("10.0.0.4"));
   EXPECT_EQ(net.duel_invited_address, "10.0.0.4");
   Bytes want = {60, 7, 'I', 'v', 'a', 'n', '%', '0', '3', 15};
@@ -150,7 +152,7 @@ TEST_F(SendersTest, DuelHandshake) {
   EXPECT_EQ(hex(payload_of(t.out.back().data)), hex(want));
 
   // Too long for the message buffer: refused, and the invitation stays.
-  menu.map_file_name = std::string(248, 'm');
+  session.map_file_name = std::string(248, 'm');
   EXPECT_FALSE(send_duel_request("10.0.0.5"));
   EXPECT_EQ(net.duel_invited_address, "10.0.0.4");
 

@@ -6,6 +6,7 @@
 #include "net/client_state.h"
 #include "world/physics.h"
 #include "netmatch_fixture.h"
+#include "world/state.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(CodecTest, DuelStateGoldenBytesAndArmourClasses) {
     world.players[1].armour = c.armour;
     const std::string s = pack_duel_state();
     world.local_player = 2;
-    net.duel_active = true;
+    world.duel_active = true;
     ASSERT_TRUE(unpack_duel_state(s));
     EXPECT_EQ(world.players[1].armour, c.arrives) << c.armour;
     world.players[1].armour = 0;
@@ -198,7 +199,7 @@ TEST_F(CodecTest, DuelStateCutShortChangesNothingAndMoreThan31EventsWait) {
 
   world.players[1] = TPlayer{};  // now the opponent, as this machine knows him
   world.local_player = 2;
-  net.duel_active = true;
+  world.duel_active = true;
   world.bfg_balls[60] = TBfgBall{};
   world.bfg_balls[60].active = true;
   world.bfg_balls[60].owner = 1;

@@ -8,6 +8,8 @@
 #include "platform/text.h"
 #include "render/state.h"
 #include "netmatch_fixture.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ struct DispatcherTest : NetMatchTest {
   }
   // A client in slot k at that address.
   void seat(int k, const std::string& address, const std::string& name) {
-    net.slot_active[k] = true;
+    world.slot_active[k] = true;
     world.players[k].address = address;
     world.players[k].name = name;
   }
@@ -109,7 +111,7 @@ TEST_F(DispatcherTest, ClientStateIsStoredWithAgeZeroFromItsSlotOnly) {
   receive(cat({0x02, 0x02}, str("\x11\x22")), A2);
   EXPECT_EQ(net.client_input_age[2], 0);
   EXPECT_EQ(net.client_packed_state[2], "\x11\x22");
-  net.slot_active[2] = false;
+  world.slot_active[2] = false;
   net.client_input_age[2] = -1;
   receive(cat({0x02, 0x02}, str("\x11\x22")), A2);
   EXPECT_EQ(net.client_input_age[2], -1);
@@ -118,7 +120,7 @@ TEST_F(DispatcherTest, ClientStateIsStoredWithAgeZeroFromItsSlotOnly) {
 TEST_F(DispatcherTest, JoinsTakeTheLowestFreeSlotAndAMachineGetsItsOldSlotBack) {
   receive(join("Ivan%03"), A2);
   receive(join("Olga"), A3);
-  EXPECT_TRUE(net.slot_active[2] && net.slot_active[3]);
+  EXPECT_TRUE(world.slot_active[2] && world.slot_active[3]);
   EXPECT_EQ(world.players[2].name, "Ivan");
   EXPECT_EQ(world.players[2].skin, 3);
   EXPECT_EQ(world.players[2].address, A2);
@@ -144,7 +146,7 @@ TEST_F(DispatcherTest, JoinsTakeTheLowestFreeSlotAndAMachineGetsItsOldSlotBack) 
   EXPECT_EQ(world.players[2].name, "Vasya");
   EXPECT_EQ(world.players[2].skin, 11);
   EXPECT_EQ(world.players[2].frags, 0);
-  EXPECT_FALSE(net.slot_active[4]);
+  EXPECT_FALSE(world.slot_active[4]);
 }
 
 // The names in play, as told to one address: slot and name of each name event.
@@ -179,7 +181,7 @@ TEST_F(DispatcherTest, RefusedJoinsLeaveEverySlotAsItWas) {
     for (int i = 1; i <= CONSOLE_LINES; ++i) render.console_timers[i] = 0;
     const size_t before = t.out.size();
     receive(join(c.text), c.from);
-    EXPECT_FALSE(net.slot_active[3]) << c.text;
+    EXPECT_FALSE(world.slot_active[3]) << c.text;
     EXPECT_EQ(world.players[2].skin, 0) << c.text;
     EXPECT_TRUE(world.players[3].address.empty()) << c.text;
     EXPECT_EQ(names_told(t, c.from, before), c.told) << c.text;
@@ -201,17 +203,17 @@ TEST_F(DispatcherTest, OnlyAHostInAMatchTakesJoinsAndServerQueries) {
     reset();
     be_host();
     if (role == 0) world.local_player = 2;  // a client
-    else app.game_mode = MODE_MENU;         // a machine in the menu
+    else session.game_mode = MODE_MENU;         // a machine in the menu
     receive(join("Ivan"), A2);
     receive(cat({0x08}, str("find")), A2);
-    EXPECT_FALSE(net.slot_active[2]);
+    EXPECT_FALSE(world.slot_active[2]);
     EXPECT_TRUE(t.out.empty());
   }
 }
 
 TEST_F(DispatcherTest, ServerQueryIsAnsweredWithTheMatchText) {
-  menu.map_name = "Arena";
-  menu.map_file_name = "arena1";
+  session.map_name = "Arena";
+  session.map_file_name = "arena1";
   seat(2, A2, "Ivan");
   seat(3, A3, "Olga");
   receive(cat({0x08}, str("find")), STRANGER);
@@ -280,7 +282,7 @@ TEST_F(DispatcherTest, ChatOnTheHostIsShownAndRelayedFromPeersOnly) {
   EXPECT_EQ(t.messages_to(A2).size(), 1u);  // back to its sender too
 
   // Naming a slot puts that player's name before the line; in a duel nothing is relayed.
-  net.duel_active = true;
+  world.duel_active = true;
   receive(cat({0x06, 0x01, 0x02}, str("yo")), A2);
   EXPECT_TRUE(logged("Ivan: yo"));
   EXPECT_EQ(t.messages_to(A3).size(), 1u);
@@ -292,9 +294,9 @@ TEST_F(DispatcherTest, LeaveFreesTheSlotFromItsOwnAddressAndIsRelayed) {
   net.client_input_age[2] = 30;
   const Bytes leave = {0x06, 0x04, 0x02};
   receive(leave, A3);
-  EXPECT_TRUE(net.slot_active[2]);
+  EXPECT_TRUE(world.slot_active[2]);
   receive(leave, A2);
-  EXPECT_FALSE(net.slot_active[2]);
+  EXPECT_FALSE(world.slot_active[2]);
   EXPECT_EQ(net.client_input_age[2], -1);  // no time-out message for it later
   EXPECT_TRUE(logged("Игрок Ivan ушёл в мир иной ;)"));
   ASSERT_EQ(t.messages_to(A3).size(), 1u);
@@ -314,13 +316,15 @@ struct ClientDispatcherTest : DispatcherTest {
 
 TEST_F(ClientDispatcherTest, LeaveFromTheHostNamesOnlySlotsOfTheMatch) {
   NetState before = net;
+  bool before_active[9];
+  std::memcpy(before_active, world.slot_active, sizeof before_active);
   receive({0x06, 0x04, 39}, HOST);  // no slot 39: nothing is written
-  EXPECT_EQ(std::memcmp(before.slot_active, net.slot_active, sizeof net.slot_active), 0);
+  EXPECT_EQ(std::memcmp(before_active, world.slot_active, sizeof world.slot_active), 0);
   EXPECT_EQ(std::memcmp(before.client_input_age, net.client_input_age, sizeof net.client_input_age), 0);
   EXPECT_EQ(net.net_profile, before.net_profile);
-  net.slot_active[4] = true;
+  world.slot_active[4] = true;
   receive({0x06, 0x04, 4}, HOST);
-  EXPECT_FALSE(net.slot_active[4]);
+  EXPECT_FALSE(world.slot_active[4]);
 }
 
 TEST_F(ClientDispatcherTest, JoinAndNameEventsFromTheHostSetSlotsAndTheBareMapName) {
@@ -335,16 +339,16 @@ TEST_F(ClientDispatcherTest, JoinAndNameEventsFromTheHostSetSlotsAndTheBareMapNa
       {"ctf.yvm", STRANGER, MAP},
   };
   for (const Case& c : cases) {
-    menu.map_file_name = MAP;
-    net.slot_active[4] = false;
+    session.map_file_name = MAP;
+    world.slot_active[4] = false;
     receive(cat({0x06, 0x03, 0x04}, str(c.map_text)), c.from);
-    EXPECT_EQ(menu.map_file_name, c.map_after) << c.map_text;
-    EXPECT_EQ(net.slot_active[4], c.from == HOST) << c.map_text;
+    EXPECT_EQ(session.map_file_name, c.map_after) << c.map_text;
+    EXPECT_EQ(world.slot_active[4], c.from == HOST) << c.map_text;
   }
   receive(cat({0x06, 0x05, 0x05}, str("Zed")), STRANGER);
-  EXPECT_FALSE(net.slot_active[5]);
+  EXPECT_FALSE(world.slot_active[5]);
   receive(cat({0x06, 0x05, 0x05}, str("Zed")), HOST);
-  EXPECT_TRUE(net.slot_active[5]);
+  EXPECT_TRUE(world.slot_active[5]);
   EXPECT_EQ(world.players[5].name, "Zed");
   receive(cat({0x06, 0x05, 0x0B}, str("Zed")), HOST);  // slot 11 does not exist
   EXPECT_EQ(world.players[10].name, "");
@@ -353,20 +357,20 @@ TEST_F(ClientDispatcherTest, JoinAndNameEventsFromTheHostSetSlotsAndTheBareMapNa
 TEST_F(ClientDispatcherTest, OtherGameEventsNeedTheHostAndUnknownSubCodesDoNothing) {
   seat(2, A2, "Ivan");
   receive({0x06, 0x04, 0x02}, A2);  // only the host speaks for slot 2 here
-  EXPECT_TRUE(net.slot_active[2]);
+  EXPECT_TRUE(world.slot_active[2]);
   receive({0x06, 0x04, 0x02}, HOST);
-  EXPECT_FALSE(net.slot_active[2]);
+  EXPECT_FALSE(world.slot_active[2]);
   EXPECT_TRUE(t.out.empty());  // a client relays nothing
 
-  const NetState before_net = net;
+  const std::vector<bool> before_active(world.slot_active, world.slot_active + 9);
   receive({0x06, 0x02, 0x02}, HOST);
   receive({0x06, 0x0A, 0xD2, 0x04, 0x37, 0x02, 0x07, 0x02, 0x03}, STRANGER);  // a kill, not from the host
   EXPECT_EQ(world.players[0].x, 0);
   receive({0x06, 0x0A, 0xD2, 0x04, 0x37, 0x02, 0x07, 0x02, 0x03}, HOST);
   EXPECT_EQ(world.players[0].x, 1234);  // the gib burst's point
   EXPECT_EQ(world.players[0].y, 567);
-  EXPECT_EQ(std::vector<bool>(net.slot_active, net.slot_active + 9),
-            std::vector<bool>(before_net.slot_active, before_net.slot_active + 9));
+  EXPECT_EQ(std::vector<bool>(world.slot_active, world.slot_active + 9),
+            before_active);
 }
 
 TEST_F(DispatcherTest, DuelStatesComeFromTheOpponentDuringADuelOnly) {
@@ -375,7 +379,7 @@ TEST_F(DispatcherTest, DuelStatesComeFromTheOpponentDuringADuelOnly) {
   receive(state, A2);
   EXPECT_EQ(world.players[2].x, 0);
   EXPECT_EQ(world.players[2].armour, 0);
-  net.duel_active = true;
+  world.duel_active = true;
   receive(state, A3);
   EXPECT_EQ(world.players[2].armour, 0);
   receive(state, A2);
@@ -410,10 +414,10 @@ TEST_F(DispatcherTest, ChatAndRefusalsAreTakenOnlyFromKnownPeers) {
     SCOPED_TRACE(c.what);
     reset();
     be_host();
-    app.game_mode = c.mode;
+    session.game_mode = c.mode;
     seat(2, A2, "Ivan");
     seat(3, A3, "Olga");
-    net.slot_active[3] = false;
+    world.slot_active[3] = false;
     net.live_count = 1;
     net.live_names[1] = "Ann";
     net.live_ips[1] = LIVE;
@@ -455,12 +459,12 @@ TEST_F(DispatcherTest, PeerKindsByRole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset();
-    app.game_mode = c.mode;
+    session.game_mode = c.mode;
     world.local_player = c.me;
     world.players[1].address = "127.0.0.1";
     seat(2, A2, "Ivan");
     seat(3, A3, "Olga");
-    net.slot_active[3] = false;
+    world.slot_active[3] = false;
     net.live_count = 1;
     net.live_ips[1] = LIVE;
     net.duel_invited_address = INVITED;
@@ -472,18 +476,18 @@ TEST_F(DispatcherTest, PeerKindsByRole) {
 
 namespace {
 TEST_F(NetMatchTest, DuelAcceptanceIsTakenOnlyFromTheInvitedAddress) {
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   net.duel_invited_address = "127.0.0.2";
   const Bytes accept = cat({0x3D}, str("Ivan%04"));
   receive(accept, "127.0.0.3");
-  EXPECT_FALSE(net.duel_active);
+  EXPECT_FALSE(world.duel_active);
   EXPECT_TRUE(world.players[1].address.empty());
   net.duel_invited_address.clear();
   receive(accept, "");
-  EXPECT_FALSE(net.duel_active);
+  EXPECT_FALSE(world.duel_active);
   net.duel_invited_address = "127.0.0.2";
   receive(accept, "127.0.0.2");
-  EXPECT_TRUE(net.duel_active);
+  EXPECT_TRUE(world.duel_active);
   EXPECT_EQ(world.local_player, 2);
   EXPECT_EQ(world.players[1].address, "127.0.0.2");
 }

@@ -21,6 +21,9 @@
 #include "net/held_resolver.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
@@ -114,7 +117,7 @@ struct JoinTest : ::testing::Test {
   }
   bool seated(Machine& m) {
     run_as(m);
-    return app.game_mode == MODE_NET_MATCH && net.net_started;
+    return session.game_mode == MODE_NET_MATCH && net.net_started;
   }
   // A machine seated in the host's match under that nick.
   void seat(Machine& m, const std::string& nick) {
@@ -152,7 +155,7 @@ TEST_F(JoinTest, ARefusedJoinComesBackWithTheReasonLongBeforeTheLimit) {
     if (c.every_slot_taken) {
       run_as(host);
       for (int k = 3; k <= 8; ++k) {  // machines that are not on this link
-        net.slot_active[k] = true;
+        world.slot_active[k] = true;
         world.players[k].address = "127.0.9." + std::to_string(k);
         world.players[k].name = "P" + std::to_string(k);
       }
@@ -160,7 +163,7 @@ TEST_F(JoinTest, ARefusedJoinComesBackWithTheReasonLongBeforeTheLimit) {
     join(b, host.address, c.nick);
     EXPECT_LT(wait_join(b), 100) << "a refusal is told, not waited out";
     run_as(b);
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_EQ(menu.menu_screen, "multi");
     EXPECT_EQ(menu.menu_notice, c.reason);
     EXPECT_EQ(b.udp->queue_length(), 0) << "no join request left to resend";
@@ -199,7 +202,7 @@ TEST_F(JoinTest, AJoinThatNobodyAnswersEndsAtTheLimit) {
     EXPECT_GE(r, JOIN_LIMIT_FRAMES - 5);
     EXPECT_LE(r, JOIN_LIMIT_FRAMES + 5) << "about five seconds of frames";
     run_as(b);
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_EQ(menu.menu_notice, NO_ANSWER);
     EXPECT_EQ(b.udp->queue_length(), 0) << "no join request left to resend";
     EXPECT_TRUE(world.players[1].address.empty()) << "no host any more";
@@ -212,11 +215,11 @@ TEST_F(JoinTest, EscCallsOffAWaitingJoinAndTheNextJoinIsSeated) {
   run_as(b);
   ASSERT_TRUE(join_waiting());
   ASSERT_GT(b.udp->queue_length(), 0);
-  app.keys[VK_ESCAPE] = true;
+  input.keys[VK_ESCAPE] = true;
   round();
   run_as(b);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
-  EXPECT_FALSE(app.keys[VK_ESCAPE]);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
+  EXPECT_FALSE(input.keys[VK_ESCAPE]);
   EXPECT_EQ(menu.menu_notice, "") << "the player called it off himself";
   EXPECT_EQ(b.udp->queue_length(), 0);
 
@@ -236,7 +239,7 @@ TEST_F(JoinTest, AHostNameIsLookedUpWhileTheFramesGoOnAndThenTheMachineIsSeated)
   EXPECT_TRUE(world.players[1].address.empty()) << "no host before the name resolves";
   EXPECT_EQ(b.udp->queue_length(), 0);
   run_as(host);
-  EXPECT_FALSE(net.slot_active[2]);
+  EXPECT_FALSE(world.slot_active[2]);
 
   resolver.release();
   ASSERT_GE(rounds_until([&] { return seated(b); }), 0);
@@ -273,7 +276,7 @@ TEST_F(JoinTest, AJoinByAHostNameThatGetsNoAddressEndsWithItsReason) {
     EXPECT_GE(frames, c.min_frames);
     EXPECT_LE(frames, c.max_frames);
     run_as(b);
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_EQ(menu.menu_screen, "multi");
     EXPECT_EQ(menu.menu_notice, c.reason);
 
@@ -282,12 +285,12 @@ TEST_F(JoinTest, AJoinByAHostNameThatGetsNoAddressEndsWithItsReason) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     rounds(20);
     run_as(b);
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_EQ(menu.menu_notice, c.reason);
     EXPECT_TRUE(world.players[1].address.empty());
     EXPECT_EQ(b.udp->queue_length(), 0);
     run_as(host);
-    EXPECT_FALSE(net.slot_active[2]);
+    EXPECT_FALSE(world.slot_active[2]);
 
     // The next join by name is seated.
     join(b, "hostbox", "Olga");
@@ -301,17 +304,17 @@ TEST_F(JoinTest, TheHostsTimeOutOfAClientTakesItOffTheOtherClientsTables) {
   seat(b, "Olga");
   rounds(20);
   run_as(a);
-  ASSERT_TRUE(net.slot_active[3]);
+  ASSERT_TRUE(world.slot_active[3]);
   ASSERT_EQ(table_rows(), 3);
 
   running = {&host, &a};  // b's machine is gone without a word
   rounds(110);
   run_as(host);
-  EXPECT_FALSE(net.slot_active[3]);
+  EXPECT_FALSE(world.slot_active[3]);
   EXPECT_TRUE(logged("Игрок Olga вылетел по таймауту"));
   run_as(a);
   EXPECT_TRUE(seated(a)) << "the others play on";
-  EXPECT_FALSE(net.slot_active[3]);
+  EXPECT_FALSE(world.slot_active[3]);
   EXPECT_EQ(table_rows(), 2);
   EXPECT_TRUE(logged("Игрок Olga ушёл в мир иной ;)"));
 }
@@ -333,7 +336,7 @@ TEST_F(JoinTest, ANetworkMatchsReplayPlaysBackWithItsFragsOnHostAndClients) {
   rounds(30);
   for (Machine* m : {&a, &b, &host}) {
     run_as(*m);
-    app.keys[VK_ESCAPE] = true;
+    input.keys[VK_ESCAPE] = true;
     round();
   }
   struct Case {
@@ -343,7 +346,7 @@ TEST_F(JoinTest, ANetworkMatchsReplayPlaysBackWithItsFragsOnHostAndClients) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.m.address);
     run_as(c.m);
-    ASSERT_EQ(app.game_mode, MODE_MENU);
+    ASSERT_EQ(session.game_mode, MODE_MENU);
     ASSERT_FALSE(game.replay_recording);
     ReplayHeader h;
     std::string error;
@@ -356,11 +359,11 @@ TEST_F(JoinTest, ANetworkMatchsReplayPlaysBackWithItsFragsOnHostAndClients) {
 
     game_command("load replay go", "");
     ASSERT_TRUE(game.replay_playing);
-    ASSERT_EQ(app.game_mode, MODE_SINGLE);
+    ASSERT_EQ(session.game_mode, MODE_SINGLE);
     EXPECT_EQ(level.loaded_map_file, NetMatchTest::MAP);
     int frames = 0;
-    while (app.game_mode == MODE_SINGLE && frames++ < 1000) TimerTimer();
-    EXPECT_EQ(app.game_mode, MODE_MENU) << "the replay ends by itself";
+    while (session.game_mode == MODE_SINGLE && frames++ < 1000) TimerTimer();
+    EXPECT_EQ(session.game_mode, MODE_MENU) << "the replay ends by itself";
     EXPECT_GT(frames, 50);
     EXPECT_EQ(world.players[1].frags, 3);
     EXPECT_EQ(world.players[2].frags, 1);
@@ -376,19 +379,19 @@ TEST_F(JoinTest, LeaveMessagesOfTheLastMatchDoNotOpenTheNextGame) {
   seat(a, "Ivan");
   rounds(10);
   run_as(host);
-  app.keys[VK_ESCAPE] = true;
+  input.keys[VK_ESCAPE] = true;
   rounds(120);  // the host leaves; the client hears it and times out later
   run_as(a);
-  ASSERT_EQ(app.game_mode, MODE_MENU);
+  ASSERT_EQ(session.game_mode, MODE_MENU);
   ASSERT_TRUE(logged("Игрок Host ушёл в мир иной ;)"));
   run_as(host);
   ASSERT_TRUE(logged("Игрок Ivan ушёл в мир иной ;)")) << "the client's goodbye reached the host's menu";
   EXPECT_EQ(table_rows(), 2) << "the results of a match left here keep everyone";
 
   run_as(a);
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   game_command("begin single", NetMatchTest::MAP);
-  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  ASSERT_EQ(session.game_mode, MODE_SINGLE);
   EXPECT_FALSE(logged("Игрок Host ушёл в мир иной ;)"));
   host_match();
   EXPECT_FALSE(logged("Игрок Ivan ушёл в мир иной ;)"));
@@ -401,12 +404,12 @@ TEST_F(JoinTest, AFormerHostJoiningItsFormerClientGetsAClientSlot) {
   rounds(5);
   for (Machine* m : {&a, &host}) {
     run_as(*m);
-    app.keys[VK_ESCAPE] = true;
+    input.keys[VK_ESCAPE] = true;
     round();
   }
   rounds(5);
   run_as(a);
-  ASSERT_EQ(app.game_mode, MODE_MENU);
+  ASSERT_EQ(session.game_mode, MODE_MENU);
   menu.edit_fields[3] = "Ivan";
   create_server();
   join(host, a.address, "Host");

@@ -3,10 +3,11 @@
 // arena chosen, and the reasons a join ends with.
 #include <string>
 
-#include "app/state.h"
 #include "menu/state.h"
 #include "net/state.h"
 #include "netmatch_fixture.h"
+#include "world/session.h"
+#include "world/state.h"
 
 inline const std::string NAME_TAKEN = "Name taken: change it under Game setup";
 inline const std::string SERVER_FULL = "Server full";
@@ -19,9 +20,9 @@ constexpr int JOIN_LIMIT_FRAMES = 5000 / 22;
 inline void on_lan_screen() {
   net.snapshot_age = -1;
   for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
-  net.slot_active[1] = true;
-  app.game_mode = MODE_MENU;
+  world.slot_active[1] = true;
+  session.game_mode = MODE_MENU;
   menu.menu_screen = "multi";
-  menu.map_file_name = NetMatchTest::MAP;
-  menu.map_name = "Arena";
+  session.map_file_name = NetMatchTest::MAP;
+  session.map_name = "Arena";
 }

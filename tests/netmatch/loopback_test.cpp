@@ -12,6 +12,8 @@
 #include "lan_machines.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 uint64_t now_ms() {
@@ -59,7 +61,7 @@ TEST_F(LoopbackTest, AJoinOverRealSocketsGetsASlotTheMapAndTheNames) {
   be_host();
   send_from_joiner(cat({0x03}, str("Ivan%03")), BNET_RELIABLE);
   serve([&] { return joiner_got.size() >= 3 && host.queue_length() == 0 && joiner.queue_length() == 0; });
-  ASSERT_TRUE(net.slot_active[2]);
+  ASSERT_TRUE(world.slot_active[2]);
   EXPECT_EQ(world.players[2].address, "127.0.0.3");
   EXPECT_EQ(world.players[2].name, "Ivan");
   ASSERT_EQ(joiner_got.size(), 3u);
@@ -154,7 +156,7 @@ TEST_F(RealSocketJoinTest, RefusedAndUnansweredJoinsComeBackWithTheirReasons) {
     const double seconds = serve_join();
     EXPECT_LT(seconds, c.within_s);
     states.run_as(joiner);
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_EQ(menu.menu_notice, c.reason);
   }
   join("127.0.0.2", "Olga");

@@ -15,6 +15,9 @@
 #include "render/state.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ struct LossyLinkTest : ::testing::Test {
     link.start(m, base, NetMatchTest::make_folder);
     net.snapshot_age = -1;
     for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
-    net.slot_active[1] = true;
+    world.slot_active[1] = true;
     m.udp->resend_interval = 10;
     m.udp->try_limit = 10;
     Machine* me = &m;
@@ -77,7 +80,7 @@ struct LossyLinkTest : ::testing::Test {
     for (Machine* m : order) {
       link.run_as(*m);
       if (before) before(*m);
-      if (app.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
+      if (session.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
       if (frames % 3 == 0) m->udp->on_resend_timer();
       if (after) after(*m);
     }
@@ -85,8 +88,8 @@ struct LossyLinkTest : ::testing::Test {
   }
   void create() {
     link.run_as(host);
-    menu.map_file_name = NetMatchTest::MAP;
-    menu.map_name = "Arena";
+    session.map_file_name = NetMatchTest::MAP;
+    session.map_name = "Arena";
     menu.edit_fields[3] = "Host";
     create_server();
   }
@@ -110,12 +113,12 @@ TEST_F(LossyLinkTest, HostWithTwoClientsAtTwentyPercentLossKeepsUp) {
   for (int f = 0; f < 2000; ++f) {
     Machine* sayer = f % 50 == 25 ? all[(f / 50) % 3] : nullptr;
     auto before = [&](Machine& m) {
-      app.mouse_left = (f / 10) % 4 == 0;  // everybody stays in play and fires now and then
-      app.keys[VK_RETURN] = false;
+      input.mouse_left = (f / 10) % 4 == 0;  // everybody stays in play and fires now and then
+      input.keys[VK_RETURN] = false;
       if (&m == sayer) {
         render.chat_active = true;
         render.chat_text = "line" + std::to_string(f);
-        app.keys[VK_RETURN] = true;
+        input.keys[VK_RETURN] = true;
         said.push_back({&m, render.chat_text});
       }
       // The host's player dies where only this kill happens.
@@ -137,7 +140,7 @@ TEST_F(LossyLinkTest, HostWithTwoClientsAtTwentyPercentLossKeepsUp) {
   for (Machine* c : {&c1, &c2}) {
     link.run_as(*c);
     ASSERT_TRUE(net.net_started);
-    EXPECT_EQ(app.game_mode, MODE_NET_MATCH) << c->address << " stayed in the match";
+    EXPECT_EQ(session.game_mode, MODE_NET_MATCH) << c->address << " stayed in the match";
   }
   // The queue holds a snapshot per client and what is still in flight.
   EXPECT_LT(max_queue, 64);
@@ -167,11 +170,11 @@ TEST_F(LossyLinkTest, AClientRestartedWithinTheResendScheduleJoinsAgain) {
   join(c1, "Ann");
   for (int f = 0; f < 60; ++f) {
     link.run_as(c1);
-    app.mouse_left = f % 2 == 0;  // "born" and "f" use up sequences
+    input.mouse_left = f % 2 == 0;  // "born" and "f" use up sequences
     round();
   }
   link.run_as(host);
-  ASSERT_TRUE(net.slot_active[2]);
+  ASSERT_TRUE(world.slot_active[2]);
   const uint64_t last_heard = host.udp->tick_count();
 
   // The client's program dies; the host times its slot out.
@@ -179,12 +182,12 @@ TEST_F(LossyLinkTest, AClientRestartedWithinTheResendScheduleJoinsAgain) {
   start(c1);
   for (int f = 0; f < 110; ++f) round();
   link.run_as(host);
-  ASSERT_FALSE(net.slot_active[2]);
+  ASSERT_FALSE(world.slot_active[2]);
   ASSERT_LT(host.udp->tick_count() - last_heard, 100u) << "still within the resend schedule";
 
   join(c1, "Ann");
   link.run_as(host);
-  EXPECT_TRUE(net.slot_active[2]);
+  EXPECT_TRUE(world.slot_active[2]);
   EXPECT_EQ(world.players[2].address, c1.address);
   round();
   link.run_as(c1);

@@ -14,6 +14,10 @@
 #include "platform/text.h"
 #include "render/state.h"
 #include "netmatch_fixture.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
+#include "menu/state.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ struct MatchTest : NetMatchTest {
   void host_with_client(int k) {
     menu.edit_fields[3] = "Bob";
     create_server();
-    net.slot_active[k] = true;
+    world.slot_active[k] = true;
     world.players[k].address = CLIENT;
     world.players[k].name = "Ivan";
     world.players[k].alive = true;
@@ -77,12 +81,12 @@ TEST_F(MatchTest, CreateServerHostsAtOnce) {
   create_server();
   EXPECT_EQ(world.players[1].name, "Bob");
   EXPECT_EQ(world.local_player, 1);
-  EXPECT_EQ(app.game_mode, MODE_NET_MATCH);
-  EXPECT_TRUE(net.net_started && net.net_active && net.simulate_all);
+  EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
+  EXPECT_TRUE(net.net_started && net.net_active && world.simulate_all);
   EXPECT_EQ(net.send_interval, 1);
   EXPECT_TRUE(game.match_running && game.replay_recording);
   EXPECT_TRUE(level.map_respawn_flag);
-  EXPECT_FALSE(app.menu_active);
+  EXPECT_FALSE(session.menu_active);
   EXPECT_FALSE(app.launcher_address.empty());
 }
 
@@ -99,7 +103,7 @@ TEST_F(MatchTest, JoinServerAsksTheHostWithNickAndSkin) {
     net.net_started = true;
     net.snapshot_age = 40;
     join_server();
-    EXPECT_EQ(app.game_mode, MODE_NET_MATCH);
+    EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
     EXPECT_FALSE(net.net_started);
     EXPECT_EQ(net.snapshot_age, -1);
     EXPECT_EQ(world.local_player, 2);
@@ -129,7 +133,7 @@ TEST_F(MatchTest, TheFirstSnapshotStartsTheClientsMatchAndLaterOnesOnlyReplaceIt
   EXPECT_EQ(world.local_player, 4);
   EXPECT_TRUE(net.net_active && game.match_running && game.replay_recording);
   EXPECT_EQ(net.snapshot_age, 0);
-  EXPECT_FALSE(app.menu_active);
+  EXPECT_FALSE(session.menu_active);
   const int round_frame = world.frame_count;
   timer_run_mult();
   EXPECT_EQ(net.snapshot_age, 1);
@@ -148,7 +152,7 @@ TEST_F(MatchTest, TheFirstSnapshotStartsTheClientsMatchAndLaterOnesOnlyReplaceIt
 TEST_F(MatchTest, ASnapshotOutsideAMatchIsIgnored) {
   world.local_player = 3;
   world.players[1].address = HOST;
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   receive(cat({0x01, 0x03}, str("\x01")), HOST);
   EXPECT_FALSE(net.net_started);
   EXPECT_FALSE(game.replay_recording);
@@ -160,11 +164,11 @@ TEST_F(MatchTest, HostReappliesClientStatesAndDropsAClientSilentFor101Frames) {
   for (int f = 1; f <= 100; ++f) timer_run_mult();
   EXPECT_EQ(net.client_input_age[2], 100);
   EXPECT_GT(t.udp->queue_length(), 0);  // snapshots nobody acknowledged
-  EXPECT_TRUE(net.slot_active[2]);
+  EXPECT_TRUE(world.slot_active[2]);
   EXPECT_EQ(logged("Игрок Ivan вылетел по таймауту"), 0);
   timer_run_mult();
   EXPECT_EQ(net.client_input_age[2], -1);
-  EXPECT_FALSE(net.slot_active[2]);
+  EXPECT_FALSE(world.slot_active[2]);
   EXPECT_TRUE(world.players[2].address.empty());
   EXPECT_EQ(t.udp->queue_length(), 0);   // purged with the slot
   EXPECT_FALSE(world.players[2].alive);  // the death check of that same frame
@@ -172,7 +176,7 @@ TEST_F(MatchTest, HostReappliesClientStatesAndDropsAClientSilentFor101Frames) {
   EXPECT_EQ(logged("Игрок Ivan вылетел по таймауту"), 1);
 
   receive(cat({0x03}, str("Olga")), "127.0.0.4");
-  EXPECT_TRUE(net.slot_active[2]);  // the slot is free for a new join
+  EXPECT_TRUE(world.slot_active[2]);  // the slot is free for a new join
   EXPECT_EQ(world.players[2].name, "Olga");
 }
 
@@ -192,14 +196,14 @@ TEST_F(MatchTest, HostSendsEveryActiveClientItsSnapshotEveryFrame) {
 
 TEST_F(MatchTest, EscOnTheHostTellsTheClientsAndGoesToTheResults) {
   host_with_client(2);
-  app.keys[VK_ESCAPE] = true;
+  input.keys[VK_ESCAPE] = true;
   t.out.clear();
   timer_run_mult();
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "gameover");
   EXPECT_EQ(menu.menu_return, "multi");
-  EXPECT_TRUE(app.menu_active);
-  EXPECT_FALSE(net.net_active || game.replay_recording || app.keys[VK_ESCAPE]);
+  EXPECT_TRUE(session.menu_active);
+  EXPECT_FALSE(net.net_active || game.replay_recording || input.keys[VK_ESCAPE]);
   std::vector<NetMessage> m = t.messages_to(CLIENT);
   ASSERT_FALSE(m.empty());
   EXPECT_EQ(m[0].type, msg_game_event);
@@ -211,13 +215,13 @@ TEST_F(MatchTest, ClientLeavesTheFrameAfterItsSnapshotPasses100) {
   client_in_match(2);
   for (int f = 1; f <= 100; ++f) timer_run_mult();
   EXPECT_EQ(net.snapshot_age, 100);
-  EXPECT_FALSE(app.keys[VK_ESCAPE]);
+  EXPECT_FALSE(input.keys[VK_ESCAPE]);
   timer_run_mult();
-  EXPECT_TRUE(app.keys[VK_ESCAPE]);
-  EXPECT_EQ(app.game_mode, MODE_NET_MATCH);
+  EXPECT_TRUE(input.keys[VK_ESCAPE]);
+  EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
   t.out.clear();
   timer_run_mult();
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_return, "multi");
   std::vector<NetMessage> m = t.messages_to(HOST);
   ASSERT_FALSE(m.empty());
@@ -229,7 +233,7 @@ TEST_F(MatchTest, ClientSendsItsStateEveryFrameAndFireWhileHeld) {
   client_in_match(2);
   world.players[2].alive = true;
   world.players[2].health = 100;
-  app.mouse_left = true;
+  input.mouse_left = true;
   for (int f = 0; f < 5; ++f) {
     world.players[2].alive = true;  // whatever the stored snapshot says
     timer_run_mult();
@@ -249,7 +253,7 @@ TEST_F(MatchTest, ClientSendsItsStateEveryFrameAndFireWhileHeld) {
 TEST_F(MatchTest, ADeadClientPressingFireAsksTheHostToBeBorn) {
   client_in_match(2);
   world.players[2].alive = false;
-  app.mouse_left = true;
+  input.mouse_left = true;
   timer_run_mult();
   EXPECT_EQ(sent_commands("born"), 1);
   EXPECT_FALSE(net.born_pending);
@@ -259,12 +263,12 @@ TEST_F(MatchTest, ADeadClientPressingFireAsksTheHostToBeBorn) {
 
 TEST_F(MatchTest, ChatLineGoesOutWithTheNameAndTheHostShowsItItself) {
   host_with_client(2);
-  app.keys['T'] = true;
+  input.keys['T'] = true;
   timer_run_mult();
-  app.keys['T'] = false;
+  input.keys['T'] = false;
   EXPECT_TRUE(render.chat_active);
   render.chat_text = "gg";
-  app.keys[VK_RETURN] = true;
+  input.keys[VK_RETURN] = true;
   t.out.clear();
   timer_run_mult();
   EXPECT_FALSE(render.chat_active);

@@ -13,13 +13,13 @@
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "level/state.h"
-#include "menu/state.h"
 #include "modes/replay.h"
 #include "net/bnet.h"
 #include "net/dispatcher.h"
 #include "net/messages.h"
 #include "net/state.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -110,13 +110,13 @@ struct NetMatchTest : ::testing::Test {
     net.send_interval = 5;
     net.snapshot_age = -1;
     for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
-    net.slot_active[1] = true;
-    menu.map_file_name = MAP;
+    world.slot_active[1] = true;
+    session.map_file_name = MAP;
   }
   // A host in a running match (no map needed for the dispatcher's part).
   void be_host(const std::string& name = "Host") {
     world.local_player = 1;
-    app.game_mode = MODE_NET_MATCH;
+    session.game_mode = MODE_NET_MATCH;
     net.net_started = net.net_active = true;
     world.players[1].name = name;
   }

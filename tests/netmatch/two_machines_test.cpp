@@ -15,6 +15,9 @@
 #include "world/numerics.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
@@ -35,9 +38,9 @@ struct TwoMachinesTest : ::testing::Test {
       link.start(*m, base, NetMatchTest::make_folder);
       net.snapshot_age = -1;
       for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
-      net.slot_active[1] = true;
-      menu.keys_single[1] = VK_LEFT;
-      menu.keys_single[3] = VK_RIGHT;
+      world.slot_active[1] = true;
+      game.keys_single[1] = VK_LEFT;
+      game.keys_single[3] = VK_RIGHT;
     }
   }
   void TearDown() override {
@@ -51,20 +54,20 @@ struct TwoMachinesTest : ::testing::Test {
   void deliver() { ASSERT_TRUE(link.deliver(host, client)); }
   void frame(Machine& m) {
     run_as(m);
-    if (app.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
+    if (session.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
     deliver();
   }
 };
 
 TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   run_as(host);
-  menu.map_file_name = NetMatchTest::MAP;
-  menu.map_name = "Arena";
+  session.map_file_name = NetMatchTest::MAP;
+  session.map_name = "Arena";
   menu.edit_fields[3] = "Host";
   create_server();
-  app.mouse_left = true;  // the host asks to be born
+  input.mouse_left = true;  // the host asks to be born
   frame(host);
-  app.mouse_left = false;
+  input.mouse_left = false;
 
   run_as(client);
   menu.edit_fields[1] = host.address;
@@ -72,7 +75,7 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   join_server();
   deliver();
   run_as(client);
-  EXPECT_EQ(menu.map_file_name, NetMatchTest::MAP);  // the host's map, by the join event
+  EXPECT_EQ(session.map_file_name, NetMatchTest::MAP);  // the host's map, by the join event
   EXPECT_FALSE(net.net_started);                     // until the first snapshot
 
   frame(host);
@@ -82,9 +85,9 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   EXPECT_EQ(world.players[1].name, "Host");
 
   // The client asks to be born, then walks right for a while.
-  app.mouse_left = true;
+  input.mouse_left = true;
   frame(client);
-  app.mouse_left = false;
+  input.mouse_left = false;
   for (int f = 0; f < 60; ++f) {
     frame(host);
     frame(client);
@@ -92,7 +95,7 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   run_as(client);
   ASSERT_TRUE(world.players[2].alive);
   const double start_x = world.players[2].x;
-  app.keys[VK_RIGHT] = true;
+  input.keys[VK_RIGHT] = true;
   for (int f = 0; f < 200; ++f) {
     frame(host);
     frame(client);
@@ -103,7 +106,7 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   EXPECT_GT(client_x, start_x + 50) << "the client's own player walked";
 
   run_as(host);
-  EXPECT_TRUE(net.slot_active[2]);
+  EXPECT_TRUE(world.slot_active[2]);
   EXPECT_EQ(world.players[2].address, client.address);
   EXPECT_EQ(world.players[2].name, "Ivan");
   EXPECT_TRUE(world.players[2].alive);
@@ -116,20 +119,20 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
 
   // The client says something and leaves; the host shows both.
   run_as(client);
-  app.keys[VK_RIGHT] = false;
+  input.keys[VK_RIGHT] = false;
   render.chat_active = true;
   render.chat_text = "hi";
-  app.keys[VK_RETURN] = true;
+  input.keys[VK_RETURN] = true;
   frame(client);
   run_as(client);
-  app.keys[VK_RETURN] = false;
-  app.keys[VK_ESCAPE] = true;
+  input.keys[VK_RETURN] = false;
+  input.keys[VK_ESCAPE] = true;
   frame(client);
   run_as(client);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   frame(host);
   run_as(host);
-  EXPECT_FALSE(net.slot_active[2]);
+  EXPECT_FALSE(world.slot_active[2]);
   EXPECT_EQ(net.client_input_age[2], -1);
   bool chat = false, left = false;
   for (int i = 1; i <= CONSOLE_LINES; ++i) {

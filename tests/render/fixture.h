@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "net/state.h"
 #include "net/world_view.h"
@@ -13,6 +12,7 @@
 #include "render/draw.h"
 #include "render/state.h"
 #include "world/state.h"
+#include "world/session.h"
 
 class DrawTest : public ::testing::Test {
  protected:
@@ -21,8 +21,8 @@ class DrawTest : public ::testing::Test {
     world = WorldState{};
     level = LevelState{};
     render = RenderState{};
-    app.game_mode = MODE_SINGLE;
-    app.menu_active = false;
+    session.game_mode = MODE_SINGLE;
+    session.menu_active = false;
     net = NetState{};
     view = WorldView{};
     back_buffer().fill(0);

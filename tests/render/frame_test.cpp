@@ -5,6 +5,9 @@
 #include "world/events.h"
 #include "world/explosions.h"
 #include "world/weapons.h"
+#include "app/state.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -13,7 +16,7 @@ class FrameTest : public DrawTest {
   void SetUp() override {
     DrawTest::SetUp();
     open_level(100, 60);
-    net.slot_active[1] = true;
+    world.slot_active[1] = true;
     world.players[1] = TPlayer{};
     world.players[1].alive = true;
     world.players[1].x = 320;
@@ -165,7 +168,7 @@ TEST_F(FrameTest, WholeFrameFlipsAndKeepsStateWhereItBelongs) {
   EXPECT_EQ(draws_of("panel").size(), 1u);
   EXPECT_EQ(draws_of("muska").size(), 1u);
   EXPECT_FALSE(draws_of("t_golova").empty());
-  app.menu_active = true;
+  session.menu_active = true;
   draw_frame(FrameKind::single);
   EXPECT_EQ(display_flip_count(), before + 1);  // the menu flips for itself
   for (FrameKind k : {FrameKind::sheep, FrameKind::net_match, FrameKind::duel, FrameKind::two_shared,
@@ -217,7 +220,7 @@ namespace {
 
 TEST_F(FrameTest, EffectListOnScreenOnlyButTwoPlayersPlayEverything) {
   map_surface.resize(2000, 1000);
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   // One spark burst on screen, one off screen.
   queue_client_effect(1, 0, 400, 300);
   queue_client_effect(1, 0, 5000, 300);
@@ -255,7 +258,7 @@ TEST_F(FrameTest, OffScreenExplosionByFrameKind) {
     SetUp();
     map_surface.resize(2000, 1000);
     for (int p = 1; p <= 2; ++p) {
-      net.slot_active[p] = true;
+      world.slot_active[p] = true;
       world.players[p] = world.players[1];
     }
     world.local_player = world.view_player = c.local;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -161,7 +163,7 @@ TEST_F(HudTest, ScoreboardListsEveryPlayerByScore) {
     int slot, frags;
   } players[] = {{1, 3}, {2, 501}, {3, 3}, {4, -60}, {5, 0}, {7, 10}};
   for (const P& p : players) {
-    net.slot_active[p.slot] = true;
+    world.slot_active[p.slot] = true;
     world.players[p.slot].frags = p.frags;
   }
   world.players[6].frags = 99;  // not taking part
@@ -185,11 +187,11 @@ TEST_F(HudTest, ScoreboardListsEveryPlayerByScore) {
 }
 
 TEST_F(HudTest, ScoreboardScanlinesOnlyOutsideTheMenu) {
-  net.slot_active[1] = true;
-  app.game_mode = MODE_MENU;
+  world.slot_active[1] = true;
+  session.game_mode = MODE_MENU;
   draw_scoreboard();
   EXPECT_EQ(back_buffer().get(300, 192), 0);
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   draw_scoreboard();
   EXPECT_EQ(back_buffer().get(300, 192), rgb565_from_tcolor(rgb(20, 20, 20)));
   EXPECT_EQ(back_buffer().get(300, 193), 0);

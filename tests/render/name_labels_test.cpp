@@ -1,5 +1,7 @@
 #include "fixture.h"
 #include "render/frame.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 // The network match shows the name of another living player near the mouse.
@@ -9,7 +11,7 @@ class NameLabelTest : public DrawTest {
     DrawTest::SetUp();
     open_level(100, 60);
     for (int p : {1, 2}) {
-      net.slot_active[p] = true;
+      world.slot_active[p] = true;
       TPlayer& pl = world.players[p];
       pl = TPlayer{};
       pl.alive = true;
@@ -49,16 +51,16 @@ TEST_F(NameLabelTest, ShownNearTheMouseOnlyForOthersWhoLive) {
       {330, 310, 0, false},    // a dead player has no label
   };
   for (const Case& c : cases) {
-    app.mouse_x = c.mouse_x;
-    app.mouse_y = c.mouse_y;
+    input.mouse_x = c.mouse_x;
+    input.mouse_y = c.mouse_y;
     world.players[2].health = c.health;
     world.players[2].alive = c.health > 0;
     back_buffer().fill(0);
     draw_frame(FrameKind::net_match);
     EXPECT_EQ(label_pixels() > 0, c.shown) << c.mouse_x << " " << c.health;
   }
-  app.mouse_x = 110;  // over the local player: never labelled
-  app.mouse_y = 310;
+  input.mouse_x = 110;  // over the local player: never labelled
+  input.mouse_y = 310;
   world.players[1].name = "Label";
   draw_frame(FrameKind::single);
   EXPECT_EQ(back_buffer().canvas().font.size, 10);

@@ -17,6 +17,9 @@
 #include "render/messages.h"
 #include "world/lifecycle.h"
 #include "world/numerics.h"
+#include "app/state.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ class ScreenshotTest : public DrawTest {
 
 TEST_F(ScreenshotTest, FrameOfAPreparedLevel) {
   for (int p = 1; p <= 4; ++p) {
-    net.slot_active[p] = true;
+    world.slot_active[p] = true;
     respawn_player(p, p);
     world.players[p].name = "Player " + std::to_string(p);
     world.players[p].weapon = p + 3;
@@ -102,7 +105,7 @@ TEST_F(ScreenshotTest, BusyFrameWithEffects) {
   for (int i = 1; i <= level.spawn_count; ++i)
     if (off_centre(level.spawn_points[i]) < off_centre(level.spawn_points[mid])) mid = i;
   for (int p = 1; p <= 8; ++p) {
-    net.slot_active[p] = true;
+    world.slot_active[p] = true;
     respawn_player(p, mid);
     world.players[p].x = level.spawn_points[mid].x + 35 * (p - 1) - 100;
     world.players[p].team = p % 4;
@@ -136,7 +139,7 @@ TEST_F(ScreenshotTest, BusyFrameWithEffects) {
 
 TEST_F(ScreenshotTest, SplitScreenFrame) {
   for (int p = 1; p <= 2; ++p) {
-    net.slot_active[p] = true;
+    world.slot_active[p] = true;
     respawn_player(p, p);
   }
   collect_world_view();
@@ -170,13 +173,13 @@ TEST_F(ScreenshotTest, SingleGameFramesOfTheRunningGame) {
   level.data_folder = folder.string() + "/";
   display_initialize();
   set_num_bots(3);
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   world.players[1].name = "Player";
   ASSERT_TRUE(start_local_game("bigmap.yvm"));
-  app.game_mode = MODE_SINGLE;
+  session.game_mode = MODE_SINGLE;
   respawn_player(1, 1);
   const int flips = display_flip_count();
-  for (int f = 0; f < 150 && app.game_mode == MODE_SINGLE; ++f) timer_run();
+  for (int f = 0; f < 150 && session.game_mode == MODE_SINGLE; ++f) timer_run();
   EXPECT_GT(display_flip_count(), flips + 100);
   std::string error;
   ASSERT_TRUE(display_save_png("frame_game.png", &error)) << error;
@@ -195,7 +198,7 @@ namespace {
 TEST_F(ScreenshotTest, WaypointOverlayOverTheLevel) {
   build_nav_graph();
   ASSERT_GT(bots.nav_node_count, 0);
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   respawn_player(1, 1);
   const TNavNode& node = bots.nav_nodes[bots.nav_node_count / 2];  // stand on a node
   world.players[1].x = node.col * 3.125;

@@ -16,7 +16,6 @@
 #include "app/state_reset.h"
 #include "level/script.h"
 #include "level/state.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/single_frame.h"
 #include "net/snapshot.h"
@@ -34,6 +33,8 @@
 #include "world/projectiles.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -216,22 +217,22 @@ TEST_F(Extremes, WholeGameUnderAnExtremeScript) {
   const bool pictures = image_list.load(std::string(GAME_DIR) + "/graph.dat", &error);
   display_initialize();
   app.exe_dir = level.data_folder = dir;
-  menu.numofbots = 3;
-  menu.frag_limit_index = 6;
-  app.game_mode = MODE_SINGLE;
+  session.numofbots = 3;
+  session.frag_limit_index = 6;
+  session.game_mode = MODE_SINGLE;
   game_command("begin single", "arena.yvm");
-  ASSERT_EQ(app.game_mode, MODE_SINGLE);
+  ASSERT_EQ(session.game_mode, MODE_SINGLE);
   const std::string extreme =
       "e1p -2147483648 e2p 2147483647 e2n -2147483648 e3f -2147483648 e4f -2147483648 "
       "e2a 2147483647 e3a -2147483648 e2w 12 e3w -1 a2l 9 a3l -2147483648 a3i 0 a3g 999 "
       "a4i 0 a4t -5 t5i 2147483647 t5g e4u 1E300 e4v -1E300 e3s 2147483647 yf 40 e4t 7 "
       "p1z 1E308 p1z p1z*10 e3x p1z p2z 0 p2z p2z/p2z e3y p2z";
-  for (int i = 0; i < 300 && app.game_mode == MODE_SINGLE; ++i) {
+  for (int i = 0; i < 300 && session.game_mode == MODE_SINGLE; ++i) {
     set_script(extreme);
-    app.mouse_left = i % 7 < 3;
+    input.mouse_left = i % 7 < 3;
     timer_run();
   }
-  EXPECT_EQ(app.game_mode, MODE_SINGLE);
+  EXPECT_EQ(session.game_mode, MODE_SINGLE);
   EXPECT_EQ(world.frame_count, 300);
   EXPECT_TRUE(script.last_error.empty()) << script.last_error;
   game_command("save replay stop", "");

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/state.h"
+#include "platform/input.h"
+#include "world/session.h"
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
@@ -42,6 +44,8 @@ struct ScriptTest : ::testing::Test {
     menu = MenuState{};
     net = NetState{};
     app = AppState{};
+    session = SessionState{};
+    input = InputState{};
     world.local_player = 1;
     random_seed(7);
   }
@@ -221,7 +225,7 @@ TEST_F(ScriptTest, PermissionClasses) {
   for (const Case& c : cases) {
     world = WorldState{};
     world.local_player = c.local_player;
-    net.simulate_all = c.simulate_all;
+    world.simulate_all = c.simulate_all;
     run("e1p 100 e1x 11 e2x 300");
     EXPECT_EQ(world.players[1].health == 100, c.health_set) << c.local_player;
     EXPECT_EQ(world.players[1].x == 11, c.x1_set) << c.local_player;
@@ -230,7 +234,7 @@ TEST_F(ScriptTest, PermissionClasses) {
   // A refused command still consumes its operand: "100" is not run as a statement.
   world = WorldState{};
   world.local_player = 2;
-  net.simulate_all = true;
+  world.simulate_all = true;
   run("e1p p1z p2z 3");
   EXPECT_EQ(var(1), 0);
   EXPECT_EQ(var(2), 3);

@@ -7,15 +7,17 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sheep_fixture.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
 // Clicks at a point of the open choice list; true when a line took it.
 bool click_list_at(int x, int y) {
   game.bonus_pending = true;
-  app.mouse_x = x;
-  app.mouse_y = y;
-  app.mouse_left = true;
+  input.mouse_x = x;
+  input.mouse_y = y;
+  input.mouse_left = true;
   draw_bonus_choices();
   return !game.bonus_pending;
 }
@@ -99,8 +101,8 @@ TEST_F(SheepTest, BonusHoverBoxIsHalfOpenOnBothAxes) {
   } cases[] = {{200, 145, true},  {299, 159, true},  {300, 150, false},
                {250, 160, false}, {199, 150, false}, {250, 144, false}};
   for (const Case& c : cases) {
-    app.mouse_x = c.x;
-    app.mouse_y = c.y;
+    input.mouse_x = c.x;
+    input.mouse_y = c.y;
     EXPECT_EQ(mouse_in_rect_bonus(200, 145, 100, 15), c.in) << c.x << "," << c.y;
   }
   // 13 px per character: "Get 20 rail ammo" spans 200..407.

@@ -23,6 +23,7 @@
 #include "render/state.h"
 #include "world/numerics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace fs = std::filesystem;
 
@@ -40,9 +41,9 @@ struct SheepTest : ::testing::Test {
     app.exe_dir = dir;
     level.data_folder = dir;
     load_settings();
-    app.game_mode = MODE_SHEEP;
+    session.game_mode = MODE_SHEEP;
     world.sheep_mode = true;
-    net.slot_active[1] = true;
+    world.slot_active[1] = true;
     random_seed(4242);
     room(100, 50);
     // Way points: 1 and 2 left and right high up, 3 on top of 1.

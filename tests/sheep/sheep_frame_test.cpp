@@ -6,6 +6,9 @@
 #include "modes/sheep_frame.h"
 #include "sheep_fixture.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
@@ -15,7 +18,7 @@ struct SheepFrameTest : SheepTest {
     game.match_running = true;
     level.spawn_count = 1;
     level.spawn_points[1] = TSpawnPoint{500, 495};
-    app.menu_active = false;
+    session.menu_active = false;
     menu.menu_screen = "sheep";
   }
 };
@@ -51,13 +54,13 @@ TEST_F(SheepFrameTest, RailAmmoRegeneratesToFiftyAndExtraIsCapped) {
   // "Get 20 rail ammo" above 50: the next world half caps it.
   p1.ammo[5] = 45;
   game.bonus_pending = true;
-  app.mouse_x = 205;
-  app.mouse_y = 135;
-  app.mouse_left = true;
+  input.mouse_x = 205;
+  input.mouse_y = 135;
+  input.mouse_left = true;
   timer_run_sheep();
   EXPECT_FALSE(game.bonus_pending);
   EXPECT_EQ(p1.ammo[5], 65);
-  app.mouse_left = false;
+  input.mouse_left = false;
   sheep_frame_world_half();
   EXPECT_EQ(p1.ammo[5], 50);
   EXPECT_EQ(p1.ammo[2], 0);
@@ -71,10 +74,10 @@ TEST_F(SheepFrameTest, OpenChoiceFreezesTheWorldButNotThePowerUpTimers) {
   world.undead_timer = 1;
   world.frame_count = 33;
   game.bonus_pending = true;
-  app.menu_active = true;  // the overlay flips whatever the menu flag says
+  session.menu_active = true;  // the overlay flips whatever the menu flag says
   const int flips = display_flip_count();
-  app.mouse_x = 5;
-  app.mouse_y = 5;
+  input.mouse_x = 5;
+  input.mouse_y = 5;
   render.camera_x = render.camera_y = 0;
   map_surface.resize(2000, 1000);
   map_surface.put(600, 3, 0x1234);
@@ -89,18 +92,18 @@ TEST_F(SheepFrameTest, OpenChoiceFreezesTheWorldButNotThePowerUpTimers) {
   EXPECT_EQ(s.x, 100);
   EXPECT_TRUE(game.bonus_pending);
   EXPECT_EQ(display_flip_count(), flips + 1);
-  EXPECT_TRUE(net.slot_active[1]);
+  EXPECT_TRUE(world.slot_active[1]);
 }
 
 TEST_F(SheepFrameTest, FireBringsTheHeroIntoPlayWhateverTheMapSays) {
   level.map_respawn_flag = false;
   world.players[1].alive = false;
   world.players[1].health = 0;
-  app.mouse_left = true;
+  input.mouse_left = true;
   sheep_frame_world_half();
   EXPECT_TRUE(world.players[1].alive);
   EXPECT_EQ(world.players[1].health, 100);
-  EXPECT_EQ(app.game_mode, MODE_SHEEP);
+  EXPECT_EQ(session.game_mode, MODE_SHEEP);
 }
 
 TEST_F(SheepFrameTest, DeathShowsTheResultAndEndsTheGameInTheSameFrame) {
@@ -110,7 +113,7 @@ TEST_F(SheepFrameTest, DeathShowsTheResultAndEndsTheGameInTheSameFrame) {
   p1.health = 0;
   world.upgrade_levels[2] = 3;
   sheep_frame_world_half();
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(app.codepanel_visible);
   EXPECT_EQ(menu.sheep_records[1].score, 42);
   EXPECT_EQ(p1.frags, 0);
@@ -123,11 +126,11 @@ TEST_F(SheepFrameTest, EscReturnsToTheSheepScreenWithoutResultOrFlip) {
   hero(500, 400).frags = 300;
   level.loaded_map_file = "sheep1.yvm";
   app.local_game_started = true;
-  app.keys[VK_ESCAPE] = true;
+  input.keys[VK_ESCAPE] = true;
   const int flips = display_flip_count();
   timer_run_sheep();
-  EXPECT_EQ(app.game_mode, MODE_MENU);
-  EXPECT_TRUE(app.menu_active);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
+  EXPECT_TRUE(session.menu_active);
   EXPECT_FALSE(app.local_game_started);
   EXPECT_EQ(menu.menu_return, "sheep");
   EXPECT_EQ(menu.menu_screen, "sheep");
@@ -146,7 +149,7 @@ TEST_F(SheepFrameTest, OnlyPlayerOneIsSimulated) {
   other.y = 200;  // in the air: would fall if moved
   sheep_frame_world_half();
   EXPECT_EQ(other.y, 200);
-  EXPECT_FALSE(net.slot_active[3]);
+  EXPECT_FALSE(world.slot_active[3]);
 }
 
 // A sheep game as the sheep screen starts it, on a shipped arena: the hero
@@ -159,18 +162,18 @@ TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   level.data_folder = dir;
   load_settings();
   random_seed(7);
-  app.game_mode = MODE_MENU;
+  session.game_mode = MODE_MENU;
   menu.menu_screen = "sheep";
   world.sheep_mode = true;
   game_command("begin single", "sheep1.yvm");
-  ASSERT_EQ(app.game_mode, MODE_SINGLE);
-  app.game_mode = MODE_SHEEP;
+  ASSERT_EQ(session.game_mode, MODE_SINGLE);
+  session.game_mode = MODE_SHEEP;
   EXPECT_FALSE(game.replay_recording);
-  EXPECT_FALSE(net.slot_active[1]);
+  EXPECT_FALSE(world.slot_active[1]);
 
-  app.mouse_x = 600;
-  app.mouse_y = 240;
-  app.mouse_left = true;
+  input.mouse_x = 600;
+  input.mouse_y = 240;
+  input.mouse_left = true;
   TimerTimer();
   ASSERT_TRUE(world.players[1].alive);
   TPlayer& p1 = world.players[1];
@@ -178,26 +181,26 @@ TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   p1.weapon = W_RAIL;
   p1.ammo[5] = 50;
   int most_sheep = 0;
-  for (int i = 0; i < 1500 && app.game_mode == MODE_SHEEP; ++i) {
+  for (int i = 0; i < 1500 && session.game_mode == MODE_SHEEP; ++i) {
     // Aim at the first sheep on show and keep the trigger down.
     for (int s = 1; s <= MAX_SHEEP; ++s) {
       if (!game.sheep[s].active) continue;
-      app.mouse_x = std::clamp(round_half_even(game.sheep[s].x) - render.camera_x, 1, 639);
-      app.mouse_y = std::clamp(round_half_even(game.sheep[s].y) - render.camera_y, 1, 479);
+      input.mouse_x = std::clamp(round_half_even(game.sheep[s].x) - render.camera_x, 1, 639);
+      input.mouse_y = std::clamp(round_half_even(game.sheep[s].y) - render.camera_y, 1, 479);
       break;
     }
-    app.mouse_left = true;
+    input.mouse_left = true;
     if (game.bonus_pending) {
-      app.mouse_x = 205;
-      app.mouse_y = 135;  // the rail ammo
+      input.mouse_x = 205;
+      input.mouse_y = 135;  // the rail ammo
     }
     TimerTimer();
     p1.health = std::max(p1.health, 50);  // he outlives the test
     p1.ammo[5] = std::max(p1.ammo[5], 10);
     most_sheep = std::max(most_sheep, active_sheep());
   }
-  ASSERT_EQ(app.game_mode, MODE_SHEEP);
-  EXPECT_TRUE(net.slot_active[1]);
+  ASSERT_EQ(session.game_mode, MODE_SHEEP);
+  EXPECT_TRUE(world.slot_active[1]);
   EXPECT_TRUE(world.players[1].alive);
   EXPECT_GE(most_sheep, 2);  // released by the arena's script
   EXPECT_GT(p1.frags, 0);  // the rail gun hit some
@@ -206,7 +209,7 @@ TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   world.players[1].frags = 15;  // a score the arena's record then holds
   world.players[1].health = 0;
   TimerTimer();  // the death ends the game; the menu frame follows
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(app.codepanel_visible);
   EXPECT_EQ(menu.sheep_records[1].score, 15);
   EXPECT_EQ(world.players[1].frags, 0);

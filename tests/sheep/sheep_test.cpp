@@ -6,6 +6,8 @@
 #include "world/events.h"
 #include "world/fire.h"
 #include "world/weapons.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
@@ -210,12 +212,12 @@ TEST_F(SheepTest, BonusCarrierOpensTheChoiceOrLeavesADrop) {
   // Score up to 99: always the choice, and the held button cannot click it.
   for (int i = 0; i < 20; ++i) {
     game.bonus_pending = false;
-    app.mouse_left = true;
+    input.mouse_left = true;
     put_sheep(1, SHEEP_BONUS, 300, 200);
     world.players[1].frags = 99;
     kill_sheep(1, true);
     EXPECT_TRUE(game.bonus_pending);
-    EXPECT_FALSE(app.mouse_left);
+    EXPECT_FALSE(input.mouse_left);
   }
   EXPECT_EQ(count(game.bonuses, MAX_BONUSES), 0);
   // Above 99: half the time a drop 4 px below the sheep instead.

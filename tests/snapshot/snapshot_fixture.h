@@ -94,7 +94,7 @@ struct SnapshotTest : ::testing::Test {
         for (int kind = 1; kind <= EVENT_KINDS; ++kind) world.player_event_flags[l][s][kind] = coin();
     }
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-      net.slot_active[p] = coin();
+      world.slot_active[p] = coin();
       random_player(p);
     }
   }

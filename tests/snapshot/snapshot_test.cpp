@@ -9,6 +9,7 @@
 #include "snapshot_fixture.h"
 #include "world/physics.h"
 #include "world/weapons.h"
+#include "world/state.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void round_trip(SnapshotTest& t, int recipient, bool full) {
   }
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
     SCOPED_TRACE(p);
-    if (!want->players[p].alive || !net.slot_active[p]) {
+    if (!want->players[p].alive || !world.slot_active[p]) {
       EXPECT_FALSE(world.players[p].alive);
       continue;
     }
@@ -152,7 +153,7 @@ TEST_F(SnapshotRoundTrip, RandomWorldsFullAsInAReplay) {
     SetUp();
     random_level(60);  // more than 50 items of a kind fit the view
     random_world(2);
-    for (int p = 6; p <= 8; ++p) net.slot_active[p] = false;  // keeps it clear of trimming
+    for (int p = 6; p <= 8; ++p) world.slot_active[p] = false;  // keeps it clear of trimming
     game.replay_playing = true;
     round_trip(*this, 1, true);
   }
@@ -165,7 +166,7 @@ TEST_F(SnapshotRoundTrip, RandomWorldsWithTheRecipientLeftOut) {
     random_level(20);
     random_world(2);
     int r = any(1, 8);
-    net.slot_active[r] = true;
+    world.slot_active[r] = true;
     world.local_player = r;  // the client that receives it
     round_trip(*this, r, false);
   }
@@ -185,7 +186,7 @@ void busiest(SnapshotTest& t, int items) {
   level.door_count = MAX_DOORS;
   level.button_count = MAX_BUTTONS;
   t.random_world(0);
-  for (int p = 1; p <= 8; ++p) net.slot_active[p] = true;
+  for (int p = 1; p <= 8; ++p) world.slot_active[p] = true;
   view.dropped_view_count = MAX_DROPPED_WEAPONS;
   t.random_shots(view.bolt_view, MAX_BOLTS);
   t.random_shots(view.rocket_view, MAX_ROCKETS);
@@ -217,7 +218,7 @@ TEST_F(SnapshotRoundTrip, BusiestWorldStaysWithin254BytesAndReadsBack) {
 }
 
 TEST_F(SnapshotRoundTrip, TrimmingLeavesOutTheFarthestProjectilesFirst) {
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   random_player(1);
   world.players[1].x = 100;
   world.players[1].y = 100;
@@ -258,7 +259,7 @@ TEST_F(SnapshotRoundTrip, ValuesBeyondTheirFieldsAreClamped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    net.slot_active[2] = true;
+    world.slot_active[2] = true;
     random_player(2);
     c.set(world.players[2]);
     std::string snap = pack_world_snapshot(1, true);
@@ -270,7 +271,7 @@ TEST_F(SnapshotRoundTrip, ValuesBeyondTheirFieldsAreClamped) {
 }
 
 TEST_F(SnapshotRoundTrip, MissingSlotIsOutOfPlayAndOwnPositionStaysLocal) {
-  net.slot_active[1] = net.slot_active[3] = true;
+  world.slot_active[1] = world.slot_active[3] = true;
   random_player(1);
   random_player(3);
   world.players[1].health = 40;
@@ -287,7 +288,7 @@ TEST_F(SnapshotRoundTrip, MissingSlotIsOutOfPlayAndOwnPositionStaysLocal) {
 }
 
 TEST_F(SnapshotRoundTrip, WeaponChangeShowsTheWeaponBar) {
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   random_player(1);
   world.players[1].weapon = 7;
   std::string snap = pack_world_snapshot(2, false);
@@ -300,7 +301,7 @@ TEST_F(SnapshotRoundTrip, WeaponChangeShowsTheWeaponBar) {
 }
 
 TEST_F(SnapshotRoundTrip, QuadHolderSetsHeldButZeroLeavesIt) {
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   random_player(1);
   game.replay_playing = true;
   world.quad.holder = 3;
@@ -317,7 +318,7 @@ TEST_F(SnapshotRoundTrip, QuadHolderSetsHeldButZeroLeavesIt) {
 }
 
 TEST_F(SnapshotRoundTrip, EffectsOfKindsBeyondFiveBitsStayHome) {
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   TEffectList& fx = world.effect_lists[1];
   fx.count = 3;
   fx.kind[1] = 11;
@@ -339,7 +340,7 @@ TEST_F(SnapshotRoundTrip, EffectsOfKindsBeyondFiveBitsStayHome) {
 TEST_F(SnapshotTest, LagMovesProjectilesAndDropsTheOneShotParts) {
   level.map_w = MAX_MAP_W;
   level.map_h = MAX_MAP_H;
-  net.slot_active[2] = true;
+  world.slot_active[2] = true;
   random_player(2);
   world.players[2].x = 500;
   world.players[2].y = 300;
@@ -449,7 +450,7 @@ std::string raw_snapshot(const RawSnapshot& s) {
 }
 
 TEST_F(SnapshotTest, PackWritesTheDocumentedFieldOrder) {
-  net.slot_active[1] = true;
+  world.slot_active[1] = true;
   TPlayer& p = world.players[1];
   p.x = 300, p.y = 400, p.vx = 1.5, p.vy = -2, p.aim = 64, p.facing = 1, p.state = 4, p.anim = 9;
   p.has_weapon[1] = p.has_weapon[7] = true;

@@ -23,6 +23,8 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -151,7 +153,7 @@ struct Snapshot {
   std::vector<int32_t> cells;
 
   static Snapshot take(const std::string& dir) {
-    Snapshot s{app.game_mode, app.menu_active, menu.menu_screen, level.loaded_map_file, "", "",
+    Snapshot s{session.game_mode, session.menu_active, menu.menu_screen, level.loaded_map_file, "", "",
                level.spawn_count, world.local_player, {}};
     std::ifstream r(dir + "replays/last.yvr", std::ios::binary), i(dir + "yvsetup.ini", std::ios::binary);
     s.recording.assign(std::istreambuf_iterator<char>(r), {});
@@ -190,12 +192,12 @@ std::function<void(StartFailureTest&, const std::string&)> go_on(std::string* fi
 }
 
 const StartPath kPaths[] = {
-    {"GO!!! of the single game", screen_with_map("single", &menu.map_name), go_on(&menu.map_file_name),
-     [] { return app.game_mode == MODE_SINGLE && !app.menu_active; }, true, true},
-    {"Go!!! of the two-player game", screen_with_map("single2", &menu.map_name), go_on(&menu.map_file_name),
-     [] { return app.game_mode == MODE_TWO_PLAYERS && !app.menu_active; }, true, true},
+    {"GO!!! of the single game", screen_with_map("single", &session.map_name), go_on(&session.map_file_name),
+     [] { return session.game_mode == MODE_SINGLE && !session.menu_active; }, true, true},
+    {"Go!!! of the two-player game", screen_with_map("single2", &session.map_name), go_on(&session.map_file_name),
+     [] { return session.game_mode == MODE_TWO_PLAYERS && !session.menu_active; }, true, true},
     {"GO!!! of the sheep game", screen_with_map("sheep", &menu.sheep_map_name), go_on(&menu.sheep_map_file),
-     [] { return app.game_mode == MODE_SHEEP && world.sheep_mode; }, false, false},
+     [] { return session.game_mode == MODE_SHEEP && world.sheep_mode; }, false, false},
     {"replay playback",
      [](StartFailureTest&) {
        menu.menu_screen = "replays";
@@ -209,12 +211,12 @@ const StartPath kPaths[] = {
        t.put_replay(encode_replay_header(h));
        t.go();
      },
-     [] { return app.game_mode == MODE_SINGLE && game.replay_playing; }, false, false},
+     [] { return session.game_mode == MODE_SINGLE && game.replay_playing; }, false, false},
     {"the map script's level load",
      [](StartFailureTest&) {
        // A single game running on the earlier level.
-       app.game_mode = MODE_SINGLE;
-       app.menu_active = false;
+       session.game_mode = MODE_SINGLE;
+       session.menu_active = false;
        menu.menu_screen = "single";
      },
      [](StartFailureTest& t, const std::string& map) { t.run_script("yl " + map); },
@@ -222,30 +224,30 @@ const StartPath kPaths[] = {
     {"Create server",
      [](StartFailureTest&) { menu.menu_screen = "multi"; },
      [](StartFailureTest&, const std::string& map) {
-       menu.map_file_name = map;
+       session.map_file_name = map;
        create_server();
      },
-     [] { return app.game_mode == MODE_NET_MATCH && net.net_started; }, false, true},
+     [] { return session.game_mode == MODE_NET_MATCH && net.net_started; }, false, true},
     {"a client's first snapshot",
      [](StartFailureTest&) { menu.menu_screen = "multi"; },
      [](StartFailureTest& t, const std::string& map) { t.join_and_first_snapshot(map); },
-     [] { return app.game_mode == MODE_NET_MATCH && net.net_started && world.local_player == 3; }, false,
+     [] { return session.game_mode == MODE_NET_MATCH && net.net_started && world.local_player == 3; }, false,
      true},
     {"accepting a duel",
      [](StartFailureTest&) { menu.menu_screen = "multilogged"; },
      [](StartFailureTest& t, const std::string& map) { t.duel_request(map); },
-     [] { return app.game_mode == MODE_DUEL && world.local_player == 1; }, false, true},
+     [] { return session.game_mode == MODE_DUEL && world.local_player == 1; }, false, true},
     {"the duel's acceptance at the requester",
      [](StartFailureTest&) { menu.menu_screen = "multilogged"; },
      [](StartFailureTest& t, const std::string& map) {
-       menu.map_file_name = map;
+       session.map_file_name = map;
        send_duel_request(PEER);
        NetMessage m;
        m.type = msg_duel_accept;
        m.text = "Ann%05";
        t.receive(encoded(m), PEER);
      },
-     [] { return app.game_mode == MODE_DUEL && world.local_player == 2; }, false, true},
+     [] { return session.game_mode == MODE_DUEL && world.local_player == 2; }, false, true},
 };
 
 }  // namespace
@@ -260,8 +262,8 @@ TEST_F(StartFailureTest, EveryStartAgainstEveryFailure) {
       reset_game_state();
       app.exe_dir = dir;
       level.data_folder = dir;
-      app.game_mode = MODE_MENU;
-      app.menu_active = true;
+      session.game_mode = MODE_MENU;
+      session.menu_active = true;
       app.local_game_started = true;
       net.bnet = t.udp.get();
       net.net_profile = 1;
@@ -315,13 +317,13 @@ TEST_F(StartFailureTest, AClientThatCannotOpenTheHostsMapLeavesTheMatch) {
   EXPECT_EQ(to_host.back().type, msg_game_event);
   EXPECT_EQ(to_host.back().sub_code, ge_leave);
   EXPECT_EQ(to_host.back().slot, 3);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
-  EXPECT_TRUE(app.menu_active);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
+  EXPECT_TRUE(session.menu_active);
   // A later snapshot of that match starts nothing.
   NetMessage snap;
   snap.type = msg_snapshot;
   snap.slot = 3;
   snap.text = "\x01";
   receive(encoded(snap), HOST);
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
 }

@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "render/picture_manifest.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 std::string cwd() {
@@ -79,13 +80,13 @@ TEST_F(StartupTest, EmptyFolderRunsEveryStepButCannotDraw) {
   for (int p = 1; p <= 8; ++p) {
     EXPECT_EQ(world.players[p].skill, 3);
     EXPECT_EQ(world.players[p].team, 0);
-    EXPECT_EQ(menu.player_team[p], p % 2 == 1 ? 1 : 2);
+    EXPECT_EQ(session.player_team[p], p % 2 == 1 ? 1 : 2);
     EXPECT_EQ(net.client_input_age[p], -1);
   }
-  EXPECT_TRUE(app.menu_active);
-  EXPECT_TRUE(net.slot_active[1]);
-  EXPECT_EQ(menu.frag_limit_index, 1);
-  EXPECT_EQ(menu.game_speed, 1);
+  EXPECT_TRUE(session.menu_active);
+  EXPECT_TRUE(world.slot_active[1]);
+  EXPECT_EQ(session.frag_limit_index, 1);
+  EXPECT_EQ(session.game_speed, 1);
   EXPECT_EQ(net.net_profile, 1);
   EXPECT_EQ(net.send_interval, 5);
   EXPECT_EQ(net.snapshot_age, -1);
@@ -93,7 +94,7 @@ TEST_F(StartupTest, EmptyFolderRunsEveryStepButCannotDraw) {
   EXPECT_EQ(app.launcher_name.rfind(w1251("Тумик"), 0), 0u);
   EXPECT_TRUE(exists(dir + "logfile.log"));
   EXPECT_EQ(file_size(dir + "logfile.log"), 0);
-  EXPECT_EQ(menu.map_file_name, "bigmap.yvm");  // the settings defaults
+  EXPECT_EQ(session.map_file_name, "bigmap.yvm");  // the settings defaults
 }
 
 TEST_F(StartupTest, WithPicturesAndADamagedSettingsFile) {
@@ -149,7 +150,7 @@ TEST_F(StartupTest, ShutdownIsIdempotentAndPanelReturnsToMenu) {
   EXPECT_EQ(app.log_file, nullptr);
   FormClose();  // a failed sound start may already have closed the form
 
-  app.menu_active = false;
+  session.menu_active = false;
   app.codepanel_visible = true;
   app.local_game_started = true;
   net.net_active = true;
@@ -157,7 +158,7 @@ TEST_F(StartupTest, ShutdownIsIdempotentAndPanelReturnsToMenu) {
   EXPECT_FALSE(app.codepanel_visible);
   EXPECT_FALSE(app.local_game_started);
   EXPECT_FALSE(net.net_active);
-  EXPECT_TRUE(app.menu_active);
+  EXPECT_TRUE(session.menu_active);
 }
 
 TEST_F(StartupTest, BusyPortIsReportedAndStartupGoesOn) {
@@ -169,8 +170,8 @@ TEST_F(StartupTest, BusyPortIsReportedAndStartupGoesOn) {
   EXPECT_TRUE(be(&fatal)) << fatal;
   EXPECT_EQ(net.bnet, nullptr);
   EXPECT_TRUE(error_reported("1114"));
-  EXPECT_TRUE(app.menu_active);
-  EXPECT_EQ(menu.map_file_name, "bigmap.yvm");  // later steps ran
+  EXPECT_TRUE(session.menu_active);
+  EXPECT_EQ(session.map_file_name, "bigmap.yvm");  // later steps ran
 }
 
 TEST_F(StartupTest, TransportIsBoundAndServed) {

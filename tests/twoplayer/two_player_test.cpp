@@ -25,6 +25,8 @@
 #include "world/numerics.h"
 #include "world/state.h"
 #include "world/weapons.h"
+#include "world/session.h"
+#include "platform/input.h"
 
 namespace fs = std::filesystem;
 
@@ -51,10 +53,10 @@ struct TwoPlayerTest : ::testing::Test {
     app.exe_dir = dir;
     level.data_folder = dir;
     load_settings();
-    menu.frag_limit_index = 6;
+    session.frag_limit_index = 6;
     for (int i = 0; i < 7; ++i) {
-      menu.keys_two_first[11 + i] = P1_KEYS[i];
-      menu.keys_two_second[21 + i] = P2_KEYS[i];
+      game.keys_two_first[11 + i] = P1_KEYS[i];
+      game.keys_two_second[21 + i] = P2_KEYS[i];
     }
     random_seed(31);
   }
@@ -66,19 +68,19 @@ struct TwoPlayerTest : ::testing::Test {
   // As the two-player set-up screen starts a game.
   void start(int bots) {
     menu.menu_screen = "single2";
-    app.game_mode = MODE_TWO_PLAYERS;
-    menu.numofbots = bots;
+    session.game_mode = MODE_TWO_PLAYERS;
+    session.numofbots = bots;
     game_command("begin single", MAP);
-    ASSERT_EQ(app.game_mode, MODE_SINGLE);
-    app.game_mode = MODE_TWO_PLAYERS;
+    ASSERT_EQ(session.game_mode, MODE_SINGLE);
+    session.game_mode = MODE_TWO_PLAYERS;
   }
   static void into_play(int p, int spawn) { respawn_player(p, spawn); }
-  static void hold(const int* keys, int k, bool down) { app.keys[keys[k]] = down; }
+  static void hold(const int* keys, int k, bool down) { input.keys[keys[k]] = down; }
 };
 
 TEST_F(TwoPlayerTest, BotsFollowTheTwoHumansAndTheGameIsRecorded) {
   start(2);
-  for (int p = 1; p <= 8; ++p) EXPECT_EQ(net.slot_active[p], p <= 4) << p;
+  for (int p = 1; p <= 8; ++p) EXPECT_EQ(world.slot_active[p], p <= 4) << p;
   EXPECT_TRUE(game.replay_recording);
   const auto size0 = fs::file_size(dir + "replays/last.yvr");
   world.players[3].name = "renamed";
@@ -131,9 +133,9 @@ TEST_F(TwoPlayerTest, EscShowsTheResultsAfterOneMoreFullFrame) {
   start(1);
   const int flips = display_flip_count();
   map_surface.put(5, 5, 0xFFFF);
-  app.keys[VK_ESCAPE] = true;
+  input.keys[VK_ESCAPE] = true;
   timer_run_two();
-  EXPECT_EQ(app.game_mode, MODE_MENU);
+  EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(menu.menu_screen, "gameover");
   EXPECT_EQ(menu.menu_return, "single2");
   EXPECT_EQ(map_surface.get(5, 5), 0);
@@ -154,18 +156,18 @@ TEST_F(TwoPlayerTest, FragLimitEndsTheMatchOnceWithTheWayBack) {
   };
   for (const Case& c : cases) {
     start(1);
-    menu.frag_limit_index = 1;  // 10
+    session.frag_limit_index = 1;  // 10
     for (int p : c.at_limit)
       if (p) world.players[p].frags = 10;
     map_surface.put(5, 5, 0xFFFF);
-    app.keys[VK_ESCAPE] = c.esc;
+    input.keys[VK_ESCAPE] = c.esc;
     two_player_world_half();
-    EXPECT_EQ(app.game_mode, MODE_MENU);
+    EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_EQ(menu.menu_screen, "gameover");
     EXPECT_EQ(menu.menu_return, "single2");
     EXPECT_EQ(map_surface.get(5, 5) == 0, c.filled);
-    app.keys[VK_ESCAPE] = false;
-    menu.frag_limit_index = 6;
+    input.keys[VK_ESCAPE] = false;
+    session.frag_limit_index = 6;
   }
 }
 
@@ -174,7 +176,7 @@ TEST_F(TwoPlayerTest, ScoreboardOnlyByItsKey) {
   world.players[1].alive = false;
   two_player_world_half();
   EXPECT_FALSE(render.show_scoreboard);
-  app.keys[VK_OEM_3] = true;
+  input.keys[VK_OEM_3] = true;
   two_player_world_half();
   EXPECT_TRUE(render.show_scoreboard);
 }
@@ -206,11 +208,11 @@ TEST_F(TwoPlayerTest, StepsTheSingleGameHasAndTheseFramesDoNot) {
 TEST_F(TwoPlayerTest, DispatcherPicksTheDisplayFormEveryFrame) {
   start(0);
   mode_frames = default_mode_frames();
-  menu.screen_mode = 0;
+  session.screen_mode = 0;
   const int flips = display_flip_count();
   TimerTimer();
   EXPECT_EQ(render.current_view, 2);  // drawn in two views
-  menu.screen_mode = 1;
+  session.screen_mode = 1;
   TimerTimer();
   EXPECT_EQ(render.current_view, 0);
   EXPECT_EQ(display_flip_count(), flips + 2);
@@ -240,7 +242,7 @@ TEST_F(TwoPlayerTest, GameWithBotsRunsThroughBothDisplayForms) {
   int moved[3] = {};
   for (int i = 0; i < 400; ++i) {
     const double x1 = world.players[1].x, x2 = world.players[2].x;
-    menu.screen_mode = (i / 100) % 2;
+    session.screen_mode = (i / 100) % 2;
     hold(P1_KEYS, i % 80 < 40 ? RIGHT : LEFT, true);
     hold(P1_KEYS, i % 80 < 40 ? LEFT : RIGHT, false);
     hold(P2_KEYS, i % 60 < 30 ? LEFT : RIGHT, true);
@@ -249,20 +251,20 @@ TEST_F(TwoPlayerTest, GameWithBotsRunsThroughBothDisplayForms) {
     hold(P2_KEYS, FIRE, i % 10 == 5);
     hold(P1_KEYS, JUMP, i % 45 == 0);
     TimerTimer();
-    ASSERT_EQ(app.game_mode, MODE_TWO_PLAYERS) << "frame " << i;
+    ASSERT_EQ(session.game_mode, MODE_TWO_PLAYERS) << "frame " << i;
     moved[1] += world.players[1].alive && world.players[1].x != x1;
     moved[2] += world.players[2].alive && world.players[2].x != x2;
   }
   EXPECT_GT(moved[1], 100);  // fire brought them in, their keys walked them
   EXPECT_GT(moved[2], 100);
   EXPECT_EQ(world.frame_count, 400);
-  for (int p = 1; p <= 5; ++p) EXPECT_TRUE(net.slot_active[p]) << p;
+  for (int p = 1; p <= 5; ++p) EXPECT_TRUE(world.slot_active[p]) << p;
   EXPECT_EQ(world.players[5].name, "AIVK 3");
 }
 
 TEST_F(TwoPlayerTest, QuitKeyClosesAfterTheFrame) {
   start(0);
-  app.keys[VK_QUIT] = true;
+  input.keys[VK_QUIT] = true;
   two_player_world_half();
   EXPECT_FALSE(app.frame_timer_enabled);
   EXPECT_TRUE(app.quit_requested);

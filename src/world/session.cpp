@@ -1,0 +1,3 @@
+#include "world/session.h"
+
+SessionState session;
