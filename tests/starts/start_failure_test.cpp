@@ -14,6 +14,7 @@
 #include "level/prepare.h"
 #include "level/script.h"
 #include "menu/menu_fixture.h"
+#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/replay.h"
 #include "modes/state.h"
