@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "../tests/manifest_pictures.h"
-#include "app/tables.h"
+#include "render/tables.h"
 #include "bots/state.h"
 #include "level/map_file.h"
 #include "level/prepare.h"

@@ -13,6 +13,7 @@
 #include "modes/commands.h"
 #include "modes/state.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "world/numerics.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -43,7 +44,7 @@ class BotMatch {
   bool begin(int seed, int bots) {
     game_command("save replay stop", "");
     reset_game_state();
-    app.exe_dir = dir_;
+    paths.exe_dir = dir_;
     level.data_folder = dir_;
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].skill = 3;  // as start-up sets them
     random_seed(seed);

@@ -22,6 +22,7 @@
 #include "net/dispatcher.h"
 #include "net/state.h"
 #include "net/world_view.h"
+#include "platform/files.h"
 #include "render/state.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -32,6 +33,7 @@ struct Machine {
   std::unique_ptr<TBlackUDP> udp = std::make_unique<TBlackUDP>();
   // Its state while another machine runs.
   std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<PathState> paths = std::make_unique<PathState>();
   std::unique_ptr<SessionState> session = std::make_unique<SessionState>();
   std::unique_ptr<InputState> input = std::make_unique<InputState>();
   std::unique_ptr<WorldState> world = std::make_unique<WorldState>();
@@ -45,6 +47,7 @@ struct Machine {
 
   void swap_with_globals() {
     std::swap(::app, *app);
+    std::swap(::paths, *paths);
     std::swap(::session, *session);
     std::swap(::input, *input);
     std::swap(::world, *world);
@@ -89,7 +92,7 @@ struct MachineLink {
     make_folder(m.dir);
     run_as(m);
     reset_game_state();
-    app.exe_dir = level.data_folder = m.dir;
+    paths.exe_dir = level.data_folder = m.dir;
     net.bnet = m.udp.get();
     net.net_profile = 1;
   }

@@ -16,6 +16,7 @@
 #include "menu/settings.h"
 #include "menu/state.h"
 #include "net/state.h"
+#include "render/state.h"
 #include "world/state.h"
 #include "world/session.h"
 #include "platform/input.h"
@@ -94,8 +95,8 @@ void FormKeyDown(int key, uint8_t shift, bool repeat) {
     menu.key_bind_select = 0;
   }
   if (key == VK_F12 && !repeat) {
-    app.show_waypoints = !app.show_waypoints;
-    app.waypoints_drawn = false;
+    render.show_waypoints = !render.show_waypoints;
+    render.waypoints_drawn = false;
   }
   if (key == VK_RETURN && (shift & MOD_ALT) && !repeat) {
     display_finalize();

@@ -10,6 +10,7 @@
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
 #include "render/display_mode.h"
+#include "world/session.h"
 
 void connect_main_window() {
   connect_level_surfaces();
@@ -18,11 +19,11 @@ void connect_main_window() {
   LoopHandlers& h = main_loop.handlers;
   h.frame_timer = [] {
     TimerTimer();
-    if (app.quit_requested) main_loop.quit();
+    if (session.quit_requested) main_loop.quit();
   };
   h.plain_timer = [] {
     Timer1Timer();
-    if (app.quit_requested) main_loop.quit();
+    if (session.quit_requested) main_loop.quit();
   };
   h.activate = [] { for_alt_tab(); };
   h.deactivate = [] {
@@ -48,9 +49,4 @@ void connect_main_window() {
     draw_codepanel(s);
     draw_error_notice(s);
   });
-}
-
-void close_main_window() {
-  app.quit_requested = true;
-  main_loop.quit();
 }

@@ -14,7 +14,7 @@
 #include "platform/image_list.h"
 #include "render/picture_manifest.h"
 #include "app/state.h"
-#include "app/tables.h"
+#include "render/tables.h"
 #include "menu/settings.h"
 #include "menu/state.h"
 #include "net/bnet.h"
@@ -45,12 +45,14 @@ std::string get_exe_dir() {
 
 // Each step runs guarded: an error is reported and start-up goes on.
 bool be(std::string* fatal) {
-  app.exe_dir = get_exe_dir();
+  paths.exe_dir = get_exe_dir();
   run_guarded("words.txt", [] { load_words(); });
   app.log_file = std::fopen("logfile.log", "w");
   if (!app.log_file) report_error("cannot create logfile.log in the current folder");
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].skin = 0;
-  run_guarded("sound", [] { init_sound(); });
+  run_guarded("sound", [] {
+    if (!init_sound()) FormClose();
+  });
   session.frag_limit_index = 1;
   // message_color := RGB(0, 200, 0) lives with the floating texts.
   run_guarded("message colour", [] { set_message_color(0x00C800); });
@@ -79,12 +81,12 @@ bool be(std::string* fatal) {
   net.send_interval = 5;
   run_guarded("settings", [] { load_settings(); });
   std::string picture_error;
-  bool pictures_ok = run_guarded("graph.dat", [&] { load_game_pictures(app.exe_dir + "graph.dat"); });
+  bool pictures_ok = run_guarded("graph.dat", [&] { load_game_pictures(paths.exe_dir + "graph.dat"); });
   random_randomize();
   hide_system_cursor();
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) world.players[p].team = 0;
   if (!pictures_ok) {
-    if (fatal) *fatal = "cannot load " + app.exe_dir + "graph.dat";
+    if (fatal) *fatal = "cannot load " + paths.exe_dir + "graph.dat";
     return false;
   }
   return true;
@@ -105,6 +107,6 @@ void FormClose() {
 void codepanelClick() {
   app.codepanel_visible = false;
   net.net_active = false;
-  app.local_game_started = false;
+  session.local_game_started = false;
   session.menu_active = true;
 }

@@ -1,6 +1,7 @@
 #include "app/state_reset.h"
 
 #include "app/state.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "world/session.h"
 #include "bots/state.h"
@@ -10,12 +11,13 @@
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/state.h"
-#include "net/world_view.h"
+#include "render/world_view.h"
 #include "render/state.h"
 #include "world/state.h"
 
 void reset_game_state() {
   app = AppState{};
+  paths = PathState{};
   session = SessionState{};
   input = InputState{};
   world = WorldState{};

@@ -5,8 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/main_window.h"
-#include "app/state.h"
 #include "level/map_list.h"
 #include "menu/screens.h"
 #include "menu/state.h"
@@ -142,14 +140,15 @@ void about_screen() {
   if (input.mouse_left && input.mouse_x > 560 && input.mouse_y > 450) menu.menu_screen = "";
 }
 
-void exit_screen() { close_main_window(); }
+// The window closes once this frame ends.
+void exit_screen() { session.quit_requested = true; }
 
 void menu_run() {
   input.keys[VK_ESCAPE] = false;  // Escape has no use in the menu
   back_buffer().fill(0);
   int64_t next = int64_t{world.frame_count} + 1;
   world.frame_count = next >= FRAME_COUNT_RESTART_AT ? 10 : static_cast<int>(next);
-  if (!app.local_game_started) {
+  if (!session.local_game_started) {
     if (world.frame_count == 1) go_fullscreen();
     back_buffer().fill(0);
   }

@@ -1,20 +1,17 @@
 #include "menu/settings.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
-#include "app/state.h"
 #include "menu/state.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "world/state.h"
 #include "world/session.h"
 #include "modes/state.h"
 
 namespace {
-std::unique_ptr<IniFile> g_ini;
-
 // The bindings the game ships with (its own yvsetup.ini): a key that the file
 // lacks, or that reads as no key, takes these, so a player can always move.
 struct DefaultKey {
@@ -62,16 +59,16 @@ bool save(const std::string& section, const IniFile::Entries& entries) {
 }  // namespace
 
 IniFile& settings_file() {
-  if (!g_ini) g_ini = std::make_unique<IniFile>(app.exe_dir + "yvsetup.ini");
-  return *g_ini;
+  if (!menu.settings) menu.settings.emplace(paths.exe_dir + "yvsetup.ini");
+  return *menu.settings;
 }
 
 void load_settings() {
-  g_ini = std::make_unique<IniFile>(app.exe_dir + "yvsetup.ini");
+  menu.settings.emplace(paths.exe_dir + "yvsetup.ini");
   std::string error;
   // A file that cannot be read gives the defaults, with the reason on show.
-  if (!g_ini->load(&error)) report_error(error);
-  const IniFile& ini = *g_ini;
+  if (!menu.settings->load(&error)) report_error(error);
+  const IniFile& ini = *menu.settings;
   for (const DefaultKey& k : kDefaultKeys) {
     const int code = key_code(ini.read_int("setup", key_name(k), 0));
     *binding_slot(k.slot) = code != 0 ? code : k.key;

@@ -1,6 +1,9 @@
 #pragma once
 // Menu state (one global instance, `menu`). Blocks by concern.
+#include <optional>
 #include <string>
+
+#include "platform/ini_file.h"
 
 constexpr int MENU_EDIT_FIELDS = 20;
 constexpr int MAX_BOTS_SINGLE = 7;  // slots 2..8
@@ -39,6 +42,8 @@ struct MenuState {
   std::string menu_notice;
   std::string notice_screen;  // the screen the notice belongs to
 
+  // -- "yvsetup.ini": read by load_settings, or opened by the first write
+  std::optional<IniFile> settings;
   // -- addresses the settings file holds for the network and sheep results
   std::string lobby_server;  // the lobby web server (host name or address)
   std::string web_site;      // shown with a new sheep-mode record

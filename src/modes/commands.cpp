@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "modes/sheep.h"
-#include "app/state.h"
 #include "level/map_file.h"
 #include "level/map_list.h"
 #include "level/prepare.h"
@@ -42,7 +41,7 @@ void start_local_game(const MapData& map, const std::string& map_file) {
   world.undead_timer = 0;
   render.current_view = 0;
   for (int p = 2; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].bot_auto = 1;
-  app.local_game_started = true;
+  session.local_game_started = true;
   world.local_player = 1;
   world.view_player = 1;
   reset_round();

@@ -115,7 +115,7 @@ void duel_world_half() {
   run_map_script();
   if (input.keys[VK_QUIT]) {
     app.frame_timer_enabled = false;
-    app.quit_requested = true;
+    session.quit_requested = true;
   }
   chat_step();
   leave_step(me);

@@ -5,13 +5,14 @@
 #include "world/events.h"
 #include "world/lifecycle.h"
 #include "world/numerics.h"
+#include "world/session.h"
 #include "world/state.h"
 #include "platform/input.h"
 
 void quit_key_step() {
   if (!input.keys[VK_QUIT]) return;
   app.frame_timer_enabled = false;
-  app.quit_requested = true;
+  session.quit_requested = true;
 }
 
 void respawn_on_fire() {

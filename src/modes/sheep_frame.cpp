@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/state.h"
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
@@ -51,7 +50,7 @@ void leave_to_menu() {
   session.game_mode = MODE_MENU;
   net.net_active = false;
   world.duel_active = false;
-  app.local_game_started = false;
+  session.local_game_started = false;
   session.menu_active = true;
   menu.menu_return = "sheep";
 }

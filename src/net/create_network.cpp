@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/state.h"
 #include "net/bnet.h"
 #include "net/dispatcher.h"
 #include "net/state.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/main_loop.h"
 
@@ -32,7 +32,7 @@ void create_network() {
   bnet->try_limit = 10;
   attach_dispatcher(*bnet);
   // The local address to bind is a setting; empty binds every address.
-  IniFile ini(app.exe_dir + "yvsetup.ini");
+  IniFile ini(paths.exe_dir + "yvsetup.ini");
   ini.load();
   net.bind_address = ini.read_string("setup", "bind_address", net.bind_address);
   std::string error;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+PathState paths;
+
 namespace {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace

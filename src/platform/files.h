@@ -13,6 +13,14 @@
 
 // Folder of the running executable, with a trailing "/"; "./" when unknown.
 std::string program_folder();
+
+// Where the program's own files are (one global instance, `paths`). Start-up
+// sets it; the settings file, the message templates and the pictures are
+// read from there.
+struct PathState {
+  std::string exe_dir;  // the program's folder, with a trailing "/"
+};
+extern PathState paths;
 // Windows-like match, ignoring ASCII case: '*' any run, '?' one character.
 bool wildcard_match(std::string_view name, std::string_view pattern);
 // Names (not paths) of the regular files in folder matching pattern, sorted

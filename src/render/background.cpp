@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/tables.h"
 #include "level/state.h"
 #include "render/draw.h"
 #include "render/state.h"
+#include "render/tables.h"
 #include "world/numerics.h"
 #include "world/state.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "modes/sheep.h"
-#include "app/state.h"
 #include "level/state.h"
 #include "render/background.h"
 #include "render/draw.h"
@@ -324,10 +323,10 @@ void draw_frame(FrameKind kind) {
   if (v.weapon_bar) draw_weapon_bar();
   if (v.split) update_particles_split(); else update_particles();
   if (v.name_labels) draw_name_labels();
-  if (v.waypoints && app.show_waypoints) {
-    if (!app.waypoints_drawn) {
+  if (v.waypoints && render.show_waypoints) {
+    if (!render.waypoints_drawn) {
       draw_waypoint_overlay();
-      app.waypoints_drawn = true;
+      render.waypoints_drawn = true;
     }
     back_buffer().canvas().release();
     map_surface.canvas().release();

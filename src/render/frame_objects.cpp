@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "level/state.h"
-#include "net/world_view.h"
 #include "render/draw.h"
 #include "render/effects.h"
 #include "render/state.h"
 #include "render/view.h"
+#include "render/world_view.h"
 #include "world/doors.h"
 #include "world/numerics.h"
 #include "world/state.h"

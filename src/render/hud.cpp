@@ -6,7 +6,6 @@
 #include <string>
 
 #include "level/state.h"
-#include "net/state.h"
 #include "platform/text.h"
 #include "render/draw.h"
 #include "render/state.h"

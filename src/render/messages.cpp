@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -41,7 +40,7 @@ void load_words_from(const std::string& path) {
   parse_words(text, render.words);
 }
 
-void load_words() { load_words_from(app.exe_dir + "words.txt"); }
+void load_words() { load_words_from(paths.exe_dir + "words.txt"); }
 
 void show_word_message(const std::string& templ, const std::string& p1, const std::string& p2,
                        const std::string& p3, const std::string& p4) {

@@ -81,8 +81,10 @@ struct RenderState {
   // lowest-free-slot search of a busy pool).
   int particle_free_from = 1, blood_free_from = 1;
 
-  // -- set by the mode frames and the chat keys, read by the drawing half
+  // -- set by the mode frames, the chat keys and F12, read by the drawing half
   bool show_scoreboard = false;
+  bool show_waypoints = false;
+  bool waypoints_drawn = false;  // the way-point overlay is on the map layer
   bool chat_active = false;
   std::string chat_text;
 

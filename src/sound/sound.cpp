@@ -7,7 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/startup.h"
 #include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -46,12 +45,12 @@ int find_sample(const std::string& name) {
 
 }  // namespace
 
-void init_sound() { init_sound_from("sound"); }
+bool init_sound() { return init_sound_from("sound"); }
 
-void init_sound_from(const std::string& folder) {
+bool init_sound_from(const std::string& folder) {
   sound = SoundState{};
   AudioStart start = audio_init(AUDIO_RATE, AUDIO_CHANNELS);
-  if (start == AudioStart::unavailable) return;  // no device: silent, like a missing library
+  if (start == AudioStart::unavailable) return true;  // no device: silent, like a missing library
   bool failed = start == AudioStart::failed;
   sound.sound_running = !failed;
   // Paths are built from the folder name; the current directory never changes.
@@ -73,7 +72,7 @@ void init_sound_from(const std::string& folder) {
     sound.sound_samples[sound.sound_count] = handle;
     sound.sound_names[sound.sound_count] = file.substr(0, file.find('.'));
   }
-  if (failed) FormClose();
+  return !failed;
 }
 
 void free_sound() {

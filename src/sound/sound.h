@@ -19,11 +19,11 @@ struct SoundState {
 extern SoundState sound;
 
 // Starts the sample player and loads every sample of "sound/". A sample that
-// does not load is left out with a notice naming it; a device that will not
-// start runs the window's close steps.
-void init_sound();
+// does not load is left out with a notice naming it. False when a device is
+// there but will not start: the caller then runs the window's close steps.
+bool init_sound();
 // The same from another folder (tests).
-void init_sound_from(const std::string& folder);
+bool init_sound_from(const std::string& folder);
 // Frees every loaded sample and stops the sample player.
 void free_sound();
 // Plays `name` once; offsets 0, 0 are full volume in the centre.

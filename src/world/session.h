@@ -16,6 +16,8 @@ enum GameMode {
 struct SessionState {
   int game_mode = 0;
   bool menu_active = false;  // the menu takes over when the running frame ends
+  bool local_game_started = false;  // without it the first menu frame goes full screen
+  bool quit_requested = false;      // the window is to close after this frame
   // -- choices for the next game: the start-up and the set-up screens set them, the starts read them
   int frag_limit_index = 0;  // 1..6 into frag_limits
   int player_team[9] = {};   // 1..8: team choice per slot

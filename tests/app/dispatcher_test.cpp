@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "menu/state.h"
 #include "net/state.h"
+#include "render/state.h"
 #include "world/session.h"
 #include "platform/input.h"
 #include "modes/state.h"
@@ -128,14 +129,14 @@ TEST_F(DispatcherTest, MouseButtonsAndPosition) {
 
 TEST_F(DispatcherTest, KeysAndToggles) {
   FormKeyDown(VK_F12, 0);
-  EXPECT_TRUE(app.show_waypoints);
+  EXPECT_TRUE(render.show_waypoints);
   FormKeyDown(VK_F12, 0, /*repeat=*/true);  // auto-repeat does not toggle back
-  EXPECT_TRUE(app.show_waypoints);
-  app.waypoints_drawn = true;
+  EXPECT_TRUE(render.show_waypoints);
+  render.waypoints_drawn = true;
   FormKeyUp(VK_F12);
   FormKeyDown(VK_F12, 0);
-  EXPECT_FALSE(app.show_waypoints);
-  EXPECT_FALSE(app.waypoints_drawn);
+  EXPECT_FALSE(render.show_waypoints);
+  EXPECT_FALSE(render.waypoints_drawn);
 
   FormKeyDown(VK_RETURN, MOD_ALT);
   EXPECT_TRUE(input.keys[VK_RETURN]);  // down until released

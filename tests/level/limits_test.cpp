@@ -21,6 +21,7 @@
 #include "modes/commands.h"
 #include "modes/single_frame.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/image_list.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -109,7 +110,7 @@ class MapLimits : public ::testing::Test {
   // Starts a single game with seven bots on `map`, saved as maps/`name`.
   void start(const std::string& name, const RawMap& map) {
     reset_game_state();
-    app.exe_dir = dir;  // the game start writes its settings there
+    paths.exe_dir = dir;  // the game start writes its settings there
     level.data_folder = dir;
     std::filesystem::create_directories(dir + "replays");
     write_file(dir + "maps/" + name, raw_bytes(map));

@@ -93,7 +93,7 @@ TEST_F(MenuTest, FrameCounterRestartsBeforeItOverflows) {
 
 TEST_F(MenuTest, FirstFrameAfterStartUpGoesFullScreenOnce) {
   display_set_fullscreen(false);
-  app.local_game_started = false;
+  session.local_game_started = false;
   world.frame_count = 0;
   menu_run();
   EXPECT_TRUE(display_is_fullscreen());
@@ -105,10 +105,10 @@ TEST_F(MenuTest, FirstFrameAfterStartUpGoesFullScreenOnce) {
 TEST_F(MenuTest, ExitClosesTheWindowEveryFrame) {
   menu.menu_screen = "exit";
   menu_run();
-  EXPECT_TRUE(app.quit_requested);
-  app.quit_requested = false;
+  EXPECT_TRUE(session.quit_requested);
+  session.quit_requested = false;
   menu_run();
-  EXPECT_TRUE(app.quit_requested);
+  EXPECT_TRUE(session.quit_requested);
 }
 
 TEST_F(MenuTest, LeavingTheMenuForAGameDropsFocusAndAWaitingBinding) {

@@ -19,8 +19,10 @@
 #include "level/state.h"
 #include "menu/menu_frame.h"
 #include "menu/settings.h"
+#include "menu/state.h"
 #include "platform/audio.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/image_list.h"
 #include "render/draw.h"
 #include "sound/sound.h"
@@ -75,10 +77,10 @@ class MenuTest : public ::testing::Test {
     fs::create_directories(dir + "maps/sheeps");
     fs::create_directories(dir + "replays");
     reset_game_state();
-    app.exe_dir = dir;
+    paths.exe_dir = dir;
     level.data_folder = dir;
     session.game_mode = MODE_MENU;
-    app.local_game_started = true;  // no full-screen switch
+    session.local_game_started = true;  // no full-screen switch
     load_settings();
     session.frag_limit_index = 1;
     for (int p = 1; p <= 8; ++p) {

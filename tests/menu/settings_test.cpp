@@ -31,7 +31,7 @@ struct SettingsTest : ::testing::Test {
     app = AppState{};
     session = SessionState{};
     input = InputState{};
-    app.exe_dir = dir;
+    paths.exe_dir = dir;
     menu = MenuState{};
     game = GameState{};
     world = WorldState{};

@@ -17,7 +17,7 @@ TEST_F(ModesTest, BeginSingleActivatesTheBotsWritesSettingsAndRecords) {
   std::string ini = read_file(dir + "yvsetup.ini");
   EXPECT_NE(ini.find("numofbots=3"), std::string::npos);
   EXPECT_TRUE(game.replay_recording);
-  EXPECT_TRUE(app.local_game_started);
+  EXPECT_TRUE(session.local_game_started);
   game_command("save replay stop", "");
   std::string replay = read_file(dir + "replays/last.yvr");
   ASSERT_GE(replay.size(), 2u);

@@ -21,6 +21,7 @@
 #include "modes/state.h"
 #include "net/state.h"
 #include "net/world_view.h"
+#include "platform/files.h"
 #include "render/state.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -46,7 +47,7 @@ struct ModesTest : ::testing::Test {
 
   void reset_state() {
     reset_game_state();
-    app.exe_dir = dir;
+    paths.exe_dir = dir;
     level.data_folder = dir;
     load_settings();
     session.frag_limit_index = 6;

@@ -128,7 +128,7 @@ TEST_F(ModesTest, QuitKeyClosesAfterTheFrameHasRun) {
   input.keys[VK_QUIT] = true;
   EXPECT_TRUE(single_frame_world_half());
   EXPECT_FALSE(app.frame_timer_enabled);
-  EXPECT_TRUE(app.quit_requested);
+  EXPECT_TRUE(session.quit_requested);
   EXPECT_EQ(world.frame_count, 1);  // the rest of the frame ran
   EXPECT_TRUE(game.replay_recording);  // the shutdown closes it after the frame
 }

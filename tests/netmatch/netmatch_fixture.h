@@ -18,6 +18,7 @@
 #include "net/dispatcher.h"
 #include "net/messages.h"
 #include "net/state.h"
+#include "platform/files.h"
 #include "world/state.h"
 #include "world/session.h"
 
@@ -103,7 +104,7 @@ struct NetMatchTest : ::testing::Test {
   }
   void reset() {
     reset_game_state();
-    app.exe_dir = dir;
+    paths.exe_dir = dir;
     level.data_folder = dir;
     net.bnet = t.udp.get();
     net.net_profile = 1;

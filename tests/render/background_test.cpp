@@ -1,6 +1,6 @@
 #include "render/background.h"
 
-#include "app/tables.h"
+#include "render/tables.h"
 #include "fixture.h"
 #include "platform/image_list.h"
 #include "world/numerics.h"

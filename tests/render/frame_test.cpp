@@ -328,16 +328,16 @@ namespace {
 
 TEST_F(FrameTest, WaypointOverlayOnceWhileShown) {
   map_surface.resize(2000, 1000);
-  app.show_waypoints = false;
+  render.show_waypoints = false;
   draw_frame(FrameKind::single);
-  EXPECT_FALSE(app.waypoints_drawn);
-  app.show_waypoints = true;
+  EXPECT_FALSE(render.waypoints_drawn);
+  render.show_waypoints = true;
   draw_frame(FrameKind::net_match);  // a frame without the overlay
-  EXPECT_FALSE(app.waypoints_drawn);
+  EXPECT_FALSE(render.waypoints_drawn);
   draw_frame(FrameKind::single);
-  EXPECT_TRUE(app.waypoints_drawn);
-  app.show_waypoints = false;
-  app.waypoints_drawn = false;
+  EXPECT_TRUE(render.waypoints_drawn);
+  render.show_waypoints = false;
+  render.waypoints_drawn = false;
 }
 
 }  // namespace

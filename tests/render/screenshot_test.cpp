@@ -204,11 +204,11 @@ TEST_F(ScreenshotTest, WaypointOverlayOverTheLevel) {
   world.players[1].x = node.col * 3.125;
   world.players[1].y = node.row * 10 + 1;
   collect_world_view();
-  app.show_waypoints = true;
-  app.waypoints_drawn = false;
+  render.show_waypoints = true;
+  render.waypoints_drawn = false;
   draw_frame(FrameKind::single);  // paints the graph
   draw_frame(FrameKind::single);  // shows it
-  app.show_waypoints = false;
+  render.show_waypoints = false;
   std::string error;
   ASSERT_TRUE(display_save_png("frame_waypoints.png", &error)) << error;
   int green = 0;

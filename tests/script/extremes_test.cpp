@@ -22,6 +22,7 @@
 #include "net/state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/image_list.h"
 #include "render/hud.h"
 #include "world/damage.h"
@@ -216,7 +217,7 @@ TEST_F(Extremes, WholeGameUnderAnExtremeScript) {
   std::string error;
   const bool pictures = image_list.load(std::string(GAME_DIR) + "/graph.dat", &error);
   display_initialize();
-  app.exe_dir = level.data_folder = dir;
+  paths.exe_dir = level.data_folder = dir;
   session.numofbots = 3;
   session.frag_limit_index = 6;
   session.game_mode = MODE_SINGLE;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "wall_room.h"
 #include "app/state.h"
 #include "app/state_reset.h"
@@ -38,7 +39,7 @@ struct SheepTest : ::testing::Test {
     for (const char* m : {"sheep1.yvm", "sheep2.yvm"})
       fs::copy_file(std::string(GAME_DIR) + "/maps/sheeps/" + m, dir + "maps/sheeps/" + m);
     reset_game_state();
-    app.exe_dir = dir;
+    paths.exe_dir = dir;
     level.data_folder = dir;
     load_settings();
     session.game_mode = MODE_SHEEP;

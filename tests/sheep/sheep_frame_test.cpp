@@ -4,6 +4,7 @@
 #include "modes/commands.h"
 #include "modes/sheep_bonus.h"
 #include "modes/sheep_frame.h"
+#include "platform/files.h"
 #include "sheep_fixture.h"
 #include "world/weapons.h"
 #include "world/session.h"
@@ -125,13 +126,13 @@ TEST_F(SheepFrameTest, EscReturnsToTheSheepScreenWithoutResultOrFlip) {
   display_initialize();
   hero(500, 400).frags = 300;
   level.loaded_map_file = "sheep1.yvm";
-  app.local_game_started = true;
+  session.local_game_started = true;
   input.keys[VK_ESCAPE] = true;
   const int flips = display_flip_count();
   timer_run_sheep();
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(session.menu_active);
-  EXPECT_FALSE(app.local_game_started);
+  EXPECT_FALSE(session.local_game_started);
   EXPECT_EQ(menu.menu_return, "sheep");
   EXPECT_EQ(menu.menu_screen, "sheep");
   EXPECT_EQ(world.frame_count, 1);  // the world still moved
@@ -158,7 +159,7 @@ TEST_F(SheepFrameTest, OnlyPlayerOneIsSimulated) {
 TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   display_initialize();
   reset_game_state();
-  app.exe_dir = dir;
+  paths.exe_dir = dir;
   level.data_folder = dir;
   load_settings();
   random_seed(7);

@@ -261,11 +261,11 @@ TEST_F(StartFailureTest, EveryStartAgainstEveryFailure) {
     for (Failure f : {missing_map, refused_map, settings_unwritable, recording_unwritable}) {
       SCOPED_TRACE(std::string(path.name) + " x " + failure_names[f]);
       reset_game_state();
-      app.exe_dir = dir;
+      paths.exe_dir = dir;
       level.data_folder = dir;
       session.game_mode = MODE_MENU;
       session.menu_active = true;
-      app.local_game_started = true;
+      session.local_game_started = true;
       net.bnet = t.udp.get();
       net.net_profile = 1;
       g_unwritable = nullptr;

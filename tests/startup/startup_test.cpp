@@ -152,11 +152,11 @@ TEST_F(StartupTest, ShutdownIsIdempotentAndPanelReturnsToMenu) {
 
   session.menu_active = false;
   app.codepanel_visible = true;
-  app.local_game_started = true;
+  session.local_game_started = true;
   net.net_active = true;
   codepanelClick();
   EXPECT_FALSE(app.codepanel_visible);
-  EXPECT_FALSE(app.local_game_started);
+  EXPECT_FALSE(session.local_game_started);
   EXPECT_FALSE(net.net_active);
   EXPECT_TRUE(session.menu_active);
 }

@@ -19,6 +19,7 @@
 #include "modes/two_player_frame.h"
 #include "net/state.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "render/draw.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
@@ -50,7 +51,7 @@ struct TwoPlayerTest : ::testing::Test {
     fs::create_directories(dir + "replays");
     fs::copy_file(std::string(GAME_DIR) + "/maps/" + MAP, dir + "maps/" + MAP);
     reset_game_state();
-    app.exe_dir = dir;
+    paths.exe_dir = dir;
     level.data_folder = dir;
     load_settings();
     session.frag_limit_index = 6;
@@ -267,7 +268,7 @@ TEST_F(TwoPlayerTest, QuitKeyClosesAfterTheFrame) {
   input.keys[VK_QUIT] = true;
   two_player_world_half();
   EXPECT_FALSE(app.frame_timer_enabled);
-  EXPECT_TRUE(app.quit_requested);
+  EXPECT_TRUE(session.quit_requested);
   EXPECT_EQ(world.frame_count, 1);
 }
 

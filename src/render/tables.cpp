@@ -1,4 +1,4 @@
-#include "app/tables.h"
+#include "render/tables.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/tables.h"
+#include "render/tables.h"
 #include "world/numerics.h"
 
 namespace {
