@@ -7,7 +7,6 @@
 
 #include "level/map_file.h"
 #include "level/prepare.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/image_list.h"

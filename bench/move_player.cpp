@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "level/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "world/actions.h"
 #include "world/physics.h"
 #include "world/state.h"
@@ -37,7 +40,10 @@ void build_large_map(bool full_tables) {
 TPlayer& reset_player() {
   world = WorldState{};
   session.game_mode = MODE_SINGLE;
-  net = NetState{};
+  transport = TransportState{};
+  netmatch = NetMatchState{};
+  lobby = LobbyState{};
+  netduel = NetDuelState{};
   TPlayer& pl = world.players[1];
   pl.alive = true;
   pl.health = 100;

@@ -12,7 +12,6 @@
 #include "modes/commands.h"
 #include "modes/single_frame.h"
 #include "modes/state.h"
-#include "net/state.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
 #include "world/lifecycle.h"

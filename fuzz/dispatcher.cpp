@@ -24,7 +24,10 @@
 #include "net/client_state.h"
 #include "net/dispatcher.h"
 #include "net/snapshot.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "platform/byte_reader.h"
 #include "platform/message_box.h"
 #include "render/state.h"
@@ -48,14 +51,17 @@ void set_role(uint8_t role, TBlackUDP& udp) {
   world = WorldState{};
   level = LevelState{};
   menu = MenuState{};
-  net = NetState{};
+  transport = TransportState{};
+  netmatch = NetMatchState{};
+  lobby = LobbyState{};
+  netduel = NetDuelState{};
   render = RenderState{};
   game = GameState{};
   level.data_folder = "/nonexistent-netmatch-fuzz/";  // no map and no replay is written
-  net.bnet = &udp;
-  net.net_profile = 1;
-  net.snapshot_age = -1;
-  for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
+  transport.bnet = &udp;
+  netmatch.net_profile = 1;
+  netmatch.snapshot_age = -1;
+  for (int k = 1; k <= 8; ++k) netmatch.client_input_age[k] = -1;
   world.slot_active[1] = true;
   session.map_file_name = "arena.yvm";
   menu.edit_fields[3] = "Me";
@@ -64,17 +70,17 @@ void set_role(uint8_t role, TBlackUDP& udp) {
     case MENU: session.game_mode = MODE_MENU; break;
     case LOBBY:
       session.game_mode = MODE_MENU;
-      net.net_nick = "me";
-      net.live_count = 2;
-      net.live_names[1] = "ann";
-      net.live_ips[1] = kHosts[2];
-      net.live_names[2] = "bob";
-      net.live_ips[2] = kHosts[3];
-      net.duel_invited_address = kHosts[2];
+      lobby.net_nick = "me";
+      lobby.live_count = 2;
+      lobby.live_names[1] = "ann";
+      lobby.live_ips[1] = kHosts[2];
+      lobby.live_names[2] = "bob";
+      lobby.live_ips[2] = kHosts[3];
+      netduel.duel_invited_address = kHosts[2];
       break;
     case HOST:
       session.game_mode = MODE_NET_MATCH;
-      net.net_started = net.net_active = true;
+      netmatch.net_started = netmatch.net_active = true;
       world.local_player = 1;
       world.players[2].address = kHosts[1];
       world.slot_active[2] = true;
@@ -96,17 +102,17 @@ void set_role(uint8_t role, TBlackUDP& udp) {
 
 void apply_stored() {
   for (int k = 2; k <= 8; ++k)
-    if (net.client_input_age[k] >= 0) unpack_client_state(net.client_packed_state[k], net.client_input_age[k] % 4, k);
-  if (net.snapshot_age >= 0) unpack_world_snapshot(net.received_snapshot, net.snapshot_age % 4);
+    if (netmatch.client_input_age[k] >= 0) unpack_client_state(netmatch.client_packed_state[k], netmatch.client_input_age[k] % 4, k);
+  if (netmatch.snapshot_age >= 0) unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age % 4);
 }
 
 void check_state(const TBlackUDP& udp) {
   check(world.local_player >= 1 && world.local_player <= 8);
-  check(net.lan_server_count >= 0 && net.lan_server_count <= NetState::MAX_LAN_SERVERS);
-  check(net.lobby_chat.size() <= NetState::MAX_LOBBY_CHAT_LINES);
-  check(net.live_count >= 0 && net.live_count <= NetState::MAX_LIVE);
+  check(netmatch.lan_server_count >= 0 && netmatch.lan_server_count <= NetMatchState::MAX_LAN_SERVERS);
+  check(lobby.lobby_chat.size() <= LobbyState::MAX_LOBBY_CHAT_LINES);
+  check(lobby.live_count >= 0 && lobby.live_count <= LobbyState::MAX_LIVE);
   check(session.map_file_name.empty() || is_bare_file_name(session.map_file_name));
-  for (int k = 1; k <= 8; ++k) check(net.client_input_age[k] >= -1);
+  for (int k = 1; k <= 8; ++k) check(netmatch.client_input_age[k] >= -1);
 
   const int n = udp.queue_length();
   check(n >= 0 && n <= BNET_QUEUE_SLOTS);
@@ -219,6 +225,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (script.step()) {
   }
   set_headless_answer({});
-  net.bnet = nullptr;
+  transport.bnet = nullptr;
   return 0;
 }

@@ -11,7 +11,6 @@
 #include "level/map_file.h"
 #include "level/prepare.h"
 #include "level/state.h"
-#include "net/state.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
 #include "world/state.h"

@@ -11,7 +11,8 @@
 #include "menu/state.h"
 #include "net/lobby.h"
 #include "net/lobby_reply.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/transport_state.h"
 #include "platform/host_lookup.h"
 #include "platform/http_client.h"
 
@@ -31,7 +32,7 @@ void answered() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_game_state();
-  net.bnet = nullptr;  // no transport: presence and chat sends are refused
+  transport.bnet = nullptr;  // no transport: presence and chat sends are refused
   menu.lobby_server = "127.0.0.1";
   const std::string reply(reinterpret_cast<const char*>(data), size);
   // Typed host names resolve to nothing: no lookup leaves the machine.
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return r;
   });
   lobby_answer(reply);
-  for (const LobbyPlayer& p : split_player_list(reply, NetState::MAX_LIVE)) {
+  for (const LobbyPlayer& p : split_player_list(reply, LobbyState::MAX_LIVE)) {
     check(p.name.size() <= 255 && p.address.size() <= 255);
     lobby_request(7, p.name, p.address);
   }
@@ -54,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   send_lobby_chat(reply.substr(0, 255));
   answered();
-  check(net.live_count >= 0 && net.live_count <= NetState::MAX_LIVE);
-  check(net.lobby_chat.size() <= NetState::MAX_LOBBY_CHAT_LINES);
-  for (const std::string& line : net.lobby_chat) check(line.size() <= 255);
+  check(lobby.live_count >= 0 && lobby.live_count <= LobbyState::MAX_LIVE);
+  check(lobby.lobby_chat.size() <= LobbyState::MAX_LOBBY_CHAT_LINES);
+  for (const std::string& line : lobby.lobby_chat) check(line.size() <= 255);
   http_use_backend(nullptr);
   lookup_use_backend(nullptr);
   return 0;

@@ -10,7 +10,6 @@
 #include "level/state.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "platform/byte_reader.h"
 #include "world/state.h"

@@ -20,7 +20,10 @@
 #include "modes/state.h"
 #include "net/bnet.h"
 #include "net/dispatcher.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "net/world_view.h"
 #include "platform/files.h"
 #include "render/state.h"
@@ -40,7 +43,10 @@ struct Machine {
   std::unique_ptr<LevelState> level = std::make_unique<LevelState>();
   std::unique_ptr<ScriptState> script = std::make_unique<ScriptState>();
   std::unique_ptr<MenuState> menu = std::make_unique<MenuState>();
-  std::unique_ptr<NetState> net = std::make_unique<NetState>();
+  std::unique_ptr<TransportState> transport = std::make_unique<TransportState>();
+  std::unique_ptr<NetMatchState> netmatch = std::make_unique<NetMatchState>();
+  std::unique_ptr<LobbyState> lobby = std::make_unique<LobbyState>();
+  std::unique_ptr<NetDuelState> netduel = std::make_unique<NetDuelState>();
   std::unique_ptr<RenderState> render = std::make_unique<RenderState>();
   std::unique_ptr<GameState> game = std::make_unique<GameState>();
   std::unique_ptr<WorldView> view = std::make_unique<WorldView>();
@@ -54,7 +60,10 @@ struct Machine {
     std::swap(::level, *level);
     std::swap(::script, *script);
     std::swap(::menu, *menu);
-    std::swap(::net, *net);
+    std::swap(::transport, *transport);
+    std::swap(::netmatch, *netmatch);
+    std::swap(::lobby, *lobby);
+    std::swap(::netduel, *netduel);
     std::swap(::render, *render);
     std::swap(::game, *game);
     std::swap(::view, *view);
@@ -93,8 +102,8 @@ struct MachineLink {
     run_as(m);
     reset_game_state();
     paths.exe_dir = level.data_folder = m.dir;
-    net.bnet = m.udp.get();
-    net.net_profile = 1;
+    transport.bnet = m.udp.get();
+    netmatch.net_profile = 1;
   }
   // The machine's datagrams go onto the link; what it receives goes to the
   // dispatcher, which tells the transport who its peers are.

@@ -15,7 +15,7 @@
 #include "menu/menu_frame.h"
 #include "menu/settings.h"
 #include "menu/state.h"
-#include "net/state.h"
+#include "net/netmatch_state.h"
 #include "render/state.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -53,7 +53,7 @@ void TimerTimer() {
   // to the menu within the same event.
   if (session.game_mode == MODE_DUEL) mode_frames.duel();
   if (session.game_mode == MODE_SINGLE) mode_frames.single();
-  if (session.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+  if (session.game_mode == MODE_NET_MATCH && netmatch.net_started) mode_frames.net_match();
   // A join waiting for the host's first snapshot stays on the LAN screen.
   join_wait_step();
   if (session.game_mode == MODE_TWO_PLAYERS && session.screen_mode == 0) mode_frames.two_split();
@@ -68,7 +68,7 @@ void TimerTimer() {
 void Timer1Timer() {
   // Gated like the frame timer: a client without the host's first snapshot
   // has no world to step, but its join still runs out.
-  if (session.game_mode == MODE_NET_MATCH && net.net_started) mode_frames.net_match();
+  if (session.game_mode == MODE_NET_MATCH && netmatch.net_started) mode_frames.net_match();
   join_wait_step();
 }
 

@@ -19,7 +19,8 @@
 #include "menu/state.h"
 #include "net/bnet.h"
 #include "net/create_network.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netmatch_state.h"
 #include "platform/text.h"
 #include "render/messages.h"
 #include "sound/sound.h"
@@ -61,9 +62,9 @@ bool be(std::string* fatal) {
   menu.edit_fields[1] = "Enter server IP";
   menu.edit_fields[15] = "NewRep.yvr";
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].skill = 3;
-  net.lobby_status = "All ok...";
+  lobby.lobby_status = "All ok...";
   // The activate and deactivate events are bound by the main loop.
-  net.net_profile = 1;
+  netmatch.net_profile = 1;
   session.menu_active = true;
   run_guarded("map lists", [] { list_maps(); });
   world.players[1].name = w1251("Тумик");
@@ -76,9 +77,9 @@ bool be(std::string* fatal) {
   });
   random_randomize();
   app.launcher_name = w1251("Тумик") + std::to_string(random_int(1000));
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) net.client_input_age[p] = -1;
-  net.snapshot_age = -1;
-  net.send_interval = 5;
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) netmatch.client_input_age[p] = -1;
+  netmatch.snapshot_age = -1;
+  netmatch.send_interval = 5;
   run_guarded("settings", [] { load_settings(); });
   std::string picture_error;
   bool pictures_ok = run_guarded("graph.dat", [&] { load_game_pictures(paths.exe_dir + "graph.dat"); });
@@ -106,7 +107,7 @@ void FormClose() {
 
 void codepanelClick() {
   app.codepanel_visible = false;
-  net.net_active = false;
+  netmatch.net_active = false;
   session.local_game_started = false;
   session.menu_active = true;
 }

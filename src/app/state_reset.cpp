@@ -10,7 +10,10 @@
 #include "menu/state.h"
 #include "modes/replay.h"
 #include "modes/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "render/world_view.h"
 #include "render/state.h"
 #include "world/state.h"
@@ -25,7 +28,10 @@ void reset_game_state() {
   level = LevelState{};
   script = ScriptState{};
   menu = MenuState{};
-  net = NetState{};
+  transport = TransportState{};
+  netmatch = NetMatchState{};
+  lobby = LobbyState{};
+  netduel = NetDuelState{};
   render = RenderState{};
   close_replay_file();  // a replay left open by the last test
   game = GameState{};

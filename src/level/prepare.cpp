@@ -2,7 +2,6 @@
 
 #include "bots/nav.h"
 #include "level/state.h"
-#include "net/state.h"
 #include "render/background.h"
 #include "world/numerics.h"
 #include "world/state.h"

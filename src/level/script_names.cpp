@@ -10,7 +10,6 @@
 #include "level/prepare.h"
 #include "level/script.h"
 #include "level/state.h"
-#include "net/state.h"
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/doors.h"

@@ -13,7 +13,8 @@
 #include "net/lobby.h"
 #include "net/match.h"
 #include "net/senders.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netmatch_state.h"
 #include "platform/display.h"
 #include "render/draw.h"
 #include "render/picture_manifest.h"
@@ -64,7 +65,7 @@ void lan_screen() {
     return;
   }
   if (menu_text_button("Cancel", 550, 450, 0)) menu.menu_screen = "";
-  net.net_profile = 1;
+  netmatch.net_profile = 1;
   draw_text(15, 120, 1, "Nick:");
   menu_text_field(3, 220, 105, 140);
   speed_button(160);
@@ -79,9 +80,9 @@ void lan_screen() {
   c.brush_clear = false;
   c.rectangle(20, 190, 460, 480);
   c.release();
-  int servers = std::clamp(net.lan_server_count, 0, NetState::MAX_LAN_SERVERS);
+  int servers = std::clamp(netmatch.lan_server_count, 0, NetMatchState::MAX_LAN_SERVERS);
   for (int i = 1; i <= servers; ++i) {
-    const NetState::TServerInfo& s = net.lan_servers[i];
+    const NetMatchState::TServerInfo& s = netmatch.lan_servers[i];
     if (!menu_text_button(s.host_name + "      Map: " + s.map_name, 30, 188 + 20 * i, 1)) continue;
     menu.edit_fields[1] = s.address;
     join_server();
@@ -95,11 +96,11 @@ void choice_screen() {
   if (menu_text_button("Play on Hollvin server", 220, 120, 1)) {
     lobby_request(0, "", "");
     menu.menu_screen = "multilogin";
-    net.lobby_status = "Enter login and password";
+    lobby.lobby_status = "Enter login and password";
   }
   if (menu_text_button("Modem game", 220, 140, 1)) {
     menu.edit_fields[3] = world.players[1].name;
-    net.net_nick = world.players[1].name;
+    lobby.net_nick = world.players[1].name;
     menu.menu_screen = "modemgame";
   }
   if (menu_text_button("Local network game", 220, 160, 1)) menu.menu_screen = "multi";
@@ -108,7 +109,7 @@ void choice_screen() {
 
 // The status line, the login and the password (shown masked).
 void account_fields() {
-  draw_text(180, 200, 1, net.lobby_status);
+  draw_text(180, 200, 1, lobby.lobby_status);
   draw_text(100, 230, 0, "  Login");
   draw_text(100, 260, 0, "Password");
   menu_text_field(5, 210, 215, 140);
@@ -120,7 +121,7 @@ void login_screen() {
   if (menu_text_button("Ok...", 200, 300, 0)) lobby_request(1, menu.edit_fields[5], menu.edit_fields[6]);
   if (menu_text_button("Registration", 300, 300, 0)) {
     menu.menu_screen = "multiregis";
-    net.lobby_status = "New login - Please enter";
+    lobby.lobby_status = "New login - Please enter";
   }
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multif";
 }
@@ -135,7 +136,7 @@ void registration_screen() {
 // list: what every lobby screen shows beside the chat box.
 void lobby_common() {
   draw_text(15, 100, 1, "Status");
-  if (!net.lobby_status.empty()) draw_text(170, 100, 0, net.lobby_status);
+  if (!lobby.lobby_status.empty()) draw_text(170, 100, 0, lobby.lobby_status);
   speed_button(40);
   draw_text(5, 350, 2, "Say ");
   menu_text_field(10, 50, 335, 250);
@@ -163,18 +164,18 @@ void lobby_common() {
 // One page of the players online: the name challenges to a duel (once a map
 // is chosen), the "@" button addresses the next chat line to the player.
 void player_list(int per_page, bool mark_stale) {
-  int count = std::clamp(net.live_count, 0, NetState::MAX_LIVE);
-  int first = per_page * net.lobby_player_page;
+  int count = std::clamp(lobby.live_count, 0, LobbyState::MAX_LIVE);
+  int first = per_page * lobby.lobby_player_page;
   for (int i = first + 1; i <= std::min(first + per_page, count); ++i) {
     int y = 130 + 15 * (i - first);
-    if (menu_text_button(net.live_names[i], 500, y, 1) && !session.map_file_name.empty()) {
-      menu.edit_fields[1] = net.live_ips[i];
-      send_duel_request(net.live_ips[i]);
+    if (menu_text_button(lobby.live_names[i], 500, y, 1) && !session.map_file_name.empty()) {
+      menu.edit_fields[1] = lobby.live_ips[i];
+      send_duel_request(lobby.live_ips[i]);
     }
-    const char* mark = mark_stale && net.live_ages[i] > LIVE_STALE_AGE ? "S@" : ".@";
-    if (menu_text_button(mark, 465, y, 1)) menu.edit_fields[10] = "[" + net.live_names[i] + "]";
+    const char* mark = mark_stale && lobby.live_ages[i] > LIVE_STALE_AGE ? "S@" : ".@";
+    if (menu_text_button(mark, 465, y, 1)) menu.edit_fields[10] = "[" + lobby.live_names[i] + "]";
   }
-  page_buttons(net.lobby_player_page, count, per_page, 565, 505, 127);
+  page_buttons(lobby.lobby_player_page, count, per_page, 565, 505, 127);
 }
 
 void lobby_screen(bool fastinet) {

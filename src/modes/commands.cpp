@@ -11,7 +11,6 @@
 #include "menu/state.h"
 #include "modes/replay.h"
 #include "modes/state.h"
-#include "net/state.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "render/messages.h"

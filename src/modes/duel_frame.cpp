@@ -13,7 +13,8 @@
 #include "net/messages.h"
 #include "net/senders.h"
 #include "net/snapshot.h"
-#include "net/state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/text.h"
@@ -57,7 +58,7 @@ void leave_step(int me) {
   map_surface.fill(0);
   world.duel_active = false;
   send_game_message(ge_leave, "", me, 0, 0, 0, 0);
-  net.net_active = false;
+  netmatch.net_active = false;
   session.menu_active = true;
   if (replay_is_playing() || replay_is_recording()) game_command("save replay stop", "");
   session.game_mode = MODE_MENU;
@@ -65,7 +66,7 @@ void leave_step(int me) {
   menu.menu_screen = "gameover";
 }
 
-bool send_frame() { return world.frame_count % std::max<int>(net.send_interval, 1) == 0; }
+bool send_frame() { return world.frame_count % std::max<int>(netmatch.send_interval, 1) == 0; }
 
 void chat_repeat_step() {
   if (menu.chat_repeat_timer > 0) --menu.chat_repeat_timer;
@@ -80,7 +81,7 @@ void chat_repeat_step() {
 void duel_send_step() {
   const int me = world.local_player, o = 3 - me;
   TPlayer& pl = world.players[me];
-  if (net.duel_fire_request) {
+  if (netduel.duel_fire_request) {
     const int w = std::clamp(pl.weapon, 0, NUM_WEAPONS - 1);
     if (pl.ammo[weapon_ammo_type[w]] < weapon_ammo_cost[w]) {
       mark_player_event(me, EV_NO_AMMO);
@@ -93,17 +94,17 @@ void duel_send_step() {
   send_duel_state(o, pack_duel_state(&packed));
   // Carried out here after the state that reports them was packed.
   for (int i = 1; i <= packed; ++i) {
-    const NetState::TDuelEvent e = net.duel_events[i];
+    const NetDuelState::TDuelEvent e = netduel.duel_events[i];
     apply_duel_event(me, e.code, e.index, e.a, e.b);
   }
   const int limit = frag_limits[std::clamp(session.frag_limit_index, 1, 6)];
   for (int p = 1; p <= 2; ++p)
     if (limit <= world.players[p].frags) input.keys[VK_ESCAPE] = true;
   // A state carries 31 events: the rest wait for the next one.
-  const int rest = std::max(net.duel_event_count - packed, 0);
-  std::copy(net.duel_events + packed + 1, net.duel_events + packed + 1 + rest, net.duel_events + 1);
-  net.duel_event_count = rest;
-  net.duel_fire_request = false;
+  const int rest = std::max(netduel.duel_event_count - packed, 0);
+  std::copy(netduel.duel_events + packed + 1, netduel.duel_events + packed + 1 + rest, netduel.duel_events + 1);
+  netduel.duel_event_count = rest;
+  netduel.duel_fire_request = false;
 }
 
 void duel_world_half() {
@@ -128,7 +129,7 @@ void duel_world_half() {
     if (!world.players[me].alive) {
       if (!duel_event_queued(DUEL_RESPAWN)) queue_duel_event(DUEL_RESPAWN, 0, 0, 0);
     } else {
-      net.duel_fire_request = true;
+      netduel.duel_fire_request = true;
     }
   }
   check_player_death_duel(me);

@@ -5,7 +5,6 @@
 #include "level/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"
-#include "net/state.h"
 #include "platform/byte_reader.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -12,7 +12,7 @@
 #include "modes/sheep_bonus.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
-#include "net/state.h"
+#include "net/netmatch_state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "render/draw.h"
@@ -48,7 +48,7 @@ void count_down(int& t) {
 void leave_to_menu() {
   map_surface.fill(0);
   session.game_mode = MODE_MENU;
-  net.net_active = false;
+  netmatch.net_active = false;
   world.duel_active = false;
   session.local_game_started = false;
   session.menu_active = true;

@@ -14,7 +14,6 @@
 #include "modes/state.h"
 #include "net/senders.h"
 #include "net/snapshot.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/text.h"

@@ -11,7 +11,6 @@
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "render/draw.h"

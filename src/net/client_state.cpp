@@ -4,7 +4,8 @@
 
 #include "net/duel_events.h"
 #include "net/bit_stream.h"
-#include "net/state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
 #include "world/numerics.h"
 #include "world/physics.h"
 #include "world/state.h"
@@ -80,11 +81,11 @@ std::string pack_client_state() {
   if (p < 1 || p > MAX_ACTIVE_PLAYERS) return {};
   TPlayer& pl = world.players[p];
   TPlayerInput& in = world.player_inputs[p];
-  if (net.latch_next_weapon) in[IN_NEXT_WEAPON] = true;
+  if (netmatch.latch_next_weapon) in[IN_NEXT_WEAPON] = true;
   if (!pl.alive) in[IN_FIRE] = false;
-  if (net.latch_input8) {
+  if (netmatch.latch_input8) {
     in[IN_RESPAWN] = true;
-    net.latch_input8 = false;
+    netmatch.latch_input8 = false;
   }
   BitWriter w;
   w.put_bits(p, 5);
@@ -131,10 +132,10 @@ std::string pack_duel_state(int* events_packed) {
   w.put_bits(pl.weapon, 4);
   w.put_bits(armour_class(pl.armour), 2);
   for (int i = 1; i <= 3; ++i) w.put_bool(in[i]);
-  const int n = std::clamp(net.duel_event_count, 0, MAX_EVENTS_PER_STATE);
+  const int n = std::clamp(netduel.duel_event_count, 0, MAX_EVENTS_PER_STATE);
   w.put_bits(n, 5);
   for (int i = 1; i <= n; ++i) {
-    const NetState::TDuelEvent& e = net.duel_events[i];
+    const NetDuelState::TDuelEvent& e = netduel.duel_events[i];
     w.put_bits(e.code & 31, 5);
     switch (duel_event_wire(e.code)) {
       case DuelWire::index: w.put_bits(e.index & 31, 5); break;
@@ -165,9 +166,9 @@ bool unpack_duel_state(const std::string& state) {
   bool inputs[4] = {};
   for (int i = 1; i <= 3; ++i) inputs[i] = r.get_bool();
   const int n = r.get_bits(5);
-  NetState::TDuelEvent events[MAX_EVENTS_PER_STATE + 1];
+  NetDuelState::TDuelEvent events[MAX_EVENTS_PER_STATE + 1];
   for (int i = 1; i <= n; ++i) {
-    NetState::TDuelEvent& e = events[i];
+    NetDuelState::TDuelEvent& e = events[i];
     e.code = r.get_bits(5);
     switch (duel_event_wire(e.code)) {
       case DuelWire::index: e.index = r.get_bits(5); break;

@@ -5,8 +5,9 @@
 
 class TBlackUDP;
 
-// Creates and binds the transport into net.bnet; throws std::runtime_error
-// when the port cannot be bound (the game then runs without network).
+// Creates and binds the transport, owned by the transport state, into
+// transport.bnet; throws std::runtime_error when the port cannot be bound
+// (the game then runs without network).
 void create_network();
 // Releases the transport and its port (program end, tests).
 void close_network();

@@ -14,7 +14,9 @@
 #include "net/match.h"
 #include "net/messages.h"
 #include "net/senders.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
 #include "platform/text.h"
 #include "render/messages.h"
 #include "world/deaths.h"
@@ -97,18 +99,18 @@ void snapshot(const NetMessage& m, const std::string& host) {
   // Only a machine that joined takes snapshots, and only from its host.
   if (session.game_mode != MODE_NET_MATCH || !from_host(host) || !is_client_slot(m.slot)) return;
   // The first snapshot starts the match, all of it or nothing.
-  if (!net.net_started && !start_joined_match(m.slot)) return;
+  if (!netmatch.net_started && !start_joined_match(m.slot)) return;
   world.local_player = m.slot;
-  net.received_snapshot = m.text;
-  net.snapshot_age = 0;
-  net.net_started = true;
+  netmatch.received_snapshot = m.text;
+  netmatch.snapshot_age = 0;
+  netmatch.net_started = true;
 }
 
 void client_state(const NetMessage& m, const std::string& host) {
   // A slot out of play (its client said goodbye in this very frame) keeps no state.
   if (!is_client_slot(m.slot) || !from_slot(m.slot, host) || !world.slot_active[m.slot]) return;
-  net.client_packed_state[m.slot] = m.text;
-  net.client_input_age[m.slot] = 0;
+  netmatch.client_packed_state[m.slot] = m.text;
+  netmatch.client_input_age[m.slot] = 0;
 }
 
 void join_request(const std::string& text, const std::string& host) {
@@ -156,17 +158,17 @@ void server_query(const std::string& host) {
 }
 
 void server_answer(const std::string& text, const std::string& host) {
-  for (int i = 1; i <= net.lan_server_count; ++i)
-    if (net.lan_servers[i].address == host) return;
-  if (net.lan_server_count >= NetState::MAX_LAN_SERVERS) return;  // the list is full
+  for (int i = 1; i <= netmatch.lan_server_count; ++i)
+    if (netmatch.lan_servers[i].address == host) return;
+  if (netmatch.lan_server_count >= NetMatchState::MAX_LAN_SERVERS) return;  // the list is full
   split_pipe_fields(text);
-  const int players = decimal(net.pipe_fields[5], 255);
+  const int players = decimal(netmatch.pipe_fields[5], 255);
   if (players < 0) return;
-  NetState::TServerInfo& s = net.lan_servers[++net.lan_server_count];
-  s.tag = net.pipe_fields[1];
-  s.map_name = net.pipe_fields[2];
-  s.map_file = net.pipe_fields[3];
-  s.host_name = net.pipe_fields[4];
+  NetMatchState::TServerInfo& s = netmatch.lan_servers[++netmatch.lan_server_count];
+  s.tag = netmatch.pipe_fields[1];
+  s.map_name = netmatch.pipe_fields[2];
+  s.map_file = netmatch.pipe_fields[3];
+  s.host_name = netmatch.pipe_fields[4];
   s.players = static_cast<uint8_t>(players);
   s.address = host;
 }
@@ -195,7 +197,7 @@ void game_event(const NetMessage& m, const std::string& host) {
       if (session.game_mode != MODE_NET_MATCH) return;
       world.slot_active[a] = false;
       // A client that said goodbye is not reported as timed out later.
-      if (world.local_player == 1 && is_client_slot(a)) net.client_input_age[a] = -1;
+      if (world.local_player == 1 && is_client_slot(a)) netmatch.client_input_age[a] = -1;
       if (world.local_player == 1 && !world.duel_active) send_game_message(ge_leave, "", a, 0, 0, 0, 0);
       break;
     case ge_name:
@@ -221,16 +223,16 @@ void duel_state(const NetMessage& m, const std::string& host) {
 }  // namespace
 
 int split_pipe_fields(const std::string& text) {
-  for (int i = 1; i <= 10; ++i) net.pipe_fields[i].clear();
+  for (int i = 1; i <= 10; ++i) netmatch.pipe_fields[i].clear();
   int n = 0;
   size_t from = 0;
   while (n < 20) {
     const size_t bar = text.find('|', from);
-    net.pipe_fields[++n] = text.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    netmatch.pipe_fields[++n] = text.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
     if (bar == std::string::npos) break;
     from = bar + 1;
     if (from >= text.size()) {  // a trailing "|" ends with one empty field
-      if (n < 20) net.pipe_fields[++n].clear();
+      if (n < 20) netmatch.pipe_fields[++n].clear();
       break;
     }
   }
@@ -256,12 +258,12 @@ void dispatch_payload(const uint8_t* data, size_t size, const std::string& host,
     case msg_duel_state: duel_state(m, host); break;
     case msg_duel_request: duel_request_received(m, host); break;
     case msg_duel_accept:
-      if (!net.duel_invited_address.empty() && host == net.duel_invited_address)
+      if (!netduel.duel_invited_address.empty() && host == netduel.duel_invited_address)
         duel_accept_received(m.text, host);
       break;
     case msg_duel_decline:
-      if (!net.duel_invited_address.empty() && host == net.duel_invited_address)
-        net.lobby_status = "Cant play with you";
+      if (!netduel.duel_invited_address.empty() && host == netduel.duel_invited_address)
+        lobby.lobby_status = "Cant play with you";
       break;
     case msg_server_query: server_query(host); break;
     case msg_server_info: server_answer(m.text, host); break;
@@ -272,7 +274,7 @@ void dispatch_payload(const uint8_t* data, size_t size, const std::string& host,
 
 PeerKind net_peer_kind(const std::string& host, int port) {
   if (port != NET_PORT || host.empty()) return PeerKind::stranger;
-  if (in_play_with(host) || host == net.duel_invited_address) return PeerKind::partner;
+  if (in_play_with(host) || host == netduel.duel_invited_address) return PeerKind::partner;
   return is_live_address(host) ? PeerKind::listed : PeerKind::stranger;
 }
 

@@ -31,6 +31,6 @@ PeerKind net_peer_kind(const std::string& host, int port);
 // The handling of one payload from `host`:`port` (tests and the fuzzer call it directly).
 void dispatch_payload(const uint8_t* data, size_t size, const std::string& host, int port);
 
-// Splits at "|" into net.pipe_fields 1..20 (1..10 emptied first); returns the
+// Splits at "|" into netmatch.pipe_fields 1..20 (1..10 emptied first); returns the
 // number of fields stored. "a||b|" gives a, "", b, "".
 int split_pipe_fields(const std::string& text);

@@ -13,7 +13,9 @@
 #include "net/match.h"
 #include "net/messages.h"
 #include "net/senders.h"
-#include "net/state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "world/state.h"
@@ -27,9 +29,9 @@ constexpr uint64_t REQUEST_REPEAT_TICKS = 45;  // about 3 s of transport ticks
 // True when the address sent no request lately; the request is then noted
 // (in its own place, a free one, or that of the oldest).
 bool first_request_lately(const std::string& address) {
-  const uint64_t now = net.bnet ? net.bnet->tick_count() : 0;
-  NetState::DuelAsker* place = nullptr;
-  for (NetState::DuelAsker& a : net.duel_askers) {
+  const uint64_t now = transport.bnet ? transport.bnet->tick_count() : 0;
+  NetDuelState::DuelAsker* place = nullptr;
+  for (NetDuelState::DuelAsker& a : netduel.duel_askers) {
     if (a.address == address) {
       if (now - a.tick < REQUEST_REPEAT_TICKS) return false;
       place = &a;
@@ -119,7 +121,7 @@ void duel_request_received(const NetMessage& request, const std::string& address
 void duel_accept_received(const std::string& name_with_skin, const std::string& address) {
   // Only from where our request went; and a late second acceptance does
   // not restart a duel that runs.
-  if (address.empty() || address != net.duel_invited_address || world.duel_active) return;
+  if (address.empty() || address != netduel.duel_invited_address || world.duel_active) return;
   std::string name;
   int skin = -1;
   if (!split_name(name_with_skin, name, skin)) return;
@@ -142,7 +144,7 @@ void start_duel(const MapData& map) {
   game.num_bots = 0;
   session.numofbots = 0;
   start_network_match(map);
-  net.net_active = false;  // the match frame's senders are not used
+  netmatch.net_active = false;  // the match frame's senders are not used
   world.duel_active = true;
   prepare_level();
   app.codepanel_visible = false;
@@ -151,11 +153,11 @@ void start_duel(const MapData& map) {
 }
 
 void init_duel_state() {
-  net.duel_event_count = 0;
-  net.duel_fire_request = false;
+  netduel.duel_event_count = 0;
+  netduel.duel_fire_request = false;
   world.duel_active = true;
-  if (session.game_speed == 0) net.send_interval = 2;
-  if (session.game_speed == 1) net.send_interval = 3;
+  if (session.game_speed == 0) netmatch.send_interval = 2;
+  if (session.game_speed == 1) netmatch.send_interval = 3;
   world.slot_active[1] = true;
   world.slot_active[2] = true;
   game_command("save replay go", "");

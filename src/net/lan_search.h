@@ -1,7 +1,7 @@
 #pragma once
 // The LAN server search: "find" to the directed broadcast address of every
 // network a.b.k (k = 0..254) around the local address a.b.c.d. Hosts answer
-// with message 7, which the dispatcher adds to net.lan_servers.
+// with message 7, which the dispatcher adds to netmatch.lan_servers.
 #include <string>
 #include <vector>
 

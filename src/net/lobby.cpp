@@ -7,7 +7,8 @@
 #include "net/bnet.h"
 #include "net/lobby_reply.h"
 #include "net/senders.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/transport_state.h"
 #include "platform/errors.h"
 #include "platform/host_lookup.h"
 #include "platform/http_client.h"
@@ -41,7 +42,7 @@ const char* const NO_SUCH_ADDRESS = "Error: address not found";
 // The address the game listens on when it is bound to one, else the
 // machine's own.
 std::string own_address() {
-  if (!net.bind_address.empty() && net.bind_address != "0.0.0.0") return net.bind_address;
+  if (!transport.bind_address.empty() && transport.bind_address != "0.0.0.0") return transport.bind_address;
   return get_local_ip();
 }
 }  // namespace
@@ -62,15 +63,15 @@ namespace {
 // One request at a time: while one runs, another is refused (the status
 // says so meanwhile).
 std::shared_ptr<LobbyInFlight> begin_request(int action, const std::string& s1, const std::string& s2) {
-  if (net.lobby_in_flight) return nullptr;
+  if (lobby.lobby_in_flight) return nullptr;
   auto f = std::make_shared<LobbyInFlight>();
   f->action = action;
   f->s1 = s1;
   f->s2 = s2;
-  f->show_in_chat = net.show_players_in_chat;
+  f->show_in_chat = lobby.show_players_in_chat;
   f->screen = menu.menu_screen;
-  f->status_before = net.lobby_status;
-  net.lobby_status = CONNECTING;
+  f->status_before = lobby.lobby_status;
+  lobby.lobby_status = CONNECTING;
   return f;
 }
 
@@ -78,19 +79,19 @@ std::shared_ptr<LobbyInFlight> begin_request(int action, const std::string& s1, 
 // The URL (it may hold a password) is never reported.
 void lobby_get(int action, const char* path, const std::string& query, const std::string& s1 = {},
                const std::string& s2 = {}) {
-  if (net.lobby_in_flight) return;
+  if (lobby.lobby_in_flight) return;
   if (menu.lobby_server.empty()) {
-    net.lobby_status = NO_SERVER;
+    lobby.lobby_status = NO_SERVER;
     return;
   }
   std::string url = lobby_url(menu.lobby_server, path, query);
   if (url.empty()) {
-    net.lobby_status = BAD_SERVER;
+    lobby.lobby_status = BAD_SERVER;
     return;
   }
   std::shared_ptr<LobbyInFlight> f = begin_request(action, s1, s2);
   f->get = http_get_in_background(url);
-  net.lobby_in_flight = std::move(f);
+  lobby.lobby_in_flight = std::move(f);
 }
 
 void log_in(const std::string& login, const std::string& password) {
@@ -99,28 +100,28 @@ void log_in(const std::string& login, const std::string& password) {
 
 void login_reply(const LobbyInFlight& f, const std::string& reply) {
   LobbyAnswer a = lobby_answer(reply);
-  if (a == LobbyAnswer::no) net.lobby_status = "Error: Bad login or password";
+  if (a == LobbyAnswer::no) lobby.lobby_status = "Error: Bad login or password";
   if (a != LobbyAnswer::yes) return;
-  net.lobby_status = "Welcome... :)";
+  lobby.lobby_status = "Welcome... :)";
   menu.menu_screen = "multilogged";
   // The own name becomes the nick just logged in with (not the one before it).
   menu.edit_fields[3] = f.s1;
-  net.lobby_ticks = 0;
-  net.net_nick = f.s1;
-  net.lobby_password = f.s2;
+  lobby.lobby_ticks = 0;
+  lobby.net_nick = f.s1;
+  lobby.lobby_password = f.s2;
   lobby_request(3, "", "");
 }
 
 void register_reply(const std::string& reply) {
   if (lobby_answer(reply) != LobbyAnswer::yes) return;
   menu.menu_screen = "multilogin";
-  net.lobby_status = "Enter login and password";
+  lobby.lobby_status = "Enter login and password";
 }
 
 void player_list_reply(const LobbyInFlight& f, const std::string& reply) {
-  net.show_players_in_chat = f.show_in_chat;
+  lobby.show_players_in_chat = f.show_in_chat;
   parse_player_list(reply);
-  net.show_players_in_chat = false;
+  lobby.show_players_in_chat = false;
 }
 
 void announce_game(const std::string& address, const std::string& map_file) {
@@ -133,13 +134,13 @@ void announce_game(const std::string& address, const std::string& map_file) {
 void announce_reply(const std::string& reply) {
   if (lobby_answer(reply) != LobbyAnswer::yes) return;
   menu.menu_screen = "inetfast";
-  net.lobby_status = "Wait for players...";
+  lobby.lobby_status = "Wait for players...";
 }
 
 void apply_reply(const LobbyInFlight& f, const HttpReply& r) {
   if (!r.ok) {
     report_error("Lobby server: " + r.error);
-    net.lobby_status = NO_ANSWER;
+    lobby.lobby_status = NO_ANSWER;
     return;
   }
   switch (f.action) {
@@ -160,53 +161,53 @@ void query_presence(const std::string& address) {
   std::shared_ptr<LobbyInFlight> f = begin_request(6, address, "");
   if (!f) return;
   f->lookup = resolve_in_background(address);
-  net.lobby_in_flight = std::move(f);
+  lobby.lobby_in_flight = std::move(f);
 }
 
 void live_entry_seen(const std::string& name, const std::string& address) {
   // A game with no nick yet (not logged in) would show as a blank player.
   if (name.empty()) return;
   bool found = false;
-  for (int i = 1; i <= net.live_count; ++i) {
-    if (net.live_names[i] != name) continue;
-    net.live_ips[i] = address;
-    net.live_ages[i] = 0;
+  for (int i = 1; i <= lobby.live_count; ++i) {
+    if (lobby.live_names[i] != name) continue;
+    lobby.live_ips[i] = address;
+    lobby.live_ages[i] = 0;
     found = true;
   }
   // A full list takes no newcomers.
-  if (found || net.live_count >= NetState::MAX_LIVE) return;
-  int i = ++net.live_count;
-  net.live_names[i] = name;
-  net.live_ips[i] = address;
-  net.live_ages[i] = 0;
+  if (found || lobby.live_count >= LobbyState::MAX_LIVE) return;
+  int i = ++lobby.live_count;
+  lobby.live_names[i] = name;
+  lobby.live_ips[i] = address;
+  lobby.live_ages[i] = 0;
 }
 
 // Every entry ages once; old ones are asked again, older ones leave.
 void age_live_list() {
   int kept = 0;
-  const int n = net.live_count;
+  const int n = lobby.live_count;
   for (int i = 1; i <= n; ++i) {
-    int age = ++net.live_ages[i];
-    if (age > LIVE_REQUERY_AGE && age % LIVE_REQUERY_EVERY == 0) send_live_query(net.live_ips[i]);
+    int age = ++lobby.live_ages[i];
+    if (age > LIVE_REQUERY_AGE && age % LIVE_REQUERY_EVERY == 0) send_live_query(lobby.live_ips[i]);
     if (age > LIVE_DROP_AGE) continue;
     if (++kept == i) continue;
-    net.live_names[kept] = std::move(net.live_names[i]);
-    net.live_ips[kept] = std::move(net.live_ips[i]);
-    net.live_ages[kept] = age;
+    lobby.live_names[kept] = std::move(lobby.live_names[i]);
+    lobby.live_ips[kept] = std::move(lobby.live_ips[i]);
+    lobby.live_ages[kept] = age;
   }
   for (int i = kept + 1; i <= n; ++i) {
-    net.live_names[i].clear();
-    net.live_ips[i].clear();
-    net.live_ages[i] = 0;
+    lobby.live_names[i].clear();
+    lobby.live_ips[i].clear();
+    lobby.live_ages[i] = 0;
   }
-  net.live_count = kept;
+  lobby.live_count = kept;
 }
 
 void keep_alive_tick() {
   // A re-login falls due while another request runs: it goes once that ends.
-  if (++net.lobby_ticks > LOBBY_RELOGIN_TICKS && !net.lobby_in_flight) {
-    net.lobby_ticks = 0;
-    log_in(net.net_nick, net.lobby_password);
+  if (++lobby.lobby_ticks > LOBBY_RELOGIN_TICKS && !lobby.lobby_in_flight) {
+    lobby.lobby_ticks = 0;
+    log_in(lobby.net_nick, lobby.lobby_password);
   }
   age_live_list();
 }
@@ -214,7 +215,7 @@ void keep_alive_tick() {
 
 void lobby_request(int action, const std::string& s1, const std::string& s2) {
   switch (action) {
-    case 0: net.lobby_ticks = 0; break;
+    case 0: lobby.lobby_ticks = 0; break;
     case 1: log_in(s1, s2); break;
     case 2: lobby_get(2, "/server/regis.php", lobby_query({s1, s2})); break;
     case 3: lobby_get(3, "/server/players.php", ""); break;
@@ -224,18 +225,18 @@ void lobby_request(int action, const std::string& s1, const std::string& s2) {
     case 7: live_entry_seen(s1, s2); break;
     case 8:
       // Without a nick the answer would list a blank player.
-      if (!net.net_nick.empty()) send_live_answer(s1);
+      if (!lobby.net_nick.empty()) send_live_answer(s1);
       break;
     case 9: announce_game(s1, s2); break;
     default: break;
   }
 }
 
-bool lobby_busy() { return net.lobby_in_flight != nullptr; }
+bool lobby_busy() { return lobby.lobby_in_flight != nullptr; }
 
 void lobby_poll() {
-  if (!net.lobby_in_flight) return;
-  LobbyInFlight& f = *net.lobby_in_flight;
+  if (!lobby.lobby_in_flight) return;
+  LobbyInFlight& f = *lobby.lobby_in_flight;
   // A screen left meanwhile abandons the request: its reply would land elsewhere.
   const bool left = menu.menu_screen != f.screen;
   std::optional<HttpReply> reply;
@@ -246,19 +247,19 @@ void lobby_poll() {
     if (!reply && !address) return;
   }
   // Taken out first: applying a reply may start the next request.
-  std::shared_ptr<LobbyInFlight> done = std::move(net.lobby_in_flight);
-  if (net.lobby_status == CONNECTING) net.lobby_status = done->status_before;
+  std::shared_ptr<LobbyInFlight> done = std::move(lobby.lobby_in_flight);
+  if (lobby.lobby_status == CONNECTING) lobby.lobby_status = done->status_before;
   if (reply) apply_reply(*done, *reply);
-  if (address && address->empty()) net.lobby_status = NO_SUCH_ADDRESS;
+  if (address && address->empty()) lobby.lobby_status = NO_SUCH_ADDRESS;
   if (address && !address->empty()) send_live_query(*address);
 }
 
 void parse_player_list(const std::string& text) {
-  for (const LobbyPlayer& p : split_player_list(text, NetState::MAX_LIVE)) {
+  for (const LobbyPlayer& p : split_player_list(text, LobbyState::MAX_LIVE)) {
     if (p.name.empty()) continue;
-    if (net.show_players_in_chat) lobby_chat_add(p.name + " " + p.address);
+    if (lobby.show_players_in_chat) lobby_chat_add(p.name + " " + p.address);
     // Only a plain address is queried: a hostile list cannot start name lookups.
-    if (!same_ignoring_case(p.name, net.net_nick) && is_dotted_ipv4(p.address))
+    if (!same_ignoring_case(p.name, lobby.net_nick) && is_dotted_ipv4(p.address))
       send_live_query(p.address);
   }
 }

@@ -4,7 +4,7 @@
 #include "net/lobby.h"
 #include "net/messages.h"
 #include "net/senders.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
 #include "platform/text.h"
 
 namespace {
@@ -37,15 +37,15 @@ void chat_command(const std::string& line) {
     // The heading at once, as the command always wrote it; the list follows
     // when the server's reply comes (lobby_poll).
     lobby_chat_add(w1251("Игроки на сервере:"));
-    net.show_players_in_chat = true;
+    lobby.show_players_in_chat = true;
     lobby_request(3, "", "");
-    net.show_players_in_chat = false;
+    lobby.show_players_in_chat = false;
   }
 }
 }  // namespace
 
 int lobby_chat_line_count() {
-  return static_cast<int>(opening_lines().size() + net.lobby_chat.size());
+  return static_cast<int>(opening_lines().size() + lobby.lobby_chat.size());
 }
 
 const std::string& lobby_chat_line(int i) {
@@ -54,18 +54,18 @@ const std::string& lobby_chat_line(int i) {
   if (i < 0) return none;
   if (static_cast<size_t>(i) < open.size()) return open[static_cast<size_t>(i)];
   size_t k = static_cast<size_t>(i) - open.size();
-  return k < net.lobby_chat.size() ? net.lobby_chat[k] : none;
+  return k < lobby.lobby_chat.size() ? lobby.lobby_chat[k] : none;
 }
 
 void lobby_chat_add(const std::string& line) {
-  if (net.lobby_chat.size() >= NetState::MAX_LOBBY_CHAT_LINES) net.lobby_chat.erase(net.lobby_chat.begin());
-  net.lobby_chat.push_back(short_string(line));
+  if (lobby.lobby_chat.size() >= LobbyState::MAX_LOBBY_CHAT_LINES) lobby.lobby_chat.erase(lobby.lobby_chat.begin());
+  lobby.lobby_chat.push_back(short_string(line));
 }
 
 bool is_live_address(const std::string& address) {
   if (address.empty()) return false;
-  for (int i = 1; i <= net.live_count; ++i)
-    if (net.live_ips[i] == address) return true;
+  for (int i = 1; i <= lobby.live_count; ++i)
+    if (lobby.live_ips[i] == address) return true;
   return false;
 }
 
@@ -80,9 +80,9 @@ void send_lobby_chat(const std::string& line) {
     return;
   }
   std::string recipient = !line.empty() && line[0] == '[' ? up_to(line, 1, ']') : std::string();
-  std::string text = short_string(net.net_nick + ":" + line);
+  std::string text = short_string(lobby.net_nick + ":" + line);
   lobby_chat_add(text);
-  for (int i = 1; i <= net.live_count; ++i)
-    if (recipient.empty() || net.live_names[i] == recipient)
-      send_text_packet(net.live_ips[i], text, msg_lobby_chat);
+  for (int i = 1; i <= lobby.live_count; ++i)
+    if (recipient.empty() || lobby.live_names[i] == recipient)
+      send_text_packet(lobby.live_ips[i], text, msg_lobby_chat);
 }

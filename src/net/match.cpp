@@ -21,7 +21,8 @@
 #include "net/messages.h"
 #include "net/senders.h"
 #include "net/snapshot.h"
-#include "net/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/host_lookup.h"
@@ -66,11 +67,11 @@ void chat_step() {
 }
 
 void leave_step() {
-  if (!input.keys[VK_ESCAPE] || !net.net_active) return;
+  if (!input.keys[VK_ESCAPE] || !netmatch.net_active) return;
   map_surface.fill(0);
   input.keys[VK_ESCAPE] = false;
   send_game_message(ge_leave, "", world.local_player, 0, 0, 0, 0);
-  net.net_active = false;
+  netmatch.net_active = false;
   world.duel_active = false;
   session.menu_active = true;
   if (replay_is_recording()) game_command("save replay stop", "");
@@ -89,13 +90,13 @@ void respawn_on_fire(int me) {
   // The host brings the player back when "born" arrives.
   pl.alive = false;
   pl.health = 0;
-  net.born_pending = true;
+  netmatch.born_pending = true;
 }
 
 void client_time_out(int k) {
-  net.client_input_age[k] = -1;
+  netmatch.client_input_age[k] = -1;
   // Snapshots still waiting for the vanished machine's acknowledgement go too.
-  if (net.bnet && !world.players[k].address.empty()) net.bnet->purge(world.players[k].address);
+  if (transport.bnet && !world.players[k].address.empty()) transport.bnet->purge(world.players[k].address);
   world.players[k].address.clear();
   add_message(short_string(w1251("Игрок ") + world.players[k].name + w1251(" вылетел по таймауту")));
   world.slot_active[k] = false;
@@ -108,9 +109,9 @@ void client_time_out(int k) {
 // Host: every client's last state, moved on by its age.
 void apply_client_states() {
   for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) {
-    int& age = net.client_input_age[k];
+    int& age = netmatch.client_input_age[k];
     if (age < 0) continue;
-    unpack_client_state(net.client_packed_state[k], age, k);
+    unpack_client_state(netmatch.client_packed_state[k], age, k);
     if (++age > NET_SILENCE_LIMIT) client_time_out(k);
   }
 }
@@ -118,9 +119,9 @@ void apply_client_states() {
 void send_client_step(int me) {
   if (net_send_frame()) {
     send_client_state(pack_client_state());
-    if (net.born_pending) {
+    if (netmatch.born_pending) {
       send_client_command("born");
-      net.born_pending = false;
+      netmatch.born_pending = false;
     }
   }
   if (world.player_inputs[me][IN_FIRE]) send_client_command("f");
@@ -157,13 +158,13 @@ void snapshot_steps(bool host) {
     update_projectiles();
     collect_world_view();
     for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
-      if (world.slot_active[k]) pack_world_snapshot(k, false, net.client_snapshots[k]);
+      if (world.slot_active[k]) pack_world_snapshot(k, false, netmatch.client_snapshots[k]);
     if (net_send_frame())
       for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
-        if (world.slot_active[k]) send_snapshot_to_client(net.client_snapshots[k], k);
-  } else if (net.snapshot_age >= 0) {
-    unpack_world_snapshot(net.received_snapshot, net.snapshot_age);
-    if (++net.snapshot_age > NET_SILENCE_LIMIT) input.keys[VK_ESCAPE] = true;  // the host is gone
+        if (world.slot_active[k]) send_snapshot_to_client(netmatch.client_snapshots[k], k);
+  } else if (netmatch.snapshot_age >= 0) {
+    unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age);
+    if (++netmatch.snapshot_age > NET_SILENCE_LIMIT) input.keys[VK_ESCAPE] = true;  // the host is gone
   }
   if (replay_is_recording()) {
     static std::string frame;
@@ -197,18 +198,18 @@ const char* const JOIN_NO_ANSWER = "No answer";
 const char* const JOIN_NO_SUCH_HOST = "Address not found";
 
 bool has_queued_to(const std::string& address) {
-  for (int i = 0; i < net.bnet->queue_length(); ++i)
-    if (net.bnet->slot(i).host == address) return true;
+  for (int i = 0; i < transport.bnet->queue_length(); ++i)
+    if (transport.bnet->slot(i).host == address) return true;
   return false;
 }
 
 // Why the host refused us, from the slots it named; null while it is not clear.
 const char* join_refusal() {
-  if (net.join_slot != 0 || net.join_named_frame < 0) return nullptr;
-  if (net.join_wait_frames - net.join_named_frame < JOIN_REFUSAL_GRACE) return nullptr;
+  if (netmatch.join_slot != 0 || netmatch.join_named_frame < 0) return nullptr;
+  if (netmatch.join_wait_frames - netmatch.join_named_frame < JOIN_REFUSAL_GRACE) return nullptr;
   int named = 0;
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k) {
-    if (!(net.join_named_slots & (1u << k))) continue;
+    if (!(netmatch.join_named_slots & (1u << k))) continue;
     ++named;
     if (world.players[k].name == menu.edit_fields[3]) return JOIN_NAME_TAKEN;
   }
@@ -223,12 +224,12 @@ void ask_host_for_a_slot(const std::string& dotted) {
 
 // Back to the LAN screen with the reason (none when the player called it off).
 void end_join(const char* reason) {
-  net.join_lookup.reset();  // abandoned: its answer would come to a join that is over
+  netmatch.join_lookup.reset();  // abandoned: its answer would come to a join that is over
   const std::string host = world.players[1].address;
   // A join request still being resent must not seat us after all.
-  if (net.bnet && !host.empty()) net.bnet->purge(host);
+  if (transport.bnet && !host.empty()) transport.bnet->purge(host);
   // A seat given already is handed back.
-  if (net.join_slot != 0) send_game_message(ge_leave, "", net.join_slot, 0, 0, 0, 0);
+  if (netmatch.join_slot != 0) send_game_message(ge_leave, "", netmatch.join_slot, 0, 0, 0, 0);
   world.players[1].address.clear();
   world.local_player = 1;
   session.game_mode = MODE_MENU;
@@ -238,7 +239,7 @@ void end_join(const char* reason) {
 
 }  // namespace
 
-bool join_waiting() { return session.game_mode == MODE_NET_MATCH && !net.net_started; }
+bool join_waiting() { return session.game_mode == MODE_NET_MATCH && !netmatch.net_started; }
 
 void join_wait_step() {
   if (!join_waiting()) return;
@@ -247,9 +248,9 @@ void join_wait_step() {
     end_join(nullptr);
     return;
   }
-  ++net.join_wait_frames;
-  if (std::optional<std::string> dotted = net.join_lookup ? net.join_lookup->poll() : std::nullopt) {
-    net.join_lookup.reset();
+  ++netmatch.join_wait_frames;
+  if (std::optional<std::string> dotted = netmatch.join_lookup ? netmatch.join_lookup->poll() : std::nullopt) {
+    netmatch.join_lookup.reset();
     if (dotted->empty()) {
       end_join(JOIN_NO_SUCH_HOST);
       return;
@@ -257,7 +258,7 @@ void join_wait_step() {
     ask_host_for_a_slot(*dotted);
   }
   if (const char* reason = join_refusal()) end_join(reason);
-  else if (net.join_wait_frames > JOIN_WAIT_LIMIT) end_join(JOIN_NO_ANSWER);
+  else if (netmatch.join_wait_frames > JOIN_WAIT_LIMIT) end_join(JOIN_NO_ANSWER);
 }
 
 void cancel_join() {
@@ -266,23 +267,23 @@ void cancel_join() {
 
 void join_event_heard(int sub_code, int slot) {
   if (!join_waiting() || slot < 1 || slot > MAX_ACTIVE_PLAYERS) return;
-  if (sub_code == ge_join) net.join_slot = slot;
+  if (sub_code == ge_join) netmatch.join_slot = slot;
   if (sub_code != ge_name) return;
-  net.join_named_slots |= 1u << slot;
-  if (net.join_named_frame < 0) net.join_named_frame = net.join_wait_frames;
+  netmatch.join_named_slots |= 1u << slot;
+  if (netmatch.join_named_frame < 0) netmatch.join_named_frame = netmatch.join_wait_frames;
 }
 
 void answer_refused_join(const std::string& address) {
   // Once per unanswered refusal: a machine repeating its join cannot make
   // the host queue more for it.
-  if (!net.bnet || address.empty() || has_queued_to(address)) return;
+  if (!transport.bnet || address.empty() || has_queued_to(address)) return;
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
     if (world.slot_active[k]) send_name_event_to(address, k, world.players[k].name);
 }
 
 // A send interval of 0 would never come round: it counts as every frame.
 bool net_send_frame() {
-  const int interval = std::max<int>(net.send_interval, 1);
+  const int interval = std::max<int>(netmatch.send_interval, 1);
   return world.frame_count % interval == 0;
 }
 
@@ -300,7 +301,7 @@ void start_network_match(const MapData& map) {
   menu.edit_focus = 0;
   world.sheep_mode = false;
   try {
-    net.send_interval = static_cast<uint8_t>(net.net_profile);
+    netmatch.send_interval = static_cast<uint8_t>(netmatch.net_profile);
     app.launcher_address = get_local_ip();
   } catch (const std::exception&) {
     input.keys[VK_ESCAPE] = true;
@@ -325,14 +326,14 @@ void create_server() {
   world.players[1].address.clear();
   for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) {
     world.slot_active[k] = false;
-    net.client_input_age[k] = -1;
+    netmatch.client_input_age[k] = -1;
   }
   game.num_bots = 0;
   world.local_player = 1;
   session.game_mode = MODE_NET_MATCH;
-  net.net_started = true;
+  netmatch.net_started = true;
   start_network_match(map);
-  net.net_active = true;
+  netmatch.net_active = true;
   prepare_level();
   session.menu_active = false;
   // Recorded once the level stands, so the header names the map in play.
@@ -344,13 +345,13 @@ bool start_joined_match(int slot) {
   if (!check_start_map(session.map_file_name, map)) {
     // The host's map cannot be played here: the host gets the seat back and
     // this machine is on its screen again, as before the join.
-    net.join_slot = slot;
+    netmatch.join_slot = slot;
     end_join(nullptr);
     return false;
   }
   start_network_match(map);
   prepare_level();
-  net.net_active = true;
+  netmatch.net_active = true;
   world.players[2].alive = false;
   // Recorded from the match's own map and slot: the replay's header names both.
   world.local_player = slot;
@@ -362,24 +363,24 @@ void join_server() {
   game.num_bots = 0;
   session.game_mode = MODE_NET_MATCH;
   session.menu_active = false;
-  net.net_started = false;
+  netmatch.net_started = false;
   // A snapshot of an earlier match must not be applied while this join waits.
-  net.snapshot_age = -1;
-  net.received_snapshot.clear();
+  netmatch.snapshot_age = -1;
+  netmatch.received_snapshot.clear();
   // The host names every slot in play: none of an earlier match stays listed.
   for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k) world.slot_active[k] = false;
-  net.join_wait_frames = 0;
-  net.join_named_frame = -1;
-  net.join_slot = 0;
-  net.join_named_slots = 0;
+  netmatch.join_wait_frames = 0;
+  netmatch.join_named_frame = -1;
+  netmatch.join_slot = 0;
+  netmatch.join_named_slots = 0;
   menu.menu_notice.clear();  // the last join's reason
-  net.join_lookup.reset();
+  netmatch.join_lookup.reset();
   world.players[1].address.clear();
   world.local_player = 2;
   // A host name is looked up off the frame; the wait (Esc, its time limit) covers the lookup.
   const std::string& typed = menu.edit_fields[1];
   if (is_dotted_ipv4(typed)) ask_host_for_a_slot(typed);
-  else net.join_lookup = std::make_shared<BackgroundTask<std::string>>(resolve_in_background(typed));
+  else netmatch.join_lookup = std::make_shared<BackgroundTask<std::string>>(resolve_in_background(typed));
 }
 
 void net_match_world_half() {

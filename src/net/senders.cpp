@@ -6,7 +6,10 @@
 #include "menu/state.h"
 #include "net/bnet.h"
 #include "net/messages.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "world/events.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -20,10 +23,10 @@ const std::string& address_of(int slot) {
 
 // Encodes into the send buffer and sends to one address.
 bool send_message(const NetMessage& m, const std::string& address, bool reliable, uint32_t more_flags = 0) {
-  if (address.empty() || !net.bnet) return false;
-  size_t length = encode_message(m, net.send_buffer, sizeof net.send_buffer);
+  if (address.empty() || !transport.bnet) return false;
+  size_t length = encode_message(m, transport.send_buffer, sizeof transport.send_buffer);
   if (!length) return false;  // longer than the buffer: refused
-  return net.bnet->send((reliable ? BNET_RELIABLE : 0) | more_flags, net.send_buffer, length, address,
+  return transport.bnet->send((reliable ? BNET_RELIABLE : 0) | more_flags, transport.send_buffer, length, address,
                         NET_PORT);
 }
 
@@ -46,7 +49,7 @@ bool send_client_command(const std::string& command) {
 
 bool send_snapshot_to_client(const std::string& snapshot, int slot) {
   // A snapshot still waiting for its acknowledgement is dropped for this newer one.
-  bool sent = net.net_active &&
+  bool sent = netmatch.net_active &&
               send_message(message(msg_snapshot, snapshot, slot), address_of(slot), true, BNET_SUPERSEDE);
   for (int l = 2; l <= EVENT_LISTENERS; ++l) {
     world.effect_lists[l].count = 0;
@@ -57,7 +60,7 @@ bool send_snapshot_to_client(const std::string& snapshot, int slot) {
 
 bool send_client_state(const std::string& state) {
   bool sent = send_message(message(msg_client_state, state, world.local_player), address_of(1), false);
-  net.latch_next_weapon = false;
+  netmatch.latch_next_weapon = false;
   return sent;
 }
 
@@ -92,11 +95,11 @@ bool send_text_packet(const std::string& address, const std::string& text, int t
 }
 
 bool send_live_query(const std::string& address) {
-  return send_message(message(msg_live_query, net.net_nick), address, true);
+  return send_message(message(msg_live_query, lobby.net_nick), address, true);
 }
 
 bool send_live_answer(const std::string& address) {
-  return send_message(message(msg_live_answer, net.net_nick), address, true);
+  return send_message(message(msg_live_answer, lobby.net_nick), address, true);
 }
 
 bool send_duel_request(const std::string& address) {
@@ -109,7 +112,7 @@ bool send_duel_request(const std::string& address) {
   // A name and map file of more than 251 characters together do not fit the
   // 260-byte buffer: such a request is refused, not sent cut.
   if (!send_message(m, address, true)) return false;
-  net.duel_invited_address = address;
+  netduel.duel_invited_address = address;
   return true;
 }
 

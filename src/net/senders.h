@@ -1,6 +1,6 @@
 #pragma once
-// The message senders: each builds one message of the set in net.send_buffer
-// and hands it to the transport (net.bnet), port 1114. A player whose address
+// The message senders: each builds one message of the set in transport.send_buffer
+// and hands it to the transport (transport.bnet), port 1114. A player whose address
 // text is empty has no peer and gets nothing. The one-recipient senders return
 // true when the datagram went out (or was queued for resending); false tells
 // the caller it was not sent (no transport, no address, full queue, message

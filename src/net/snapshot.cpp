@@ -5,7 +5,6 @@
 #include "level/state.h"
 #include "modes/state.h"
 #include "net/bit_stream.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "render/state.h"
 #include "world/numerics.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "net/state.h"
+#include "net/netmatch_state.h"
 #include "render/state.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -66,7 +66,7 @@ void read_mouse_player_input(int p) {
 
   in[IN_FIRE] = input.mouse_left;
   in[IN_NEXT_WEAPON] = input.mouse_right;
-  if (in[IN_NEXT_WEAPON]) net.latch_next_weapon = true;
+  if (in[IN_NEXT_WEAPON]) netmatch.latch_next_weapon = true;
   input.mouse_right = false;  // one weapon change per click
 }
 

@@ -1,6 +1,5 @@
 #include "world/events.h"
 
-#include "net/state.h"
 #include "world/numerics.h"
 #include "world/state.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "level/state.h"
-#include "net/state.h"
 #include "sound/sound.h"
 #include "world/numerics.h"
 #include "world/state.h"

@@ -6,7 +6,10 @@
 #include "app/state.h"
 #include "platform/display.h"
 #include "menu/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "render/state.h"
 #include "world/session.h"
 #include "platform/input.h"
@@ -21,7 +24,10 @@ struct DispatcherTest : ::testing::Test {
     session = SessionState{};
     input = InputState{};
     menu = MenuState{};
-    net = NetState{};
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
     g_trace.clear();
     mode_frames = {
         [] { g_trace += "duel "; },
@@ -58,7 +64,7 @@ TEST_F(DispatcherTest, EachModeRunsItsFrame) {
     g_trace.clear();
     session.game_mode = c.mode;
     session.screen_mode = c.screen_mode;
-    net.net_started = c.net_started;
+    netmatch.net_started = c.net_started;
     TimerTimer();
     EXPECT_EQ(g_trace, c.expect) << "mode " << c.mode;
   }
@@ -90,7 +96,7 @@ TEST_F(DispatcherTest, BackgroundTimerRunsOnlyAStartedNetMatch) {
   session.game_mode = MODE_NET_MATCH;
   Timer1Timer();
   EXPECT_EQ(g_trace, "");  // no snapshot yet
-  net.net_started = true;
+  netmatch.net_started = true;
   Timer1Timer();
   EXPECT_EQ(g_trace, "net ");
 }

@@ -6,7 +6,10 @@
 #include "app/state.h"
 #include "platform/input.h"
 #include "level/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "render/state.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -17,7 +20,10 @@ class CombatTest : public ::testing::Test {
   void SetUp() override {
     world = WorldState{};
     level = LevelState{};
-    net = NetState{};
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
     app = AppState{};
     session = SessionState{};
     input = InputState{};

@@ -5,7 +5,7 @@
 
 #include "combat/fixture.h"
 #include "net/duel_events.h"
-#include "net/state.h"
+#include "net/netduel_state.h"
 #include "world/session.h"
 #include "world/state.h"
 
@@ -16,8 +16,8 @@ struct Event {
 
 inline std::vector<Event> queued() {
   std::vector<Event> r;
-  for (int i = 1; i <= net.duel_event_count; ++i) {
-    const auto& e = net.duel_events[i];
+  for (int i = 1; i <= netduel.duel_event_count; ++i) {
+    const auto& e = netduel.duel_events[i];
     r.push_back({e.code, e.index, e.a, e.b});
   }
   return r;

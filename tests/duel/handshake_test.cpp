@@ -15,6 +15,9 @@
 #include "world/session.h"
 #include "world/state.h"
 #include "menu/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
 
 namespace {
 
@@ -77,15 +80,15 @@ TEST_F(DuelHandshakeTest, AcceptedRequestStartsTheDuelInSlotOne) {
   EXPECT_EQ(world.players[2].skin, 5);
   EXPECT_EQ(world.players[2].address, PEER);
   EXPECT_TRUE(world.duel_active);
-  EXPECT_FALSE(net.net_active);
+  EXPECT_FALSE(netmatch.net_active);
   EXPECT_EQ(session.frag_limit_index, 2);
   // Slow speed: 30 ms frames, a state every 2 frames; both players in play.
   EXPECT_EQ(app.frame_interval, 30);
-  EXPECT_EQ(net.send_interval, 2);
+  EXPECT_EQ(netmatch.send_interval, 2);
   EXPECT_TRUE(world.players[1].alive);
   EXPECT_TRUE(world.players[2].alive);
   EXPECT_TRUE(game.replay_recording);
-  EXPECT_EQ(net.duel_event_count, 0);
+  EXPECT_EQ(netduel.duel_event_count, 0);
 }
 
 TEST_F(DuelHandshakeTest, NormalSpeedRunsShorterFramesAndSendsEveryThird) {
@@ -93,7 +96,7 @@ TEST_F(DuelHandshakeTest, NormalSpeedRunsShorterFramesAndSendsEveryThird) {
   EXPECT_NE(asked_text.find(w1251("Нормальная  Fraglimit - 10")), std::string::npos);
   ASSERT_EQ(answer(), msg_duel_accept);
   EXPECT_EQ(app.frame_interval, 22);
-  EXPECT_EQ(net.send_interval, 3);
+  EXPECT_EQ(netmatch.send_interval, 3);
   EXPECT_EQ(world.players[2].name, "Ann");  // no suffix: the whole text
 }
 
@@ -155,7 +158,7 @@ TEST_F(DuelHandshakeTest, AcceptanceCountsOnlyFromTheInvitedAddress) {
   menu.edit_fields[3] = "Req";
   world.players[2].skin = 7;
   ASSERT_TRUE(send_duel_request(PEER));
-  EXPECT_EQ(net.duel_invited_address, PEER);
+  EXPECT_EQ(netduel.duel_invited_address, PEER);
   const Bytes accept = cat({msg_duel_accept}, str("Bob%03"));
 
   receive(accept, "10.0.0.8");
@@ -179,7 +182,7 @@ TEST_F(DuelHandshakeTest, AcceptanceCountsOnlyFromTheInvitedAddress) {
 TEST_F(DuelHandshakeTest, RefusalOnlySetsTheStatusLine) {
   ASSERT_TRUE(send_duel_request(PEER));
   receive({msg_duel_decline}, PEER);
-  EXPECT_EQ(net.lobby_status, "Cant play with you");
+  EXPECT_EQ(lobby.lobby_status, "Cant play with you");
   EXPECT_EQ(session.game_mode, MODE_MENU);
 }
 

@@ -19,6 +19,7 @@
 #include "world/session.h"
 #include "world/state.h"
 #include "menu/state.h"
+#include "net/transport_state.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ struct RequestFloodTest : NetMatchTest {
     udp->try_limit = 10;
     attach_dispatcher(*udp);
     udp->set_active(true);
-    net.bnet = udp.get();
+    transport.bnet = udp.get();
     session.game_mode = MODE_MENU;
     menu.edit_fields[3] = "Me";
     set_headless_answer([this](const std::string&, const std::string&) {

@@ -17,6 +17,8 @@
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ struct DuelTwoMachinesTest : ::testing::Test {
     for (Machine* m : {&acceptor, &requester}) {
       run_as(*m);
       close_replay_file();
-      net.bnet = nullptr;
+      transport.bnet = nullptr;
     }
     fs::remove_all(fs::path(acceptor.dir).parent_path().parent_path());
   }
@@ -91,7 +93,7 @@ struct DuelTwoMachinesTest : ::testing::Test {
     for (Machine* m : {&acceptor, &requester}) {
       run_as(*m);
       ASSERT_EQ(session.game_mode, MODE_DUEL);
-      EXPECT_EQ(net.send_interval, 3);
+      EXPECT_EQ(netmatch.send_interval, 3);
       EXPECT_EQ(session.frag_limit_index, 1);
     }
     // A clear line of fire above the bottom floor (the map has platforms there).

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "level/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "world/items.h"
 #include "world/state.h"
 
@@ -12,7 +15,10 @@ class Items : public ::testing::Test {
   void SetUp() override {
     world = WorldState{};
     level = LevelState{};
-    net = NetState{};
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
     for (int p = 1; p <= 8; ++p) world.slot_active[p] = true;
     world.frame_count = 1;  // not a health-decay tick
   }

@@ -6,7 +6,10 @@
 #include "level/prepare.h"
 #include "level/script.h"
 #include "level/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "world/lifecycle.h"
 #include "world/state.h"
 
@@ -15,7 +18,10 @@ namespace {
 void start(const std::string& name) {
   level = LevelState{};
   world = WorldState{};
-  net = NetState{};
+  transport = TransportState{};
+  netmatch = NetMatchState{};
+  lobby = LobbyState{};
+  netduel = NetDuelState{};
   script = ScriptState{};
   ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/" + name)) << last_map_error();
   prepare_level_tables();

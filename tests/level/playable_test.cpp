@@ -12,7 +12,10 @@
 #include "level/map_file.h"
 #include "level/prepare.h"
 #include "level/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "world/actions.h"
 #include "world/physics.h"
 #include "world/state.h"
@@ -94,7 +97,10 @@ TEST(Playable, EverySpawnPointAndItemCanBeReached) {
   for (const std::string& name : maps) {
     level = LevelState{};
     world = WorldState{};
-    net = NetState{};
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
     ASSERT_TRUE(load_map(std::string(GAME_DIR) + "/maps/" + name)) << last_map_error();
     prepare_level_tables();
     // Doors open for a player or by their buttons: the way through counts.

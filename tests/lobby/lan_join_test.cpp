@@ -12,7 +12,8 @@
 #include "net/held_resolver.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
-#include "net/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
@@ -25,14 +26,14 @@ class LanJoinScreenTest : public MenuTest {
 
   void SetUp() override {
     MenuTest::SetUp();
-    net.bnet = link.udp.get();
+    transport.bnet = link.udp.get();
     menu.menu_screen = "multi";
-    net.lan_server_count = 1;
-    net.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
+    netmatch.lan_server_count = 1;
+    netmatch.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
   }
   void TearDown() override {
     lookup_use_backend(nullptr);
-    net.bnet = nullptr;
+    transport.bnet = nullptr;
     MenuTest::TearDown();
   }
   void join_alpha() {

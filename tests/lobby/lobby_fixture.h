@@ -14,7 +14,8 @@
 #include "net/dispatcher.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/transport_state.h"
 #include "platform/errors.h"
 #include "platform/host_lookup.h"
 #include "platform/http_client.h"
@@ -30,11 +31,11 @@ class LobbyTest : public ::testing::Test {
     reset_errors();
     http_use_backend(nullptr);
     lookup_use_backend(nullptr);
-    net.bnet = link.udp.get();
+    transport.bnet = link.udp.get();
     menu.lobby_server = server.address();
   }
   void TearDown() override {
-    net.bnet = nullptr;
+    transport.bnet = nullptr;
     http_use_backend(nullptr);
     lookup_use_backend(nullptr);
   }
@@ -77,9 +78,9 @@ class LobbyTest : public ::testing::Test {
   }
   void add_live(const std::string& name, const std::string& address, int age = 0) {
     lobby_request(7, name, address);
-    net.live_ages[net.live_count] = age;
+    lobby.live_ages[lobby.live_count] = age;
   }
   std::vector<std::string> live_names() const {
-    return std::vector<std::string>(net.live_names + 1, net.live_names + 1 + net.live_count);
+    return std::vector<std::string>(lobby.live_names + 1, lobby.live_names + 1 + lobby.live_count);
   }
 };

@@ -6,13 +6,15 @@
 #include "net/lobby_reply.h"
 #include "platform/text.h"
 #include "world/state.h"
+#include "net/lobby_state.h"
+#include "net/transport_state.h"
 
 TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   server.answer("/server/login.php", "1");
   server.answer("/server/players.php", "Ann|10.0.0.7|");
   menu.menu_screen = "multilogin";
   lobby_request(1, "bob", "se|cret");
-  EXPECT_EQ(net.lobby_status, "Connecting...");
+  EXPECT_EQ(lobby.lobby_status, "Connecting...");
   EXPECT_EQ(menu.menu_screen, "multilogin");
   ASSERT_TRUE(run_until_answered());
   std::vector<std::string> t = server.targets();
@@ -20,11 +22,11 @@ TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   EXPECT_EQ(t[0], "/server/login.php?bob|se%7Ccret|" + percent_encode(get_local_ip()));
   // The player list follows at once.
   EXPECT_EQ(t[1], "/server/players.php");
-  EXPECT_EQ(net.lobby_status, "Welcome... :)");
+  EXPECT_EQ(lobby.lobby_status, "Welcome... :)");
   EXPECT_EQ(menu.menu_screen, "multilogged");
-  EXPECT_EQ(net.net_nick, "bob");
+  EXPECT_EQ(lobby.net_nick, "bob");
   EXPECT_EQ(menu.edit_fields[3], "bob");
-  EXPECT_EQ(net.lobby_password, "se|cret");
+  EXPECT_EQ(lobby.lobby_password, "se|cret");
   EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.7"});
 }
 
@@ -51,13 +53,13 @@ TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
     SCOPED_TRACE(std::to_string(c.action) + " " + c.reply.substr(0, 10) + " " + std::to_string(c.status));
     server.answer(c.path, c.reply, c.status);
     menu.menu_screen = "multilogin";
-    net.lobby_status = "before";
-    net.net_nick = "old";
+    lobby.lobby_status = "before";
+    lobby.net_nick = "old";
     request(c.action, "ann", "pw");
-    EXPECT_EQ(net.lobby_status, c.lobby_status);
+    EXPECT_EQ(lobby.lobby_status, c.lobby_status);
     EXPECT_EQ(menu.menu_screen, "multilogin");
-    EXPECT_EQ(net.net_nick, "old");
-    EXPECT_EQ(net.lobby_password, "");
+    EXPECT_EQ(lobby.net_nick, "old");
+    EXPECT_EQ(lobby.lobby_password, "");
   }
 }
 
@@ -67,7 +69,7 @@ TEST_F(LobbyTest, RegistrationOnYesGoesBackToTheLogin) {
   request(2, "new one", "p&w");
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/regis.php?new%20one|p%26w"});
   EXPECT_EQ(menu.menu_screen, "multilogin");
-  EXPECT_EQ(net.lobby_status, "Enter login and password");
+  EXPECT_EQ(lobby.lobby_status, "Enter login and password");
 }
 
 TEST_F(LobbyTest, RemovalAndGameAnnouncementRequests) {
@@ -82,7 +84,7 @@ TEST_F(LobbyTest, RemovalAndGameAnnouncementRequests) {
   EXPECT_EQ(t[0], "/server/delete.php?ann|pw");
   EXPECT_EQ(t[1], "/server/regis_fast.php?name=Me%20Too&ip=10.0.0.7$mpfile=m1.yvm");
   EXPECT_EQ(menu.menu_screen, "inetfast");
-  EXPECT_EQ(net.lobby_status, "Wait for players...");
+  EXPECT_EQ(lobby.lobby_status, "Wait for players...");
 }
 
 TEST_F(LobbyTest, AMissingOrInvalidServerSettingIsNamedAndNothingIsAsked) {
@@ -101,9 +103,9 @@ TEST_F(LobbyTest, AMissingOrInvalidServerSettingIsNamedAndNothingIsAsked) {
     for (int action : {1, 2, 3}) {
       SCOPED_TRACE(c.setting + " action " + std::to_string(action));
       menu.lobby_server = c.setting;
-      net.lobby_status = "before";
+      lobby.lobby_status = "before";
       lobby_request(action, "ann", "pw");
-      EXPECT_EQ(net.lobby_status, c.status);
+      EXPECT_EQ(lobby.lobby_status, c.status);
       EXPECT_FALSE(lobby_busy());
     }
   }
@@ -119,7 +121,7 @@ TEST_F(LobbyTest, AnUnreachableServerIsAnErrorStatus) {
   }
   menu.lobby_server = gone;
   request(1, "ann", "pw");
-  EXPECT_EQ(net.lobby_status, "Error: the lobby server did not answer");
+  EXPECT_EQ(lobby.lobby_status, "Error: the lobby server did not answer");
   EXPECT_TRUE(error_reported("Lobby server"));
 }
 
@@ -140,24 +142,24 @@ TEST_F(LobbyTest, ThePasswordNeverReachesStderr) {
   EXPECT_EQ(err.find(password), std::string::npos);  // ...without the password
   EXPECT_EQ(err.find("login.php"), std::string::npos);
   EXPECT_EQ(error_notice().find(password), std::string::npos);
-  EXPECT_EQ(net.lobby_status.find(password), std::string::npos);
+  EXPECT_EQ(lobby.lobby_status.find(password), std::string::npos);
 }
 
 TEST_F(LobbyTest, PlayerListQueriesEveryoneButOneself) {
-  net.net_nick = "bob";
+  lobby.net_nick = "bob";
   parse_player_list("Ann|10.0.0.7|BOB|10.0.0.8|");
   EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.7"});
   // The query carries the own nick.
   EXPECT_EQ(sent()[0].m.text, "bob");
   // Letter case is ignored in Cyrillic too.
   link.out.clear();
-  net.net_nick = w1251("Иван");
+  lobby.net_nick = w1251("Иван");
   parse_player_list(w1251("ИВАН") + "|10.0.0.9|" + w1251("иван") + "|10.0.0.10|Ann|10.0.0.7|");
   EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.7"});
 }
 
 TEST_F(LobbyTest, HostilePlayerListsQueryOnlyPlainAddresses) {
-  net.net_nick = "me";
+  lobby.net_nick = "me";
   std::string reply = "|10.0.0.1|"                       // no name
                       "a|evil.example.org|"              // a name lookup
                       "b|10.0.0.2:99|c|1.2.3|d||"        // not an address
@@ -170,7 +172,7 @@ TEST_F(LobbyTest, HostilePlayerListsQueryOnlyPlainAddresses) {
   std::string many;
   for (int i = 0; i < 3000; ++i) many += "p" + std::to_string(i) + "|10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "|";
   parse_player_list(many);
-  EXPECT_EQ(sent_to(msg_live_query).size(), static_cast<size_t>(NetState::MAX_LIVE));
+  EXPECT_EQ(sent_to(msg_live_query).size(), static_cast<size_t>(LobbyState::MAX_LIVE));
 }
 
 TEST_F(LobbyTest, AllPlayersCommandShowsTheServerListInTheChat) {
@@ -185,7 +187,7 @@ TEST_F(LobbyTest, AllPlayersCommandShowsTheServerListInTheChat) {
   EXPECT_EQ(lobby_chat_line(before), w1251("Игроки на сервере:"));
   EXPECT_EQ(lobby_chat_line(before + 1), "Ann 10.0.0.7");
   EXPECT_EQ(lobby_chat_line(before + 2), "Bob 10.0.0.8");
-  EXPECT_FALSE(net.show_players_in_chat);
+  EXPECT_FALSE(lobby.show_players_in_chat);
   // A plain list read leaves the chat alone.
   parse_player_list("Cid|10.0.0.9|");
   EXPECT_EQ(lobby_chat_line_count(), before + 3);
@@ -195,25 +197,25 @@ TEST_F(LobbyTest, AllPlayersCommandShowsTheServerListInTheChat) {
 TEST_F(LobbyTest, PresenceRefreshesOrAddsLiveEntries) {
   lobby_request(7, "Ann", "10.0.0.7");
   lobby_request(7, "Bob", "10.0.0.8");
-  net.live_ages[1] = 300;
+  lobby.live_ages[1] = 300;
   lobby_request(7, "Ann", "10.0.0.70");
   EXPECT_EQ(live_names(), (std::vector<std::string>{"Ann", "Bob"}));
-  EXPECT_EQ(net.live_ips[1], "10.0.0.70");
-  EXPECT_EQ(net.live_ages[1], 0);
+  EXPECT_EQ(lobby.live_ips[1], "10.0.0.70");
+  EXPECT_EQ(lobby.live_ages[1], 0);
   // The name must match exactly.
   lobby_request(7, "ann", "10.0.0.71");
-  EXPECT_EQ(net.live_count, 3);
+  EXPECT_EQ(lobby.live_count, 3);
   // A full list takes no newcomer and writes nothing past its end.
-  for (int i = net.live_count + 1; i <= NetState::MAX_LIVE; ++i) lobby_request(7, "p" + std::to_string(i), "1.1.1.1");
-  ASSERT_EQ(net.live_count, NetState::MAX_LIVE);
+  for (int i = lobby.live_count + 1; i <= LobbyState::MAX_LIVE; ++i) lobby_request(7, "p" + std::to_string(i), "1.1.1.1");
+  ASSERT_EQ(lobby.live_count, LobbyState::MAX_LIVE);
   lobby_request(7, "late", "2.2.2.2");
-  EXPECT_EQ(net.live_count, NetState::MAX_LIVE);
+  EXPECT_EQ(lobby.live_count, LobbyState::MAX_LIVE);
   lobby_request(7, "Bob", "10.0.0.80");  // a known name still refreshes
-  EXPECT_EQ(net.live_ips[2], "10.0.0.80");
+  EXPECT_EQ(lobby.live_ips[2], "10.0.0.80");
 }
 
 TEST_F(LobbyTest, QueriesAndAnswersArriveThroughTheDispatcher) {
-  net.net_nick = "me";
+  lobby.net_nick = "me";
   receive(msg_live_query, "Ann", "10.0.0.7");
   receive(msg_live_answer, "Bob", "10.0.0.8");
   EXPECT_EQ(live_names(), (std::vector<std::string>{"Ann", "Bob"}));
@@ -226,15 +228,15 @@ TEST_F(LobbyTest, QueriesAndAnswersArriveThroughTheDispatcher) {
 }
 
 TEST_F(LobbyTest, AGameWithoutANickIsNotListedAndDoesNotAnswer) {
-  net.net_nick = "me";
+  lobby.net_nick = "me";
   receive(msg_live_answer, "", "10.0.0.8");
   receive(msg_live_query, "", "10.0.0.9");
-  EXPECT_EQ(net.live_count, 0);
+  EXPECT_EQ(lobby.live_count, 0);
   // A nickless game's query is still answered: the answer lists this one there.
   EXPECT_EQ(sent_to(msg_live_answer), std::vector<std::string>{"10.0.0.9"});
   // Not logged in yet: others are listed, but nobody gets a blank answer.
   link.out.clear();
-  net.net_nick = "";
+  lobby.net_nick = "";
   receive(msg_live_query, "Ann", "10.0.0.7");
   EXPECT_EQ(live_names(), std::vector<std::string>{"Ann"});
   EXPECT_TRUE(link.out.empty());
@@ -248,7 +250,7 @@ TEST_F(LobbyTest, TheLoginReportsTheBoundAddressWhenThereIsOne) {
   } cases[] = {{"", get_local_ip()}, {"0.0.0.0", get_local_ip()}, {"127.0.0.5", "127.0.0.5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bind_address);
-    net.bind_address = c.bind_address;
+    transport.bind_address = c.bind_address;
     request(1, "ann", "pw");
     EXPECT_EQ(server.targets().back(), "/server/login.php?ann|pw|" + percent_encode(c.reported));
   }
@@ -257,17 +259,17 @@ TEST_F(LobbyTest, TheLoginReportsTheBoundAddressWhenThereIsOne) {
 TEST_F(LobbyTest, OneRequestAtATimeAndAReloginDueMeanwhileFollows) {
   server.answer_late("/server/players.php", "", 300);
   server.answer("/server/login.php", "1");
-  net.net_nick = "ann";
-  net.lobby_password = "pw";
-  net.lobby_ticks = LOBBY_RELOGIN_TICKS;
+  lobby.net_nick = "ann";
+  lobby.lobby_password = "pw";
+  lobby.lobby_ticks = LOBBY_RELOGIN_TICKS;
   lobby_request(3, "", "");
   lobby_request(2, "bob", "x");  // refused: the list is under way
   lobby_request(4, "", "");      // the re-login is due and waits
-  EXPECT_GT(net.lobby_ticks, LOBBY_RELOGIN_TICKS);
+  EXPECT_GT(lobby.lobby_ticks, LOBBY_RELOGIN_TICKS);
   ASSERT_TRUE(run_until_answered());
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/players.php"});
   request(4);
-  EXPECT_EQ(net.lobby_ticks, 0);
+  EXPECT_EQ(lobby.lobby_ticks, 0);
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 3u);
   EXPECT_EQ(t[1].rfind("/server/login.php?ann|pw|", 0), 0u);
@@ -275,14 +277,14 @@ TEST_F(LobbyTest, OneRequestAtATimeAndAReloginDueMeanwhileFollows) {
 }
 
 TEST_F(LobbyTest, ATypedHostNameIsLookedUpOffTheFrame) {
-  net.net_nick = "me";
-  net.lobby_status = "before";
+  lobby.net_nick = "me";
+  lobby.lobby_status = "before";
   lobby_request(6, "localhost", "");
   EXPECT_TRUE(link.out.empty());
-  EXPECT_EQ(net.lobby_status, "Connecting...");
+  EXPECT_EQ(lobby.lobby_status, "Connecting...");
   ASSERT_TRUE(run_until_answered());
   EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"127.0.0.1"});
-  EXPECT_EQ(net.lobby_status, "before");
+  EXPECT_EQ(lobby.lobby_status, "before");
   // A plain address needs no lookup.
   link.out.clear();
   lobby_request(6, "10.0.0.5", "");
@@ -297,7 +299,7 @@ TEST_F(LobbyTest, ATypedHostNameIsLookedUpOffTheFrame) {
   send_lobby_chat("/add nowhere.example");
   EXPECT_TRUE(lobby_busy());
   ASSERT_TRUE(run_until_answered());
-  EXPECT_EQ(net.lobby_status, "Error: address not found");
+  EXPECT_EQ(lobby.lobby_status, "Error: address not found");
   EXPECT_TRUE(link.out.empty());
 }
 
@@ -309,7 +311,7 @@ TEST_F(LobbyTest, KeepAliveAgesRequeriesAndDropsSilentEntries) {
     size_t before = sent_to(msg_live_query).size();
     lobby_request(4, "", "");
     if (sent_to(msg_live_query).size() > before) queried_at.push_back(4050 + tick);
-    if (net.live_count == 1 && net.live_names[1] == "New") {
+    if (lobby.live_count == 1 && lobby.live_names[1] == "New") {
       EXPECT_EQ(4050 + tick, LIVE_DROP_AGE + 1);
       break;
     }
@@ -318,8 +320,8 @@ TEST_F(LobbyTest, KeepAliveAgesRequeriesAndDropsSilentEntries) {
   for (int age = 4100; age <= 5500; age += 100) expected.push_back(age);
   EXPECT_EQ(queried_at, expected);
   EXPECT_EQ(live_names(), std::vector<std::string>{"New"});
-  EXPECT_EQ(net.live_ages[1], 1451);
-  EXPECT_TRUE(net.live_names[2].empty());
+  EXPECT_EQ(lobby.live_ages[1], 1451);
+  EXPECT_TRUE(lobby.live_names[2].empty());
 }
 
 TEST_F(LobbyTest, EveryEntryAgesOnceWhenNeighboursLeave) {
@@ -330,29 +332,29 @@ TEST_F(LobbyTest, EveryEntryAgesOnceWhenNeighboursLeave) {
   add_live("e", "10.0.0.5", 20);
   lobby_request(4, "", "");
   EXPECT_EQ(live_names(), (std::vector<std::string>{"c", "e"}));
-  EXPECT_EQ(net.live_ages[1], 11);
-  EXPECT_EQ(net.live_ips[1], "10.0.0.3");
-  EXPECT_EQ(net.live_ages[2], 21);
-  EXPECT_EQ(net.live_ips[2], "10.0.0.5");
+  EXPECT_EQ(lobby.live_ages[1], 11);
+  EXPECT_EQ(lobby.live_ips[1], "10.0.0.3");
+  EXPECT_EQ(lobby.live_ages[2], 21);
+  EXPECT_EQ(lobby.live_ips[2], "10.0.0.5");
 }
 
 TEST_F(LobbyTest, TheKeepAliveLogsInAgainWithTheStoredNickAndPassword) {
   server.answer("/server/login.php", "1");
   server.answer("/server/players.php", "");
-  net.net_nick = "ann";
-  net.lobby_password = "pw";
+  lobby.net_nick = "ann";
+  lobby.lobby_password = "pw";
   for (int i = 0; i < LOBBY_RELOGIN_TICKS; ++i) lobby_request(4, "", "");
   EXPECT_TRUE(server.targets().empty());
-  EXPECT_EQ(net.lobby_ticks, LOBBY_RELOGIN_TICKS);
+  EXPECT_EQ(lobby.lobby_ticks, LOBBY_RELOGIN_TICKS);
   request(4);
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], "/server/login.php?ann|pw|" + percent_encode(get_local_ip()));
-  EXPECT_EQ(net.lobby_ticks, 0);
+  EXPECT_EQ(lobby.lobby_ticks, 0);
 }
 
 TEST_F(LobbyTest, ChatLinesGoToTheirRecipients) {
-  net.net_nick = "me";
+  lobby.net_nick = "me";
   add_live("Ann", "10.0.0.7");
   add_live("Bob", "10.0.0.8");
   add_live("Ann", "10.0.0.9");  // a second machine of the same name refreshes the first
@@ -392,7 +394,7 @@ TEST_F(LobbyTest, ChatLinesGoToTheirRecipients) {
 }
 
 TEST_F(LobbyTest, AddCommandQueriesTheAddressInsteadOfChatting) {
-  net.net_nick = "me";
+  lobby.net_nick = "me";
   add_live("Ann", "10.0.0.7");
   int lines = lobby_chat_line_count();
   send_lobby_chat("/add 10.0.0.5 ignored");
@@ -413,7 +415,7 @@ TEST_F(LobbyTest, TheChatLogOpensWithItsHelpAndKeepsItsCap) {
   EXPECT_EQ(lobby_chat_line(3), w1251("игрока и кликните на него..."));
   EXPECT_EQ(lobby_chat_line(4), "");
   EXPECT_EQ(lobby_chat_line(-1), "");
-  for (size_t i = 0; i < NetState::MAX_LOBBY_CHAT_LINES + 3; ++i) lobby_chat_add("l" + std::to_string(i));
-  EXPECT_EQ(net.lobby_chat.size(), NetState::MAX_LOBBY_CHAT_LINES);
-  EXPECT_EQ(lobby_chat_line(lobby_chat_line_count() - 1), "l" + std::to_string(NetState::MAX_LOBBY_CHAT_LINES + 2));
+  for (size_t i = 0; i < LobbyState::MAX_LOBBY_CHAT_LINES + 3; ++i) lobby_chat_add("l" + std::to_string(i));
+  EXPECT_EQ(lobby.lobby_chat.size(), LobbyState::MAX_LOBBY_CHAT_LINES);
+  EXPECT_EQ(lobby_chat_line(lobby_chat_line_count() - 1), "l" + std::to_string(LobbyState::MAX_LOBBY_CHAT_LINES + 2));
 }

@@ -14,7 +14,9 @@
 #include "net/lobby.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "platform/host_lookup.h"
 #include "platform/http_client.h"
 #include "platform/main_loop.h"
@@ -31,10 +33,10 @@ class NetScreensTest : public MenuTest {
 
   void SetUp() override {
     MenuTest::SetUp();
-    net.bnet = link.udp.get();
+    transport.bnet = link.udp.get();
   }
   void TearDown() override {
-    net.bnet = nullptr;
+    transport.bnet = nullptr;
     main_loop.reset();
     lookup_use_backend(nullptr);
     MenuTest::TearDown();
@@ -85,11 +87,11 @@ TEST_F(NetScreensTest, Transitions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
     menu.menu_screen = c.from;
-    net.lobby_status = "x";
+    lobby.lobby_status = "x";
     click_button(c.x, c.y);
     EXPECT_EQ(menu.menu_screen, c.to);
     if (c.status) {
-      EXPECT_EQ(net.lobby_status, c.status);
+      EXPECT_EQ(lobby.lobby_status, c.status);
     }
     if (std::string(c.to) == "change_map") {
       EXPECT_EQ(menu.map_select_return, "multi");
@@ -108,7 +110,7 @@ TEST_F(NetScreensTest, ModemGameTakesPlayerOnesNameAsNick) {
   menu.menu_screen = "multif";
   click_button(220, 140);
   EXPECT_EQ(menu.edit_fields[3], "Tom");
-  EXPECT_EQ(net.net_nick, "Tom");
+  EXPECT_EQ(lobby.net_nick, "Tom");
 }
 
 TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
@@ -131,17 +133,17 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   click_button(200, 300);  // "Make it..."
   frames_until_answered();
   EXPECT_EQ(menu.menu_screen, "multilogin");
-  EXPECT_EQ(net.lobby_status, "Enter login and password");
+  EXPECT_EQ(lobby.lobby_status, "Enter login and password");
   click_button(200, 300);  // "Ok..." refused
   frames_until_answered();
   EXPECT_EQ(menu.menu_screen, "multilogin");
-  EXPECT_EQ(net.lobby_status, "Error: Bad login or password");
+  EXPECT_EQ(lobby.lobby_status, "Error: Bad login or password");
   server.answer("/server/login.php", "1");
   click_button(200, 300);
   frames_until_answered();
   EXPECT_EQ(menu.menu_screen, "multilogged");
-  EXPECT_EQ(net.lobby_status, "Welcome... :)");
-  EXPECT_EQ(net.net_nick, "ann");
+  EXPECT_EQ(lobby.lobby_status, "Welcome... :)");
+  EXPECT_EQ(lobby.net_nick, "ann");
   EXPECT_EQ(server.targets(),
             (std::vector<std::string>{"/server/regis.php?ann|pw1", server.targets()[1], server.targets()[2],
                                       "/server/players.php"}));
@@ -151,7 +153,7 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   EXPECT_EQ(sent(msg_live_query)[0].first, "10.0.0.7");
   add_players(1);
   frames(3);
-  EXPECT_EQ(net.live_ages[1], 3);
+  EXPECT_EQ(lobby.live_ages[1], 3);
 }
 
 TEST_F(NetScreensTest, ThePasswordIsShownMaskedOnly) {
@@ -177,15 +179,15 @@ TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
   std::vector<std::string> to;
   for (const auto& f : finds) to.push_back(f.first);
   EXPECT_EQ(to, lan_search_addresses(get_local_ip()));
-  EXPECT_EQ(net.net_profile, 1);
+  EXPECT_EQ(netmatch.net_profile, 1);
   // "Create server" is offered only with a map chosen.
   session.map_file_name = "";
   click_button(500, 200);
   EXPECT_EQ(session.game_mode, MODE_MENU);
   // Found servers are buttons; a click joins the host at its address.
-  net.lan_server_count = 2;
-  net.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
-  net.lan_servers[2] = {"beta", "b.yvm", "Beta", "", "10.0.0.22", 2};
+  netmatch.lan_server_count = 2;
+  netmatch.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
+  netmatch.lan_servers[2] = {"beta", "b.yvm", "Beta", "", "10.0.0.22", 2};
   link.out.clear();
   click_button(30, 188 + 40);
   EXPECT_EQ(menu.edit_fields[1], "10.0.0.22");
@@ -255,8 +257,8 @@ TEST_F(NetScreensTest, PlayersOnlineChallengeAndAddressAcrossPages) {
   } cases[] = {{"multilogged", 8}, {"fastinet", 8}, {"modemgame", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
-    net.live_count = 0;
-    net.lobby_player_page = 0;
+    lobby.live_count = 0;
+    lobby.lobby_player_page = 0;
     add_players(c.per_page + 1);
     menu.menu_screen = c.screen;
     session.map_file_name = "m1.yvm";
@@ -269,18 +271,18 @@ TEST_F(NetScreensTest, PlayersOnlineChallengeAndAddressAcrossPages) {
     EXPECT_EQ(duels[0].first, "10.0.0." + std::to_string(c.per_page));
     EXPECT_EQ(menu.edit_fields[1], duels[0].first);
     click_button(505, 127);  // "Next"
-    EXPECT_EQ(net.lobby_player_page, 1);
+    EXPECT_EQ(lobby.lobby_player_page, 1);
     click_button(465, 145);  // "@" of the first row: the next chat line is private
     EXPECT_EQ(menu.edit_fields[10], "[p" + std::to_string(c.per_page + 1) + "]");
     click_button(505, 127);  // no further page
-    EXPECT_EQ(net.lobby_player_page, 1);
+    EXPECT_EQ(lobby.lobby_player_page, 1);
     // Without a map a name challenges nobody.
     session.map_file_name = "";
     link.out.clear();
     click_button(500, 145);
     EXPECT_TRUE(sent(msg_duel_request).empty());
     click_button(565, 127);  // "Prev"
-    EXPECT_EQ(net.lobby_player_page, 0);
+    EXPECT_EQ(lobby.lobby_player_page, 0);
   }
 }
 
@@ -290,16 +292,16 @@ TEST_F(NetScreensTest, SilentPlayersAreMarkedOnTheLobbyOnly) {
     SCOPED_TRACE(screen);
     menu.menu_screen = screen;
     // The lobby frame ages the entry by one before drawing it.
-    net.live_ages[1] = LIVE_STALE_AGE - 1;
+    lobby.live_ages[1] = LIVE_STALE_AGE - 1;
     std::vector<uint16_t> fresh = region(462, 128, 500, 146);
-    net.live_ages[1] = LIVE_STALE_AGE;
+    lobby.live_ages[1] = LIVE_STALE_AGE;
     std::vector<uint16_t> stale = region(462, 128, 500, 146);
     EXPECT_EQ(fresh != stale, std::string(screen) == "multilogged");
   }
 }
 
 TEST_F(NetScreensTest, EnterSendsTheChatLineOncePerPress) {
-  net.net_nick = "me";
+  lobby.net_nick = "me";
   add_players(1);
   for (const char* screen : {"multilogged", "modemgame"}) {
     SCOPED_TRACE(screen);
@@ -358,12 +360,12 @@ TEST_F(NetScreensTest, AddIpQueriesOnlyWhatWasTypedAndEmptiesTheField) {
 TEST_F(NetScreensTest, AnAddressThatDoesNotResolveIsReportedAndNothingIsSent) {
   lookup_use_backend([](const std::string&) { return std::string(); });
   menu.menu_screen = "modemgame";
-  net.lobby_status = "";
+  lobby.lobby_status = "";
   menu.edit_fields[1] = "nowhere.example";
   click_button(10, 460);
-  EXPECT_EQ(net.lobby_status, "Connecting...");
+  EXPECT_EQ(lobby.lobby_status, "Connecting...");
   frames_until_answered();
-  EXPECT_EQ(net.lobby_status, "Error: address not found");
+  EXPECT_EQ(lobby.lobby_status, "Error: address not found");
   EXPECT_TRUE(link.out.empty());
 }
 
@@ -413,15 +415,15 @@ TEST_F(NetScreensTest, FramesGoOnWhileTheLobbyServerIsSilentSlowOrGone) {
     frame();
     release();
     move(1, 1);
-    EXPECT_EQ(net.lobby_status, "Connecting...");
+    EXPECT_EQ(lobby.lobby_status, "Connecting...");
     while (lobby_busy() && steady_clock::now() - start < seconds(10)) {
       std::this_thread::sleep_for(milliseconds(10));
       frame();
-      if (net.lobby_status == "Connecting...") ++waiting;
+      if (lobby.lobby_status == "Connecting...") ++waiting;
     }
     const auto took = steady_clock::now() - start;
     EXPECT_FALSE(lobby_busy());
-    EXPECT_EQ(net.lobby_status, c.status);
+    EXPECT_EQ(lobby.lobby_status, c.status);
     // One frame per 22 ms of the loop's clock, none of them held up.
     EXPECT_NEAR(world.frame_count - first_frame, (main_loop.now_ms() - first_ms) / 22, 1);
     EXPECT_LT(slowest, milliseconds(1000));
@@ -447,25 +449,25 @@ TEST_F(NetScreensTest, LeavingOrQuittingWhileARequestRunsAbandonsIt) {
   // Cancel while waiting: the status the screen had comes back, and the
   // reply never takes the player back into the lobby.
   menu.menu_screen = "multilogin";
-  net.lobby_status = "Enter login and password";
+  lobby.lobby_status = "Enter login and password";
   click_button(200, 300);  // "Ok..."
   ASSERT_TRUE(lobby_busy());
   click_button(560, 450);  // "Cancel"
   menu_run();
   EXPECT_FALSE(lobby_busy());
   EXPECT_EQ(menu.menu_screen, "multif");
-  EXPECT_EQ(net.lobby_status, "Enter login and password");
+  EXPECT_EQ(lobby.lobby_status, "Enter login and password");
   std::this_thread::sleep_for(milliseconds(500));
   frames(2);
   EXPECT_EQ(menu.menu_screen, "multif");
-  EXPECT_EQ(net.net_nick, "");
+  EXPECT_EQ(lobby.net_nick, "");
   // A screen that sets its own status keeps it.
   menu.menu_screen = "multilogin";
   click_button(200, 300);
   click_button(300, 300);  // "Registration"
   menu_run();
   EXPECT_FALSE(lobby_busy());
-  EXPECT_EQ(net.lobby_status, "New login - Please enter");
+  EXPECT_EQ(lobby.lobby_status, "New login - Please enter");
   // Quitting from the exit screen ends the loop at once.
   server.never_answer("/server/login.php");
   menu.menu_screen = "multilogin";
@@ -486,12 +488,12 @@ TEST_F(NetScreensTest, ChatBoxShowsTheLastTwelveLinesUnclipped) {
   for (int i = 0; i < 9; ++i) lobby_chat_add("line");
   std::vector<uint16_t> plain = beyond_box();
   // 13 lines in all: the oldest of them, wide, is not drawn.
-  net.lobby_chat.clear();
+  lobby.lobby_chat.clear();
   lobby_chat_add(wide);
   for (int i = 0; i < 8; ++i) lobby_chat_add("line");
   ASSERT_EQ(lobby_chat_line_count(), 13);
   EXPECT_EQ(beyond_box(), plain);
   // 12 lines: it is the first one drawn and runs over the edge.
-  net.lobby_chat.erase(net.lobby_chat.begin() + 1);
+  lobby.lobby_chat.erase(lobby.lobby_chat.begin() + 1);
   EXPECT_NE(beyond_box(), plain);
 }

@@ -19,7 +19,6 @@
 #include "modes/replay.h"
 #include "modes/single_frame.h"
 #include "modes/state.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "platform/files.h"
 #include "render/state.h"

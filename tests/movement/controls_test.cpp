@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "world/state.h"
 #include "modes/state.h"
+#include "net/netmatch_state.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(ControlsTest, MousePlayerKeysAndButtons) {
   EXPECT_FALSE(in[IN_WEAPON0 + 6]);
   EXPECT_TRUE(in[IN_FIRE]);
   EXPECT_TRUE(in[IN_NEXT_WEAPON]);
-  EXPECT_TRUE(net.latch_next_weapon);
+  EXPECT_TRUE(netmatch.latch_next_weapon);
   EXPECT_FALSE(input.mouse_right);  // one weapon change per click
 
   input.keys['D'] = input.keys['W'] = input.keys['7'] = false;

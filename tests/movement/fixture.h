@@ -6,7 +6,6 @@
 #include "app/state_reset.h"
 #include "level/state.h"
 #include "menu/state.h"
-#include "net/state.h"
 #include "render/state.h"
 #include "world/state.h"
 #include "world/session.h"

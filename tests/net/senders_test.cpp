@@ -5,7 +5,10 @@
 #include "menu/state.h"
 #include "net/messages.h"
 #include "net/senders.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "net_fixture.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -15,12 +18,15 @@ struct SendersTest : ::testing::Test {
   RecordingTransport t;
   void SetUp() override {
     world = WorldState{};
-    net = NetState{};
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
     menu = MenuState{};
     session = SessionState{};
-    net.bnet = t.udp.get();
+    transport.bnet = t.udp.get();
   }
-  void TearDown() override { net = NetState{}; }
+  void TearDown() override { transport = TransportState{}; netmatch = NetMatchState{}; lobby = LobbyState{}; netduel = NetDuelState{}; }
   // Recipients of what went out, and whether each was reliable.
   std::multiset<std::string> recipients() const {
     std::multiset<std::string> r;
@@ -39,22 +45,22 @@ struct SendersTest : ::testing::Test {
 
 TEST_F(SendersTest, ClientMessagesGoToTheHostAndOnlyWhenItIsKnown) {
   world.local_player = 3;
-  net.latch_next_weapon = true;
+  netmatch.latch_next_weapon = true;
   EXPECT_FALSE(send_client_command("born"));
   EXPECT_FALSE(send_client_state("\x01\x02"));
   EXPECT_FALSE(send_join_request("Ivan%03"));
   EXPECT_TRUE(t.out.empty());
-  EXPECT_FALSE(net.latch_next_weapon);  // cleared after every send, sent or not
+  EXPECT_FALSE(netmatch.latch_next_weapon);  // cleared after every send, sent or not
 
   world.players[1].address = "10.0.0.1";
   ASSERT_TRUE(send_client_command("f"));
   EXPECT_EQ(hex(payload_of(t.out.back().data)), hex({0x00, 0x03, 0x01, 'f'}));
   EXPECT_TRUE(reliable(t.out.back()));
-  net.latch_next_weapon = true;
+  netmatch.latch_next_weapon = true;
   ASSERT_TRUE(send_client_state("\x01\x02"));
   EXPECT_EQ(hex(payload_of(t.out.back().data)), hex({0x02, 0x03, 0x02, 0x01, 0x02}));
   EXPECT_FALSE(reliable(t.out.back()));
-  EXPECT_FALSE(net.latch_next_weapon);
+  EXPECT_FALSE(netmatch.latch_next_weapon);
   ASSERT_TRUE(send_join_request("Ivan%03"));
   EXPECT_EQ(last().type, msg_join_request);
   EXPECT_EQ(recipients(), (std::multiset<std::string>{"10.0.0.1:1114", "10.0.0.1:1114", "10.0.0.1:1114"}));
@@ -103,7 +109,7 @@ TEST_F(SendersTest, SnapshotNeedsAnAddressAndNetActiveAndEmptiesTheClientsEvents
   };
   dirty();
   EXPECT_FALSE(send_snapshot_to_client("\x07", 3));  // net_active off
-  net.net_active = true;
+  netmatch.net_active = true;
   EXPECT_FALSE(send_snapshot_to_client("\x07", 4));  // no address
   EXPECT_TRUE(t.out.empty());
   dirty();
@@ -130,7 +136,7 @@ TEST_F(SendersTest, TextPacketsAreUnreliableOnlyForTheSearch) {
 }
 
 TEST_F(SendersTest, LobbyPresenceCarriesTheNick) {
-  net.net_nick = "ann";
+  lobby.net_nick = "ann";
   ASSERT_TRUE(send_live_query("10.0.0.8"));
   EXPECT_EQ(hex(payload_of(t.out.back().data)), hex({45, 3, 'a', 'n', 'n'}));
   ASSERT_TRUE(send_live_answer("10.0.0.9"));
@@ -145,7 +151,7 @@ TEST_F(SendersTest, DuelHandshake) {
   session.game_speed = 1;
   session.frag_limit_index = 2;
   ASSERT_TRUE(send_duel_request("10.0.0.4"));
-  EXPECT_EQ(net.duel_invited_address, "10.0.0.4");
+  EXPECT_EQ(netduel.duel_invited_address, "10.0.0.4");
   Bytes want = {60, 7, 'I', 'v', 'a', 'n', '%', '0', '3', 15};
   for (char c : std::string("no_such_map.yvm")) want.push_back(uint8_t(c));
   want.insert(want.end(), {0, 0, 0, 0, 1, 2});
@@ -154,7 +160,7 @@ TEST_F(SendersTest, DuelHandshake) {
   // Too long for the message buffer: refused, and the invitation stays.
   session.map_file_name = std::string(248, 'm');
   EXPECT_FALSE(send_duel_request("10.0.0.5"));
-  EXPECT_EQ(net.duel_invited_address, "10.0.0.4");
+  EXPECT_EQ(netduel.duel_invited_address, "10.0.0.4");
 
   ASSERT_TRUE(send_duel_answer("10.0.0.4", 1));
   EXPECT_EQ(hex(payload_of(t.out.back().data)), hex({61, 7, 'I', 'v', 'a', 'n', '%', '0', '3'}));
@@ -172,9 +178,9 @@ TEST_F(SendersTest, DuelHandshake) {
 
 TEST_F(SendersTest, NoTransportOrAFullQueueIsReported) {
   world.players[1].address = "10.0.0.1";
-  net.bnet = nullptr;
+  transport.bnet = nullptr;
   EXPECT_FALSE(send_client_command("f"));
-  net.bnet = t.udp.get();
+  transport.bnet = t.udp.get();
   for (int i = 0; i < BNET_QUEUE_SLOTS; ++i) ASSERT_TRUE(send_client_command("f"));
   EXPECT_FALSE(send_client_command("f"));
   EXPECT_TRUE(send_client_state("\x01"));  // unreliable still goes

@@ -7,6 +7,8 @@
 #include "world/physics.h"
 #include "netmatch_fixture.h"
 #include "world/state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
 
 namespace {
 
@@ -98,12 +100,12 @@ TEST_F(CodecTest, WeaponChoiceCarriesTheHighestHeldSelectButNotWeaponZero) {
 
 TEST_F(CodecTest, LatchesAreFoldedIntoTheInputsBeforePacking) {
   world.local_player = 2;
-  net.latch_next_weapon = true;
-  net.latch_input8 = true;
+  netmatch.latch_next_weapon = true;
+  netmatch.latch_input8 = true;
   world.player_inputs[2][IN_FIRE] = true;  // but he is dead
   const std::string s = pack_client_state();
-  EXPECT_FALSE(net.latch_input8);
-  EXPECT_TRUE(net.latch_next_weapon);  // the sender clears that one
+  EXPECT_FALSE(netmatch.latch_input8);
+  EXPECT_TRUE(netmatch.latch_next_weapon);  // the sender clears that one
   world.player_inputs[2] = {};
   ASSERT_TRUE(unpack_client_state(s, 0, 2));
   EXPECT_TRUE(world.player_inputs[2][IN_NEXT_WEAPON]);
@@ -156,7 +158,7 @@ TEST_F(CodecTest, DuelStateGoldenBytesAndArmourClasses) {
 
 TEST_F(CodecTest, DuelEventsTravelByTheirFieldTable) {
   struct Case {
-    NetState::TDuelEvent sent, arrives;
+    NetDuelState::TDuelEvent sent, arrives;
     int bits;
   } cases[] = {
       {{4, 40, 7, 7}, {4, 8, 0, 0}, 10},   // only the 5 low bits of an index
@@ -168,10 +170,10 @@ TEST_F(CodecTest, DuelEventsTravelByTheirFieldTable) {
   };
   for (const Case& c : cases) {
     world.local_player = 2;
-    net.duel_event_count = 0;
+    netduel.duel_event_count = 0;
     const int base = static_cast<int>(pack_duel_state().size());
-    net.duel_events[1] = c.sent;
-    net.duel_event_count = 1;
+    netduel.duel_events[1] = c.sent;
+    netduel.duel_event_count = 1;
     int packed = 0;
     const std::string s = pack_duel_state(&packed);
     EXPECT_EQ(packed, 1);
@@ -191,8 +193,8 @@ TEST_F(CodecTest, DuelStateCutShortChangesNothingAndMoreThan31EventsWait) {
   world.local_player = 1;
   world.players[1].x = 500;
   world.players[1].weapon = 7;
-  for (int i = 1; i <= 40; ++i) net.duel_events[i] = {4, i, 0, 0};
-  net.duel_event_count = 40;
+  for (int i = 1; i <= 40; ++i) netduel.duel_events[i] = {4, i, 0, 0};
+  netduel.duel_event_count = 40;
   int packed = 0;
   const std::string s = pack_duel_state(&packed);
   EXPECT_EQ(packed, 31);

@@ -10,6 +10,9 @@
 #include "netmatch_fixture.h"
 #include "world/session.h"
 #include "world/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
 
 namespace {
 
@@ -105,16 +108,16 @@ TEST_F(DispatcherTest, BornRevivesWithTheBlasterOnly) {
 
 TEST_F(DispatcherTest, ClientStateIsStoredWithAgeZeroFromItsSlotOnly) {
   seat(2, A2, "Ivan");
-  net.client_input_age[2] = 7;
+  netmatch.client_input_age[2] = 7;
   receive(cat({0x02, 0x02}, str("\x11\x22")), A3);
-  EXPECT_EQ(net.client_input_age[2], 7);
+  EXPECT_EQ(netmatch.client_input_age[2], 7);
   receive(cat({0x02, 0x02}, str("\x11\x22")), A2);
-  EXPECT_EQ(net.client_input_age[2], 0);
-  EXPECT_EQ(net.client_packed_state[2], "\x11\x22");
+  EXPECT_EQ(netmatch.client_input_age[2], 0);
+  EXPECT_EQ(netmatch.client_packed_state[2], "\x11\x22");
   world.slot_active[2] = false;
-  net.client_input_age[2] = -1;
+  netmatch.client_input_age[2] = -1;
   receive(cat({0x02, 0x02}, str("\x11\x22")), A2);
-  EXPECT_EQ(net.client_input_age[2], -1);
+  EXPECT_EQ(netmatch.client_input_age[2], -1);
 }
 
 TEST_F(DispatcherTest, JoinsTakeTheLowestFreeSlotAndAMachineGetsItsOldSlotBack) {
@@ -227,8 +230,8 @@ TEST_F(DispatcherTest, ServerAnswersAreListedOncePerAddress) {
   receive(answer, A2);
   receive(answer, A2);
   receive(cat({0x07}, str("0|Other|o|Z|1|")), A2);  // known address: not updated
-  ASSERT_EQ(net.lan_server_count, 1);
-  const NetState::TServerInfo& s = net.lan_servers[1];
+  ASSERT_EQ(netmatch.lan_server_count, 1);
+  const NetMatchState::TServerInfo& s = netmatch.lan_servers[1];
   EXPECT_EQ(s.tag, "0");
   EXPECT_EQ(s.map_name, "Arena");
   EXPECT_EQ(s.map_file, "arena1");
@@ -237,10 +240,10 @@ TEST_F(DispatcherTest, ServerAnswersAreListedOncePerAddress) {
   EXPECT_EQ(s.address, A2);
 
   receive(cat({0x07}, str("0|Arena|arena1|Host|three|")), A3);  // not a number
-  EXPECT_EQ(net.lan_server_count, 1);
+  EXPECT_EQ(netmatch.lan_server_count, 1);
   for (int i = 0; i < 120; ++i) receive(answer, "127.0.2." + std::to_string(i));
-  EXPECT_EQ(net.lan_server_count, NetState::MAX_LAN_SERVERS);
-  EXPECT_EQ(net.lan_servers[100].address, "127.0.2.98");
+  EXPECT_EQ(netmatch.lan_server_count, NetMatchState::MAX_LAN_SERVERS);
+  EXPECT_EQ(netmatch.lan_servers[100].address, "127.0.2.98");
 }
 
 TEST(SplitPipeFields, SplitsAtEveryBar) {
@@ -255,17 +258,17 @@ TEST(SplitPipeFields, SplitsAtEveryBar) {
       {"0|Arena|arena1|Host|3|", {"0", "Arena", "arena1", "Host", "3", ""}},
   };
   for (const Case& c : cases) {
-    net.pipe_fields[3] = "stale";
+    netmatch.pipe_fields[3] = "stale";
     ASSERT_EQ(split_pipe_fields(c.text), int(c.fields.size())) << c.text;
-    for (size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(net.pipe_fields[i + 1], c.fields[i]) << c.text;
+    for (size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(netmatch.pipe_fields[i + 1], c.fields[i]) << c.text;
     if (c.fields.size() < 3) {
-      EXPECT_EQ(net.pipe_fields[3], "") << c.text;
+      EXPECT_EQ(netmatch.pipe_fields[3], "") << c.text;
     }
   }
   std::string many;
   for (int i = 0; i < 30; ++i) many += std::to_string(i) + "|";
   EXPECT_EQ(split_pipe_fields(many), 20);
-  EXPECT_EQ(net.pipe_fields[20], "19");
+  EXPECT_EQ(netmatch.pipe_fields[20], "19");
 }
 
 TEST_F(DispatcherTest, ChatOnTheHostIsShownAndRelayedFromPeersOnly) {
@@ -291,13 +294,13 @@ TEST_F(DispatcherTest, ChatOnTheHostIsShownAndRelayedFromPeersOnly) {
 TEST_F(DispatcherTest, LeaveFreesTheSlotFromItsOwnAddressAndIsRelayed) {
   seat(2, A2, "Ivan");
   seat(3, A3, "Olga");
-  net.client_input_age[2] = 30;
+  netmatch.client_input_age[2] = 30;
   const Bytes leave = {0x06, 0x04, 0x02};
   receive(leave, A3);
   EXPECT_TRUE(world.slot_active[2]);
   receive(leave, A2);
   EXPECT_FALSE(world.slot_active[2]);
-  EXPECT_EQ(net.client_input_age[2], -1);  // no time-out message for it later
+  EXPECT_EQ(netmatch.client_input_age[2], -1);  // no time-out message for it later
   EXPECT_TRUE(logged("Игрок Ivan ушёл в мир иной ;)"));
   ASSERT_EQ(t.messages_to(A3).size(), 1u);
   EXPECT_EQ(t.messages_to(A3)[0].sub_code, ge_leave);
@@ -315,13 +318,13 @@ struct ClientDispatcherTest : DispatcherTest {
 };
 
 TEST_F(ClientDispatcherTest, LeaveFromTheHostNamesOnlySlotsOfTheMatch) {
-  NetState before = net;
+  NetMatchState before = netmatch;
   bool before_active[9];
   std::memcpy(before_active, world.slot_active, sizeof before_active);
   receive({0x06, 0x04, 39}, HOST);  // no slot 39: nothing is written
   EXPECT_EQ(std::memcmp(before_active, world.slot_active, sizeof world.slot_active), 0);
-  EXPECT_EQ(std::memcmp(before.client_input_age, net.client_input_age, sizeof net.client_input_age), 0);
-  EXPECT_EQ(net.net_profile, before.net_profile);
+  EXPECT_EQ(std::memcmp(before.client_input_age, netmatch.client_input_age, sizeof netmatch.client_input_age), 0);
+  EXPECT_EQ(netmatch.net_profile, before.net_profile);
   world.slot_active[4] = true;
   receive({0x06, 0x04, 4}, HOST);
   EXPECT_FALSE(world.slot_active[4]);
@@ -418,19 +421,19 @@ TEST_F(DispatcherTest, ChatAndRefusalsAreTakenOnlyFromKnownPeers) {
     seat(2, A2, "Ivan");
     seat(3, A3, "Olga");
     world.slot_active[3] = false;
-    net.live_count = 1;
-    net.live_names[1] = "Ann";
-    net.live_ips[1] = LIVE;
-    net.duel_invited_address = A3;
+    lobby.live_count = 1;
+    lobby.live_names[1] = "Ann";
+    lobby.live_ips[1] = LIVE;
+    netduel.duel_invited_address = A3;
     receive(c.payload, c.from);
-    const bool shown = !net.lobby_chat.empty() || message_rows() > 0 || !net.lobby_status.empty();
+    const bool shown = !lobby.lobby_chat.empty() || message_rows() > 0 || !lobby.lobby_status.empty();
     EXPECT_EQ(shown, c.shown);
   }
   reset();
-  net.live_count = 1;
-  net.live_ips[1] = STRANGER;
-  for (size_t i = 0; i < NetState::MAX_LOBBY_CHAT_LINES + 5; ++i) receive(cat({0x28}, str("x")), STRANGER);
-  EXPECT_EQ(net.lobby_chat.size(), NetState::MAX_LOBBY_CHAT_LINES);
+  lobby.live_count = 1;
+  lobby.live_ips[1] = STRANGER;
+  for (size_t i = 0; i < LobbyState::MAX_LOBBY_CHAT_LINES + 5; ++i) receive(cat({0x28}, str("x")), STRANGER);
+  EXPECT_EQ(lobby.lobby_chat.size(), LobbyState::MAX_LOBBY_CHAT_LINES);
 }
 
 // Who gets room in the resend queue without limits: the peers of the game
@@ -465,9 +468,9 @@ TEST_F(DispatcherTest, PeerKindsByRole) {
     seat(2, A2, "Ivan");
     seat(3, A3, "Olga");
     world.slot_active[3] = false;
-    net.live_count = 1;
-    net.live_ips[1] = LIVE;
-    net.duel_invited_address = INVITED;
+    lobby.live_count = 1;
+    lobby.live_ips[1] = LIVE;
+    netduel.duel_invited_address = INVITED;
     EXPECT_EQ(net_peer_kind(c.host, c.port), c.kind);
   }
 }
@@ -477,15 +480,15 @@ TEST_F(DispatcherTest, PeerKindsByRole) {
 namespace {
 TEST_F(NetMatchTest, DuelAcceptanceIsTakenOnlyFromTheInvitedAddress) {
   session.game_mode = MODE_MENU;
-  net.duel_invited_address = "127.0.0.2";
+  netduel.duel_invited_address = "127.0.0.2";
   const Bytes accept = cat({0x3D}, str("Ivan%04"));
   receive(accept, "127.0.0.3");
   EXPECT_FALSE(world.duel_active);
   EXPECT_TRUE(world.players[1].address.empty());
-  net.duel_invited_address.clear();
+  netduel.duel_invited_address.clear();
   receive(accept, "");
   EXPECT_FALSE(world.duel_active);
-  net.duel_invited_address = "127.0.0.2";
+  netduel.duel_invited_address = "127.0.0.2";
   receive(accept, "127.0.0.2");
   EXPECT_TRUE(world.duel_active);
   EXPECT_EQ(world.local_player, 2);

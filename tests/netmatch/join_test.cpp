@@ -24,6 +24,8 @@
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ struct JoinTest : ::testing::Test {
     for (Machine* m : {&host, &a, &b}) {
       run_as(*m);
       close_replay_file();
-      net.bnet = nullptr;
+      transport.bnet = nullptr;
     }
     fs::remove_all(base);
   }
@@ -117,7 +119,7 @@ struct JoinTest : ::testing::Test {
   }
   bool seated(Machine& m) {
     run_as(m);
-    return session.game_mode == MODE_NET_MATCH && net.net_started;
+    return session.game_mode == MODE_NET_MATCH && netmatch.net_started;
   }
   // A machine seated in the host's match under that nick.
   void seat(Machine& m, const std::string& nick) {
@@ -235,7 +237,7 @@ TEST_F(JoinTest, AHostNameIsLookedUpWhileTheFramesGoOnAndThenTheMachineIsSeated)
   rounds(60);
   run_as(b);
   ASSERT_TRUE(join_waiting()) << "the frames went on while the name service kept silent";
-  EXPECT_EQ(net.join_wait_frames, 60);
+  EXPECT_EQ(netmatch.join_wait_frames, 60);
   EXPECT_TRUE(world.players[1].address.empty()) << "no host before the name resolves";
   EXPECT_EQ(b.udp->queue_length(), 0);
   run_as(host);

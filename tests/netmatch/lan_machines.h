@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menu/state.h"
-#include "net/state.h"
+#include "net/netmatch_state.h"
 #include "netmatch_fixture.h"
 #include "world/session.h"
 #include "world/state.h"
@@ -18,8 +18,8 @@ inline const std::string ADDRESS_NOT_FOUND = "Address not found";
 constexpr int JOIN_LIMIT_FRAMES = 5000 / 22;
 
 inline void on_lan_screen() {
-  net.snapshot_age = -1;
-  for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
+  netmatch.snapshot_age = -1;
+  for (int k = 1; k <= 8; ++k) netmatch.client_input_age[k] = -1;
   world.slot_active[1] = true;
   session.game_mode = MODE_MENU;
   menu.menu_screen = "multi";

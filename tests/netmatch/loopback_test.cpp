@@ -14,6 +14,8 @@
 #include "two_machines.h"
 #include "world/session.h"
 #include "world/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 
 namespace {
 uint64_t now_ms() {
@@ -34,7 +36,7 @@ struct LoopbackTest : NetMatchTest {
     };
     host.set_active(true);
     joiner.set_active(true);
-    net.bnet = &host;
+    transport.bnet = &host;
     return true;
   }
   void send_from_joiner(const Bytes& payload, uint32_t flags) {
@@ -71,9 +73,9 @@ TEST_F(LoopbackTest, AJoinOverRealSocketsGetsASlotTheMapAndTheNames) {
   EXPECT_EQ(host.queue_length(), 0);
 
   send_from_joiner(cat({0x02, 0x02}, str(std::string(10, '\0'))), 0);
-  serve([&] { return net.client_input_age[2] == 0; });
-  EXPECT_EQ(net.client_input_age[2], 0);
-  net.bnet = nullptr;
+  serve([&] { return netmatch.client_input_age[2] == 0; });
+  EXPECT_EQ(netmatch.client_input_age[2], 0);
+  transport.bnet = nullptr;
 }
 
 // Two game machines with sockets of their own; every 22 ms each runs its
@@ -103,7 +105,7 @@ struct RealSocketJoinTest : ::testing::Test {
     for (Machine* m : {&host, &joiner}) {
       states.run_as(*m);
       close_replay_file();
-      net.bnet = nullptr;
+      transport.bnet = nullptr;
     }
     fs::remove_all(base);
   }
@@ -162,7 +164,7 @@ TEST_F(RealSocketJoinTest, RefusedAndUnansweredJoinsComeBackWithTheirReasons) {
   join("127.0.0.2", "Olga");
   EXPECT_LT(serve_join(), 1.0);
   states.run_as(joiner);
-  EXPECT_TRUE(net.net_started) << "seated under a name of its own";
+  EXPECT_TRUE(netmatch.net_started) << "seated under a name of its own";
   EXPECT_EQ(world.local_player, 2);
 }
 

@@ -18,6 +18,8 @@
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 
 namespace {
 
@@ -42,15 +44,15 @@ struct LossyLinkTest : ::testing::Test {
     for (Machine* m : all) {
       link.run_as(*m);
       close_replay_file();
-      net.bnet = nullptr;
+      transport.bnet = nullptr;
     }
     fs::remove_all(base);
   }
   // The machine as a freshly started game, its receipts counted on the way in.
   void start(Machine& m) {
     link.start(m, base, NetMatchTest::make_folder);
-    net.snapshot_age = -1;
-    for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
+    netmatch.snapshot_age = -1;
+    for (int k = 1; k <= 8; ++k) netmatch.client_input_age[k] = -1;
     world.slot_active[1] = true;
     m.udp->resend_interval = 10;
     m.udp->try_limit = 10;
@@ -80,7 +82,7 @@ struct LossyLinkTest : ::testing::Test {
     for (Machine* m : order) {
       link.run_as(*m);
       if (before) before(*m);
-      if (session.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
+      if (session.game_mode == MODE_NET_MATCH && netmatch.net_started) timer_run_mult();
       if (frames % 3 == 0) m->udp->on_resend_timer();
       if (after) after(*m);
     }
@@ -130,16 +132,16 @@ TEST_F(LossyLinkTest, HostWithTwoClientsAtTwentyPercentLossKeepsUp) {
     };
     auto after = [&](Machine& m) {
       if (&m == &host) max_queue = std::max(max_queue, host.udp->queue_length());
-      if (&m == &host || f < 100 || net.snapshot_age < 0) return;
-      max_age = std::max(max_age, net.snapshot_age);
-      age_sum += net.snapshot_age;
+      if (&m == &host || f < 100 || netmatch.snapshot_age < 0) return;
+      max_age = std::max(max_age, netmatch.snapshot_age);
+      age_sum += netmatch.snapshot_age;
       ++age_count;
     };
     round(before, after);
   }
   for (Machine* c : {&c1, &c2}) {
     link.run_as(*c);
-    ASSERT_TRUE(net.net_started);
+    ASSERT_TRUE(netmatch.net_started);
     EXPECT_EQ(session.game_mode, MODE_NET_MATCH) << c->address << " stayed in the match";
   }
   // The queue holds a snapshot per client and what is still in flight.
@@ -191,7 +193,7 @@ TEST_F(LossyLinkTest, AClientRestartedWithinTheResendScheduleJoinsAgain) {
   EXPECT_EQ(world.players[2].address, c1.address);
   round();
   link.run_as(c1);
-  EXPECT_TRUE(net.net_started);
+  EXPECT_TRUE(netmatch.net_started);
   EXPECT_EQ(world.local_player, 2);
 }
 

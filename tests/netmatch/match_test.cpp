@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "world/state.h"
 #include "menu/state.h"
+#include "net/netmatch_state.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ struct MatchTest : NetMatchTest {
     world.players[k].health = 100;
     const int me = world.local_player;
     world.local_player = k;
-    net.client_packed_state[k] = pack_client_state();
+    netmatch.client_packed_state[k] = pack_client_state();
     world.local_player = me;
-    net.client_input_age[k] = 0;
+    netmatch.client_input_age[k] = 0;
   }
   // A client in slot k whose first snapshot from the host has arrived.
   void client_in_match(int k) {
@@ -54,7 +55,7 @@ struct MatchTest : NetMatchTest {
     menu.edit_fields[3] = "Ivan";
     join_server();
     receive(cat({0x01, static_cast<uint8_t>(k)}, str(snapshot)), HOST);
-    ASSERT_TRUE(net.net_started);
+    ASSERT_TRUE(netmatch.net_started);
     t.out.clear();
   }
   int sent_commands(const std::string& command) const {
@@ -82,8 +83,8 @@ TEST_F(MatchTest, CreateServerHostsAtOnce) {
   EXPECT_EQ(world.players[1].name, "Bob");
   EXPECT_EQ(world.local_player, 1);
   EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
-  EXPECT_TRUE(net.net_started && net.net_active && world.simulate_all);
-  EXPECT_EQ(net.send_interval, 1);
+  EXPECT_TRUE(netmatch.net_started && netmatch.net_active && world.simulate_all);
+  EXPECT_EQ(netmatch.send_interval, 1);
   EXPECT_TRUE(game.match_running && game.replay_recording);
   EXPECT_TRUE(level.map_respawn_flag);
   EXPECT_FALSE(session.menu_active);
@@ -100,12 +101,12 @@ TEST_F(MatchTest, JoinServerAsksTheHostWithNickAndSkin) {
     menu.edit_fields[1] = HOST;
     menu.edit_fields[3] = "Bob";
     world.players[1].skin = c.skin;
-    net.net_started = true;
-    net.snapshot_age = 40;
+    netmatch.net_started = true;
+    netmatch.snapshot_age = 40;
     join_server();
     EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
-    EXPECT_FALSE(net.net_started);
-    EXPECT_EQ(net.snapshot_age, -1);
+    EXPECT_FALSE(netmatch.net_started);
+    EXPECT_EQ(netmatch.snapshot_age, -1);
     EXPECT_EQ(world.local_player, 2);
     std::vector<NetMessage> m = t.messages_to(HOST);
     ASSERT_EQ(m.size(), 1u);
@@ -131,21 +132,21 @@ TEST_F(MatchTest, JoinServerAsksTheHostWithNickAndSkin) {
 TEST_F(MatchTest, TheFirstSnapshotStartsTheClientsMatchAndLaterOnesOnlyReplaceIt) {
   client_in_match(4);
   EXPECT_EQ(world.local_player, 4);
-  EXPECT_TRUE(net.net_active && game.match_running && game.replay_recording);
-  EXPECT_EQ(net.snapshot_age, 0);
+  EXPECT_TRUE(netmatch.net_active && game.match_running && game.replay_recording);
+  EXPECT_EQ(netmatch.snapshot_age, 0);
   EXPECT_FALSE(session.menu_active);
   const int round_frame = world.frame_count;
   timer_run_mult();
-  EXPECT_EQ(net.snapshot_age, 1);
+  EXPECT_EQ(netmatch.snapshot_age, 1);
   EXPECT_EQ(world.frame_count, round_frame + 1);
 
   receive(cat({0x01, 0x04}, str("\x01")), CLIENT);  // not the host
-  EXPECT_EQ(net.snapshot_age, 1);
+  EXPECT_EQ(netmatch.snapshot_age, 1);
   receive(cat({0x01, 0x01}, str("\x01")), HOST);    // slot 1 is the host's own
-  EXPECT_EQ(net.snapshot_age, 1);
+  EXPECT_EQ(netmatch.snapshot_age, 1);
   receive(cat({0x01, 0x04}, str("\x01")), HOST);
-  EXPECT_EQ(net.snapshot_age, 0);
-  EXPECT_EQ(net.received_snapshot, "\x01");
+  EXPECT_EQ(netmatch.snapshot_age, 0);
+  EXPECT_EQ(netmatch.received_snapshot, "\x01");
   EXPECT_EQ(world.frame_count, round_frame + 1);  // no second start
 }
 
@@ -154,20 +155,20 @@ TEST_F(MatchTest, ASnapshotOutsideAMatchIsIgnored) {
   world.players[1].address = HOST;
   session.game_mode = MODE_MENU;
   receive(cat({0x01, 0x03}, str("\x01")), HOST);
-  EXPECT_FALSE(net.net_started);
+  EXPECT_FALSE(netmatch.net_started);
   EXPECT_FALSE(game.replay_recording);
-  EXPECT_EQ(net.snapshot_age, -1);
+  EXPECT_EQ(netmatch.snapshot_age, -1);
 }
 
 TEST_F(MatchTest, HostReappliesClientStatesAndDropsAClientSilentFor101Frames) {
   host_with_client(2);
   for (int f = 1; f <= 100; ++f) timer_run_mult();
-  EXPECT_EQ(net.client_input_age[2], 100);
+  EXPECT_EQ(netmatch.client_input_age[2], 100);
   EXPECT_GT(t.udp->queue_length(), 0);  // snapshots nobody acknowledged
   EXPECT_TRUE(world.slot_active[2]);
   EXPECT_EQ(logged("Игрок Ivan вылетел по таймауту"), 0);
   timer_run_mult();
-  EXPECT_EQ(net.client_input_age[2], -1);
+  EXPECT_EQ(netmatch.client_input_age[2], -1);
   EXPECT_FALSE(world.slot_active[2]);
   EXPECT_TRUE(world.players[2].address.empty());
   EXPECT_EQ(t.udp->queue_length(), 0);   // purged with the slot
@@ -191,7 +192,7 @@ TEST_F(MatchTest, HostSendsEveryActiveClientItsSnapshotEveryFrame) {
     snapshots += m.type == msg_snapshot;
   }
   EXPECT_EQ(snapshots, 3);
-  EXPECT_FALSE(net.client_snapshots[3].empty());
+  EXPECT_FALSE(netmatch.client_snapshots[3].empty());
 }
 
 TEST_F(MatchTest, EscOnTheHostTellsTheClientsAndGoesToTheResults) {
@@ -203,7 +204,7 @@ TEST_F(MatchTest, EscOnTheHostTellsTheClientsAndGoesToTheResults) {
   EXPECT_EQ(menu.menu_screen, "gameover");
   EXPECT_EQ(menu.menu_return, "multi");
   EXPECT_TRUE(session.menu_active);
-  EXPECT_FALSE(net.net_active || game.replay_recording || input.keys[VK_ESCAPE]);
+  EXPECT_FALSE(netmatch.net_active || game.replay_recording || input.keys[VK_ESCAPE]);
   std::vector<NetMessage> m = t.messages_to(CLIENT);
   ASSERT_FALSE(m.empty());
   EXPECT_EQ(m[0].type, msg_game_event);
@@ -214,7 +215,7 @@ TEST_F(MatchTest, EscOnTheHostTellsTheClientsAndGoesToTheResults) {
 TEST_F(MatchTest, ClientLeavesTheFrameAfterItsSnapshotPasses100) {
   client_in_match(2);
   for (int f = 1; f <= 100; ++f) timer_run_mult();
-  EXPECT_EQ(net.snapshot_age, 100);
+  EXPECT_EQ(netmatch.snapshot_age, 100);
   EXPECT_FALSE(input.keys[VK_ESCAPE]);
   timer_run_mult();
   EXPECT_TRUE(input.keys[VK_ESCAPE]);
@@ -256,7 +257,7 @@ TEST_F(MatchTest, ADeadClientPressingFireAsksTheHostToBeBorn) {
   input.mouse_left = true;
   timer_run_mult();
   EXPECT_EQ(sent_commands("born"), 1);
-  EXPECT_FALSE(net.born_pending);
+  EXPECT_FALSE(netmatch.born_pending);
   EXPECT_FALSE(world.players[2].alive);  // back only when the host says so
   EXPECT_EQ(sent_commands("f"), 0);
 }

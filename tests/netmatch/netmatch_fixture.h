@@ -17,7 +17,8 @@
 #include "net/bnet.h"
 #include "net/dispatcher.h"
 #include "net/messages.h"
-#include "net/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "platform/files.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -93,7 +94,7 @@ struct NetMatchTest : ::testing::Test {
   }
   void TearDown() override {
     close_replay_file();
-    net.bnet = nullptr;
+    transport.bnet = nullptr;
     fs::remove_all(dir);
   }
   static void make_folder(const std::string& d) {
@@ -106,11 +107,11 @@ struct NetMatchTest : ::testing::Test {
     reset_game_state();
     paths.exe_dir = dir;
     level.data_folder = dir;
-    net.bnet = t.udp.get();
-    net.net_profile = 1;
-    net.send_interval = 5;
-    net.snapshot_age = -1;
-    for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
+    transport.bnet = t.udp.get();
+    netmatch.net_profile = 1;
+    netmatch.send_interval = 5;
+    netmatch.snapshot_age = -1;
+    for (int k = 1; k <= 8; ++k) netmatch.client_input_age[k] = -1;
     world.slot_active[1] = true;
     session.map_file_name = MAP;
   }
@@ -118,7 +119,7 @@ struct NetMatchTest : ::testing::Test {
   void be_host(const std::string& name = "Host") {
     world.local_player = 1;
     session.game_mode = MODE_NET_MATCH;
-    net.net_started = net.net_active = true;
+    netmatch.net_started = netmatch.net_active = true;
     world.players[1].name = name;
   }
   void receive(const Bytes& payload, const std::string& from, int port = NET_PORT) {

@@ -18,6 +18,8 @@
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 
 namespace {
 
@@ -36,8 +38,8 @@ struct TwoMachinesTest : ::testing::Test {
     fs::remove_all(base);
     for (Machine* m : {&host, &client}) {
       link.start(*m, base, NetMatchTest::make_folder);
-      net.snapshot_age = -1;
-      for (int k = 1; k <= 8; ++k) net.client_input_age[k] = -1;
+      netmatch.snapshot_age = -1;
+      for (int k = 1; k <= 8; ++k) netmatch.client_input_age[k] = -1;
       world.slot_active[1] = true;
       game.keys_single[1] = VK_LEFT;
       game.keys_single[3] = VK_RIGHT;
@@ -47,14 +49,14 @@ struct TwoMachinesTest : ::testing::Test {
     for (Machine* m : {&host, &client}) {
       run_as(*m);
       close_replay_file();
-      net.bnet = nullptr;
+      transport.bnet = nullptr;
     }
     fs::remove_all(fs::path(host.dir).parent_path().parent_path());
   }
   void deliver() { ASSERT_TRUE(link.deliver(host, client)); }
   void frame(Machine& m) {
     run_as(m);
-    if (session.game_mode == MODE_NET_MATCH && net.net_started) timer_run_mult();
+    if (session.game_mode == MODE_NET_MATCH && netmatch.net_started) timer_run_mult();
     deliver();
   }
 };
@@ -76,11 +78,11 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   deliver();
   run_as(client);
   EXPECT_EQ(session.map_file_name, NetMatchTest::MAP);  // the host's map, by the join event
-  EXPECT_FALSE(net.net_started);                     // until the first snapshot
+  EXPECT_FALSE(netmatch.net_started);                     // until the first snapshot
 
   frame(host);
   run_as(client);
-  ASSERT_TRUE(net.net_started);
+  ASSERT_TRUE(netmatch.net_started);
   EXPECT_EQ(world.local_player, 2);
   EXPECT_EQ(world.players[1].name, "Host");
 
@@ -133,7 +135,7 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   frame(host);
   run_as(host);
   EXPECT_FALSE(world.slot_active[2]);
-  EXPECT_EQ(net.client_input_age[2], -1);
+  EXPECT_EQ(netmatch.client_input_age[2], -1);
   bool chat = false, left = false;
   for (int i = 1; i <= CONSOLE_LINES; ++i) {
     chat |= render.console_lines[i] == "Ivan: hi";

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "level/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "render/draw.h"
@@ -23,7 +26,10 @@ class DrawTest : public ::testing::Test {
     render = RenderState{};
     session.game_mode = MODE_SINGLE;
     session.menu_active = false;
-    net = NetState{};
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
     view = WorldView{};
     back_buffer().fill(0);
     draw_recording(true);

@@ -19,7 +19,6 @@
 #include "modes/commands.h"
 #include "modes/single_frame.h"
 #include "net/snapshot.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/files.h"

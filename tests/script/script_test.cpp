@@ -9,7 +9,10 @@
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "render/state.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -42,7 +45,10 @@ struct ScriptTest : ::testing::Test {
     script = ScriptState{};
     render = RenderState{};
     menu = MenuState{};
-    net = NetState{};
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
     app = AppState{};
     session = SessionState{};
     input = InputState{};

@@ -18,7 +18,6 @@
 #include "modes/replay.h"
 #include "modes/sheep.h"
 #include "modes/state.h"
-#include "net/state.h"
 #include "platform/display.h"
 #include "render/draw.h"
 #include "render/state.h"

@@ -9,7 +9,6 @@
 #include "app/state_reset.h"
 #include "level/state.h"
 #include "modes/state.h"
-#include "net/state.h"
 #include "net/world_view.h"
 #include "render/state.h"
 #include "world/state.h"

@@ -19,7 +19,9 @@
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/match.h"
+#include "net/netmatch_state.h"
 #include "net/senders.h"
+#include "net/transport_state.h"
 #include "netmatch/netmatch_fixture.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -70,8 +72,8 @@ struct StartFailureTest : MenuTest {
     const std::string whole = read_file(dir + "maps/" + GOOD);
     write_file(dir + "maps/cut.yvm", whole.substr(0, 200));
     write_file(dir + "maps/sheeps/cut.yvm", whole.substr(0, 200));
-    net.bnet = t.udp.get();
-    net.net_profile = 1;
+    transport.bnet = t.udp.get();
+    netmatch.net_profile = 1;
     file_write_ops = real_file_write_ops();
     file_write_ops.create = create_unless_unwritable;
     set_headless_answer([](const std::string&, const std::string&) { return true; });
@@ -81,7 +83,7 @@ struct StartFailureTest : MenuTest {
     file_write_ops = real_file_write_ops();
     set_headless_answer({});
     close_replay_file();
-    net.bnet = nullptr;
+    transport.bnet = nullptr;
     MenuTest::TearDown();
   }
 
@@ -228,11 +230,11 @@ const StartPath kPaths[] = {
        session.map_file_name = map;
        create_server();
      },
-     [] { return session.game_mode == MODE_NET_MATCH && net.net_started; }, false, true},
+     [] { return session.game_mode == MODE_NET_MATCH && netmatch.net_started; }, false, true},
     {"a client's first snapshot",
      [](StartFailureTest&) { menu.menu_screen = "multi"; },
      [](StartFailureTest& t, const std::string& map) { t.join_and_first_snapshot(map); },
-     [] { return session.game_mode == MODE_NET_MATCH && net.net_started && world.local_player == 3; }, false,
+     [] { return session.game_mode == MODE_NET_MATCH && netmatch.net_started && world.local_player == 3; }, false,
      true},
     {"accepting a duel",
      [](StartFailureTest&) { menu.menu_screen = "multilogged"; },
@@ -266,8 +268,8 @@ TEST_F(StartFailureTest, EveryStartAgainstEveryFailure) {
       session.game_mode = MODE_MENU;
       session.menu_active = true;
       session.local_game_started = true;
-      net.bnet = t.udp.get();
-      net.net_profile = 1;
+      transport.bnet = t.udp.get();
+      netmatch.net_profile = 1;
       g_unwritable = nullptr;
       earlier_game();
       path.arrange(*this);

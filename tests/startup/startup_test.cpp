@@ -15,7 +15,9 @@
 #include "menu/state.h"
 #include "net/bnet.h"
 #include "net/create_network.h"
-#include "net/state.h"
+#include "net/lobby_state.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
 #include "platform/udp_socket.h"
 #include "platform/errors.h"
 #include "platform/graph_dat.h"
@@ -51,7 +53,7 @@ struct StartupTest : ::testing::Test {
     dir = std::string(mkdtemp(tmpl)) + "/";
     ASSERT_EQ(chdir(dir.c_str()), 0);
     app.exe_dir_override = dir;
-    net.bind_address = "127.0.0.9";  // clear of other tests' sockets
+    transport.bind_address = "127.0.0.9";  // clear of other tests' sockets
   }
   void TearDown() override {
     FormClose();
@@ -81,16 +83,16 @@ TEST_F(StartupTest, EmptyFolderRunsEveryStepButCannotDraw) {
     EXPECT_EQ(world.players[p].skill, 3);
     EXPECT_EQ(world.players[p].team, 0);
     EXPECT_EQ(session.player_team[p], p % 2 == 1 ? 1 : 2);
-    EXPECT_EQ(net.client_input_age[p], -1);
+    EXPECT_EQ(netmatch.client_input_age[p], -1);
   }
   EXPECT_TRUE(session.menu_active);
   EXPECT_TRUE(world.slot_active[1]);
   EXPECT_EQ(session.frag_limit_index, 1);
   EXPECT_EQ(session.game_speed, 1);
-  EXPECT_EQ(net.net_profile, 1);
-  EXPECT_EQ(net.send_interval, 5);
-  EXPECT_EQ(net.snapshot_age, -1);
-  EXPECT_EQ(net.lobby_status, "All ok...");
+  EXPECT_EQ(netmatch.net_profile, 1);
+  EXPECT_EQ(netmatch.send_interval, 5);
+  EXPECT_EQ(netmatch.snapshot_age, -1);
+  EXPECT_EQ(lobby.lobby_status, "All ok...");
   EXPECT_EQ(app.launcher_name.rfind(w1251("Тумик"), 0), 0u);
   EXPECT_TRUE(exists(dir + "logfile.log"));
   EXPECT_EQ(file_size(dir + "logfile.log"), 0);
@@ -153,11 +155,11 @@ TEST_F(StartupTest, ShutdownIsIdempotentAndPanelReturnsToMenu) {
   session.menu_active = false;
   app.codepanel_visible = true;
   session.local_game_started = true;
-  net.net_active = true;
+  netmatch.net_active = true;
   codepanelClick();
   EXPECT_FALSE(app.codepanel_visible);
   EXPECT_FALSE(session.local_game_started);
-  EXPECT_FALSE(net.net_active);
+  EXPECT_FALSE(netmatch.net_active);
   EXPECT_TRUE(session.menu_active);
 }
 
@@ -168,7 +170,7 @@ TEST_F(StartupTest, BusyPortIsReportedAndStartupGoesOn) {
   ASSERT_TRUE(other.open("127.0.0.9", 1114, &err)) << err;  // a second instance
   std::string fatal;
   EXPECT_TRUE(be(&fatal)) << fatal;
-  EXPECT_EQ(net.bnet, nullptr);
+  EXPECT_EQ(transport.bnet, nullptr);
   EXPECT_TRUE(error_reported("1114"));
   EXPECT_TRUE(session.menu_active);
   EXPECT_EQ(session.map_file_name, "bigmap.yvm");  // later steps ran
@@ -178,8 +180,8 @@ TEST_F(StartupTest, TransportIsBoundAndServed) {
   write_pictures();
   std::string fatal;
   ASSERT_TRUE(be(&fatal)) << fatal;
-  ASSERT_NE(net.bnet, nullptr);
-  EXPECT_TRUE(net.bnet->active());
-  EXPECT_GE(net.bnet->fd(), 0);
+  ASSERT_NE(transport.bnet, nullptr);
+  EXPECT_TRUE(transport.bnet->active());
+  EXPECT_GE(transport.bnet->fd(), 0);
   EXPECT_FALSE(app.launcher_address.empty());
 }

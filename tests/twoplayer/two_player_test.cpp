@@ -17,7 +17,6 @@
 #include "modes/sheep.h"
 #include "modes/state.h"
 #include "modes/two_player_frame.h"
-#include "net/state.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "render/draw.h"
