@@ -218,7 +218,7 @@ void sheep_screen() {
       begin_single(menu.sheep_map_file, MODE_MENU)) {
     game.bonus_pending = false;
     world.sheep_mode = true;
-    for (int u = 1; u <= 10; ++u) world.upgrade_levels[u] = 0;
+    for (int u = 1; u <= UPGRADE_SLOTS; ++u) world.upgrade_levels[u] = 0;
     session.game_mode = MODE_SHEEP;
     return;
   }

@@ -1,4 +1,5 @@
 #include "modes/duel_frame.h"
+#include "modes/frame_steps.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ void chat_repeat_step() {
 void duel_send_step() {
   const int me = world.local_player, o = 3 - me;
   TPlayer& pl = world.players[me];
-  if (netduel.duel_fire_request) {
+  if (world.outbox.duel_fire_request) {
     const int w = std::clamp(pl.weapon, 0, NUM_WEAPONS - 1);
     if (pl.ammo[weapon_ammo_type[w]] < weapon_ammo_cost[w]) {
       mark_player_event(me, EV_NO_AMMO);
@@ -94,17 +95,17 @@ void duel_send_step() {
   send_duel_state(o, pack_duel_state(&packed));
   // Carried out here after the state that reports them was packed.
   for (int i = 1; i <= packed; ++i) {
-    const NetDuelState::TDuelEvent e = netduel.duel_events[i];
+    const TDuelEvent e = world.outbox.duel_events[i];
     apply_duel_event(me, e.code, e.index, e.a, e.b);
   }
   const int limit = frag_limits[std::clamp(session.frag_limit_index, 1, 6)];
   for (int p = 1; p <= 2; ++p)
     if (limit <= world.players[p].frags) input.keys[VK_ESCAPE] = true;
   // A state carries 31 events: the rest wait for the next one.
-  const int rest = std::max(netduel.duel_event_count - packed, 0);
-  std::copy(netduel.duel_events + packed + 1, netduel.duel_events + packed + 1 + rest, netduel.duel_events + 1);
-  netduel.duel_event_count = rest;
-  netduel.duel_fire_request = false;
+  const int rest = std::max(world.outbox.duel_event_count - packed, 0);
+  std::copy(world.outbox.duel_events + packed + 1, world.outbox.duel_events + packed + 1 + rest, world.outbox.duel_events + 1);
+  world.outbox.duel_event_count = rest;
+  world.outbox.duel_fire_request = false;
 }
 
 void duel_world_half() {
@@ -129,7 +130,7 @@ void duel_world_half() {
     if (!world.players[me].alive) {
       if (!duel_event_queued(DUEL_RESPAWN)) queue_duel_event(DUEL_RESPAWN, 0, 0, 0);
     } else {
-      netduel.duel_fire_request = true;
+      world.outbox.duel_fire_request = true;
     }
   }
   check_player_death_duel(me);
@@ -158,6 +159,7 @@ void duel_world_half() {
 
 void timer_run_duel() {
   duel_world_half();
+  drain_world_outbox();
   if (!display_can_draw()) return;
   chat_repeat_step();
   draw_frame(FrameKind::duel);

@@ -8,6 +8,9 @@
 #include "world/session.h"
 #include "world/state.h"
 #include "platform/input.h"
+#include "sound/sound.h"
+
+void drain_world_outbox() { play_world_sounds(); }
 
 void quit_key_step() {
   if (!input.keys[VK_QUIT]) return;

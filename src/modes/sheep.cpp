@@ -211,7 +211,7 @@ void update_sheep() {
     TSheep& s = game.sheep[i];
     if (!s.active) continue;
     if (s.kind != SHEEP_BONUS) steer(s, p1);
-    double v = (score() / 170.0 + 0.5) / (world.upgrade_levels[3] / 2.0 + 1);
+    double v = (score() / 170.0 + 0.5) / (world.upgrade_levels[UP_SLOWER_SHEEP] / 2.0 + 1);
     if (s.kind == SHEEP_BOMBER) v *= 1.2;
     if (s.kind == SHEEP_BITER) v *= 2;
     if (s.kind == SHEEP_BONUS) v *= 0.8;

@@ -42,10 +42,10 @@ struct Upgrade {
   int level, y, choice;
 };
 constexpr Upgrade upgrades[] = {
-    {"Hero speed level up (", 1, 160, 1},  {"Rail strong level up (", 2, 180, 2},
-    {"Sheeps slowly (", 3, 200, 3},        {"Reload speed up (", 4, 220, 4},
-    {"Ammo regeneration (", 5, 240, 5},    {"Life regeneration (", 6, 260, 6},
-    {"More scores (", 7, 280, 10},
+    {"Hero speed level up (", UP_HERO_SPEED, 160, 1},  {"Rail strong level up (", UP_RAIL_PIERCE, 180, 2},
+    {"Sheeps slowly (", UP_SLOWER_SHEEP, 200, 3},      {"Reload speed up (", UP_RELOAD, 220, 4},
+    {"Ammo regeneration (", UP_AMMO_REGEN, 240, 5},    {"Life regeneration (", UP_LIFE_REGEN, 260, 6},
+    {"More scores (", UP_MORE_SCORE, 280, 10},
 };
 
 bool upgrade_open(int level, int total) { return level < 10 && upgrade_unlock[std::max(level, 0)] <= total; }
@@ -77,7 +77,7 @@ void draw_bonus_choices() {
   for (const OneOff& o : one_offs)
     if (draw_bonus_line(o.text, LIST_X, o.y, 0)) apply_bonus(o.choice);
   int total = 0;
-  for (int k = 1; k <= 7; ++k) total += world.upgrade_levels[k];
+  for (int k = UP_HERO_SPEED; k <= UP_MORE_SCORE; ++k) total += world.upgrade_levels[k];
   for (const Upgrade& u : upgrades) {
     const int level = world.upgrade_levels[u.level];
     if (!upgrade_open(level, total)) continue;
@@ -94,7 +94,7 @@ void apply_bonus(int choice) {
       world.upgrade_levels[choice] += 1;
       break;
     case 10:
-      world.upgrade_levels[7] += 1;
+      world.upgrade_levels[UP_MORE_SCORE] += 1;
       break;
     case 7:
       p1.ammo[RAIL_AMMO] = add_saturated(p1.ammo[RAIL_AMMO], 20);  // the frame caps it

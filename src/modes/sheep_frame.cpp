@@ -70,10 +70,10 @@ void enter_on_fire() {
 
 void regenerate() {
   TPlayer& p1 = world.players[1];
-  const int life = std::clamp(world.upgrade_levels[6], 0, 10);
+  const int life = std::clamp(world.upgrade_levels[UP_LIFE_REGEN], 0, 10);
   if (int period = life_regeneration_period(life); period > 0 && world.frame_count % period == 0)
     p1.health = std::min(p1.health + (life > 4 ? 2 : 1), 100);
-  const int ammo = std::clamp(world.upgrade_levels[5], 0, 10);
+  const int ammo = std::clamp(world.upgrade_levels[UP_AMMO_REGEN], 0, 10);
   if (int period = ammo_regeneration_period(ammo);
       period > 0 && world.frame_count % period == 0 && p1.ammo[RAIL_AMMO] < RAIL_AMMO_MOST)
     p1.ammo[RAIL_AMMO] = add_saturated(p1.ammo[RAIL_AMMO], 1);
@@ -144,7 +144,9 @@ bool sheep_frame_world_half() {
 }
 
 void timer_run_sheep() {
-  if (!sheep_frame_world_half()) {
+  const bool drawn = sheep_frame_world_half();
+  drain_world_outbox();
+  if (!drawn) {
     draw_bonus_overlay();
     return;
   }

@@ -153,7 +153,9 @@ bool single_frame_world_half() {
 }
 
 void timer_run() {
-  if (!single_frame_world_half()) return;
+  const bool drawn = single_frame_world_half();
+  drain_world_outbox();
+  if (!drawn) return;
   if (!display_can_draw()) return;
   if (game.replay_playing) replay_blood();
   draw_frame(FrameKind::single);

@@ -113,10 +113,12 @@ void two_player_world_half() {
 
 void timer_run_two_split() {
   two_player_world_half();
+  drain_world_outbox();
   draw_half(FrameKind::two_split);
 }
 
 void timer_run_two() {
   two_player_world_half();
+  drain_world_outbox();
   draw_half(FrameKind::two_shared);
 }

@@ -132,10 +132,10 @@ std::string pack_duel_state(int* events_packed) {
   w.put_bits(pl.weapon, 4);
   w.put_bits(armour_class(pl.armour), 2);
   for (int i = 1; i <= 3; ++i) w.put_bool(in[i]);
-  const int n = std::clamp(netduel.duel_event_count, 0, MAX_EVENTS_PER_STATE);
+  const int n = std::clamp(world.outbox.duel_event_count, 0, MAX_EVENTS_PER_STATE);
   w.put_bits(n, 5);
   for (int i = 1; i <= n; ++i) {
-    const NetDuelState::TDuelEvent& e = netduel.duel_events[i];
+    const TDuelEvent& e = world.outbox.duel_events[i];
     w.put_bits(e.code & 31, 5);
     switch (duel_event_wire(e.code)) {
       case DuelWire::index: w.put_bits(e.index & 31, 5); break;
@@ -166,9 +166,9 @@ bool unpack_duel_state(const std::string& state) {
   bool inputs[4] = {};
   for (int i = 1; i <= 3; ++i) inputs[i] = r.get_bool();
   const int n = r.get_bits(5);
-  NetDuelState::TDuelEvent events[MAX_EVENTS_PER_STATE + 1];
+  TDuelEvent events[MAX_EVENTS_PER_STATE + 1];
   for (int i = 1; i <= n; ++i) {
-    NetDuelState::TDuelEvent& e = events[i];
+    TDuelEvent& e = events[i];
     e.code = r.get_bits(5);
     switch (duel_event_wire(e.code)) {
       case DuelWire::index: e.index = r.get_bits(5); break;

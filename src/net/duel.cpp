@@ -153,8 +153,8 @@ void start_duel(const MapData& map) {
 }
 
 void init_duel_state() {
-  netduel.duel_event_count = 0;
-  netduel.duel_fire_request = false;
+  world.outbox.duel_event_count = 0;
+  world.outbox.duel_fire_request = false;
   world.duel_active = true;
   if (session.game_speed == 0) netmatch.send_interval = 2;
   if (session.game_speed == 1) netmatch.send_interval = 3;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "level/state.h"
-#include "net/netduel_state.h"
 #include "render/effects.h"
 #include "world/damage.h"
 #include "world/doors.h"
@@ -16,8 +15,6 @@
 #include "world/weapons.h"
 
 namespace {
-
-int queued_count() { return std::clamp(netduel.duel_event_count, 0, NetDuelState::MAX_DUEL_EVENTS); }
 
 // A pick-up the item step left uncapped; the duel caps it at once.
 void cap_ammo(int p) {
@@ -81,25 +78,6 @@ void died(int p) {
 bool other_machine_only(int code) { return code == DUEL_DEATH || (code >= DUEL_FIRE && code <= DUEL_BOLT_HIT); }
 
 }  // namespace
-
-void queue_duel_event(int code, int index, int a, int b) {
-  // The queue is emptied at every send; a full one drops what does not fit.
-  if (netduel.duel_event_count < 0) netduel.duel_event_count = 0;
-  if (netduel.duel_event_count >= NetDuelState::MAX_DUEL_EVENTS) return;
-  netduel.duel_events[++netduel.duel_event_count] = {code, index, a, b};
-}
-
-bool duel_event_queued(int code) {
-  for (int i = 1; i <= queued_count(); ++i)
-    if (netduel.duel_events[i].code == code) return true;
-  return false;
-}
-
-bool duel_event_index_queued(int code, int index) {
-  for (int i = 1; i <= queued_count(); ++i)
-    if (netduel.duel_events[i].code == code && netduel.duel_events[i].index == index) return true;
-  return false;
-}
 
 void apply_duel_event(int p, int code, int index, int a, int b) {
   if (p != 1 && p != 2) return;

@@ -31,6 +31,7 @@
 #include "render/draw.h"
 #include "render/effects.h"
 #include "render/frame.h"
+#include "sound/sound.h"
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/actions.h"
@@ -401,6 +402,7 @@ void net_match_world_half() {
 
 void timer_run_mult() {
   net_match_world_half();
+  play_world_sounds();
   if (!display_can_draw()) return;
   const int me = world.local_player;
   if (me < 1 || me > MAX_ACTIVE_PLAYERS) return;

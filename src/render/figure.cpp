@@ -51,7 +51,7 @@ void draw_player(int p) {
   const int L = figure_armour_level(t, pl.armour);
   const int X0 = R(pl.x) - cam_x, Y0 = R(pl.y) - cam_y;
   const int st = pl.state;
-  const bool figure = st == 0 || st == 1 || st == 3 || st == 4;
+  const bool figure = st == ST_STANDING || st == ST_TAKING_OFF || st == ST_AIRBORNE || st == ST_WALKING;
   const int part = fb + 2 * t;
 
   for (int k = 1; k <= NUM_TEAMS; ++k) {
@@ -62,8 +62,8 @@ void draw_player(int p) {
 
   if (figure) {
     auto leg_angle = [&](const int* table) {
-      if (st == 3) return -R(f * pl.vy * 5);
-      if (st == 1) return 0;
+      if (st == ST_AIRBORNE) return -R(f * pl.vy * 5);
+      if (st == ST_TAKING_OFF) return 0;
       return table[leg] * f;
     };
     const int leg_y = R(pl.y + 15) - 22 - cam_y;
@@ -75,9 +75,9 @@ void draw_player(int p) {
     const char* body = L == 0 ? "t_spina2" : "newbrons";
     const int body_pattern = L == 0 ? part : fb + 2 * (L - 1);
     Rect r;
-    if (st == 0) {
+    if (st == ST_STANDING) {
       r = {X0 - 7 - B / 2, Y0 - 22, X0 + 6 + B, Y0 - 2};
-    } else if (st == 1) {
+    } else if (st == ST_TAKING_OFF) {
       int Ys = R(pl.y + S) - cam_y;
       r = {X0 - 7, Ys - 22, X0 + 8, Ys - 2};
     } else {
@@ -86,10 +86,10 @@ void draw_player(int p) {
     draw_picture_stretched(Target::screen, body, body_pattern, r);
     // head
     int hx = R(pl.x + 2 * f) - cam_x, hy = R(pl.y - 20) - cam_y;
-    if (st == 0) hx -= f;
-    if (st == 4) hy += 1;
-    if (st == 3) hy = R(pl.y - 20 + S) - cam_y;
-    if (st == 1) {
+    if (st == ST_STANDING) hx -= f;
+    if (st == ST_WALKING) hy += 1;
+    if (st == ST_AIRBORNE) hy = R(pl.y - 20 + S) - cam_y;
+    if (st == ST_TAKING_OFF) {
       hx = R(pl.x + 2 * f + S * f) - cam_x;
       hy = R(pl.y - 20 + S) - cam_y;
     }
@@ -99,8 +99,8 @@ void draw_player(int p) {
     // footsteps of this machine's own player
     if (p == world.local_player) {
       const TPlayerInput& in = world.player_inputs[p];
-      bool step = st == 4 ? leg_front[leg] == 0 && !pl.airborne && (in[IN_RIGHT] || in[IN_LEFT])
-                          : st == 1 && pl.anim == 2;
+      bool step = st == ST_WALKING ? leg_front[leg] == 0 && !pl.airborne && (in[IN_RIGHT] || in[IN_LEFT])
+                          : st == ST_TAKING_OFF && pl.anim == 2;
       if (step) play_sound("ttop", 0, 0);
     }
   }
@@ -109,14 +109,14 @@ void draw_player(int p) {
   if (pl.weapon >= 0 && pl.weapon <= 9) {
     PictureName name(f == 1 ? "w" : "ww", pl.weapon, firing_frame(pl) ? "a" : "");
     int d = (pl.weapon == 2 || pl.weapon == 3) ? 4 : pl.weapon == 8 ? 3 : 2;
-    int wy = R(pl.y - 17) - cam_y + (st == 1 ? S : 0);
+    int wy = R(pl.y - 17) - cam_y + (st == ST_TAKING_OFF ? S : 0);
     draw_picture_rotated(Target::screen, name, 0, X0 + d * f, wy, 30, weapon_height[pl.weapon], 0.5, 0.5,
                          f == 1 ? a : -a);
   }
 
   // front arm
-  if (st <= 4) {
-    int ax = R(pl.x + 8 * f) - cam_x - 8 * f + (st == 4 ? 0 : (B / 2) * f);
+  if (st <= ST_WALKING) {
+    int ax = R(pl.x + 8 * f) - cam_x - 8 * f + (st == ST_WALKING ? 0 : (B / 2) * f);
     draw_picture_rotated(Target::screen, "t_lapka", part, ax, R(pl.y + 5) - 19 - cam_y, 8, 7, fb / 1.2, 0.5, a * f);
   }
 }

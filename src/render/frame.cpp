@@ -348,5 +348,6 @@ void draw_frame(FrameKind kind) {
   if (v.sheep) draw_sheep_timers();
   if (v.chat) draw_chat_line();
   c.release();
+  play_world_sounds();  // the splashes' and take points' sounds
   if (!session.menu_active) display_flip();
 }

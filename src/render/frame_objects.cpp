@@ -130,7 +130,7 @@ int rail_blue(int owner, bool sheep_rails) {
   const int cooldown = world.players[std::clamp(owner, 0, MAX_PLAYER_SLOTS)].cooldown;
   if (!sheep_rails) return std::clamp((cooldown - 30) * 5, 0, 255);
   int v = std::min(cooldown, 65);
-  const int r = world.upgrade_levels[4];  // reload speed
+  const int r = world.upgrade_levels[UP_RELOAD];
   if (r == 3) v += 20;
   if (r > 3) v += 25;
   if (r > 8) v += 48;

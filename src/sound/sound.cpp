@@ -132,3 +132,20 @@ void play_sound_at(const std::string& name, double x, double y) {
   const TPlayer& l = world.players[std::clamp(world.view_player, 0, MAX_PLAYER_SLOTS)];
   play_sound(name, sound_volume_from_distance(x - l.x, y - l.y), sound_pan_from_dx(l.x, x));
 }
+
+void play_world_sounds() {
+  TWorldOutbox& o = world.outbox;
+  const int n = std::clamp(o.sound_count, 0, MAX_OUTBOX_SOUNDS);
+  for (int i = 0; i < n; ++i) {
+    const TWorldSound& s = o.sounds[i];
+    switch (s.kind) {
+      case SOUND_AT_POINT:
+        play_sound(s.name, sound_volume_from_distance(s.x - s.listener_x, s.y - s.listener_y),
+                   sound_pan_from_dx(s.listener_x, s.x));
+        break;
+      case SOUND_PAN_ONLY: play_sound(s.name, 0, sound_pan_from_dx(s.listener_x, s.x)); break;
+      case SOUND_BESIDE: play_sound(s.name, sound_volume_from_distance(5, 0), 0); break;
+    }
+  }
+  o.sound_count = 0;
+}

@@ -36,6 +36,8 @@ int sound_pan_from_dx(double listener_x, double source_x);
 int sound_volume_from_distance(double dx, double dy);
 // play_sound at a world point, attenuated and panned for `view_player`.
 void play_sound_at(const std::string& name, double x, double y);
+// Plays the sounds the rules raised (world.outbox), in order, and empties them.
+void play_world_sounds();
 // Channel volume and pan that play_sound gives for its offsets.
 int sound_channel_volume(int volume_offset);
 int sound_channel_pan(int pan_offset);

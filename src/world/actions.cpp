@@ -22,7 +22,7 @@ constexpr double AIR_STEERING = 0.1;
 constexpr double MAX_STEER_SPEED = 4, SHEEP_MAX_STEER_SPEED = 5;
 
 // The hero-speed level, bounded: a map script may set it to anything.
-int hero_speed_level() { return std::clamp(world.upgrade_levels[1], 0, 10); }
+int hero_speed_level() { return std::clamp(world.upgrade_levels[UP_HERO_SPEED], 0, 10); }
 
 bool on_ground(const TPlayer& pl) {
   return !pl.airborne && pl.state != ST_TAKING_OFF && pl.state != ST_AIRBORNE;

@@ -61,7 +61,7 @@ void check_player_death(int p) {
     // The sheep round ends with the hero's death; the rest still runs.
     show_sheep_result();
     world.players[1].frags = 0;
-    for (int k = 1; k <= 10; ++k) world.upgrade_levels[k] = 0;
+    for (int k = 1; k <= UPGRADE_SLOTS; ++k) world.upgrade_levels[k] = 0;
     session.game_mode = MODE_MENU;
   }
   const int x = round_half_even(pl.x), y = round_half_even(pl.y);

@@ -1,6 +1,6 @@
 #include "world/duel_fire.h"
 
-#include "net/duel_events.h"
+#include "world/outbox.h"
 #include "render/effects.h"
 #include "world/damage.h"
 #include "world/events.h"

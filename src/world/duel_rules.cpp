@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "level/state.h"
-#include "net/duel_events.h"
+#include "world/outbox.h"
 #include "render/effects.h"
 #include "world/deaths.h"
 #include "world/doors.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sound/sound.h"
+#include "world/outbox.h"
 #include "world/damage.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -30,17 +30,17 @@ void throw_player(int i, double dx, double dy, int dmg, double dy_divisor) {
   if (std::fabs(kx) < 0.5) kx = 0;
   // A blast from below launches a standing player; the push then applies
   // twice in this tick, as for a player already in the air it applies once.
-  if (ky < 0 && dmg > 10 && pl.state != 3) {
-    if (pl.state == 1) {
+  if (ky < 0 && dmg > 10 && pl.state != ST_AIRBORNE) {
+    if (pl.state == ST_TAKING_OFF) {
       pl.vx = pl.jump_vx;
       pl.vy = pl.jump_vy;
     }
-    pl.state = 3;
+    pl.state = ST_AIRBORNE;
     pl.anim = 1;
     pl.vx -= kx;
     pl.vy += ky;
   }
-  if (pl.state == 3) {
+  if (pl.state == ST_AIRBORNE) {
     pl.anim = 1;
     pl.vx -= kx;
     pl.vy += ky;
@@ -50,7 +50,7 @@ void throw_player(int i, double dx, double dy, int dmg, double dy_divisor) {
 void splash(int e, const SplashRules& rules) {
   if (e < 1 || e > MAX_EXPLOSIONS) return;
   const TExplosion& ex = world.explosions[e];
-  play_sound_at("bum", ex.x, ex.y);
+  raise_sound("bum", ex.x, ex.y);
   for (int i = rules.first; i <= rules.last; ++i) {
     const TPlayer& pl = world.players[i];
     const double dx = pl.x - ex.x;

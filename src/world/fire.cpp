@@ -8,7 +8,6 @@
 #include "world/damage.h"
 #include "world/numerics.h"
 #include "world/state.h"
-#include "world/session.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ void rail_sheep_step(int p, double px, double py, int& budget) {
     }
     if (kind == 3) b = 1;
     if (kind == 2) b += 4;
-    const int v = world.upgrade_levels[7];
+    const int v = world.upgrade_levels[UP_MORE_SCORE];
     if (v >= 1 && v <= 4 && random_int(6 - v) == 0) b *= 2;
     if (v >= 5 && random_int(100) < (v - 4) * 5 + 50) b *= 2;
     // b is not reset between the sheep of one step: a second one adds it again.
@@ -57,7 +56,7 @@ void rail_sheep_step(int p, double px, double py, int& budget) {
 
 int sheep_rail_cooldown() {
   if (world.jango_timer > 0) return 5;
-  const int u = std::clamp(world.upgrade_levels[4], 0, 10);
+  const int u = std::clamp(world.upgrade_levels[UP_RELOAD], 0, 10);
   return u < 5 ? 95 - 15 * u : 35 - 4 * (u - 4);
 }
 
@@ -70,8 +69,8 @@ void fire_rail(int p) {
   pl.rail_x2 = round_half_even(pl.x);
   pl.rail_y2 = round_half_even(pl.y - MUZZLE_HEIGHT);
   pl.rail_fresh = true;
-  const bool sheep_rules = session.game_mode == MODE_SHEEP;
-  int budget = world.upgrade_levels[2] + 1;
+  const bool sheep_rules = world.sheep_mode;
+  int budget = world.upgrade_levels[UP_RAIL_PIERCE] + 1;
   double dx = 0, dy = 0;
   aim_step(p, 0, dx, dy);
   for (int k = 1;; ++k) {

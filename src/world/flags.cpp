@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/draw.h"
-#include "sound/sound.h"
+#include "world/outbox.h"
 #include "world/state.h"
 
 namespace {
@@ -21,7 +21,7 @@ void claim_point(TTakePoint& tp) {
   for (int i = 1; i <= MAX_ACTIVE_PLAYERS; ++i) {
     const TPlayer& pl = world.players[i];
     if (!pl.alive || !on_take_point(pl, tp)) continue;
-    if (tp.team != pl.team) play_sound_at("takep", 10 * tp.x, 10 * tp.y);
+    if (tp.team != pl.team) raise_sound("takep", 10 * tp.x, 10 * tp.y);
     tp.team = static_cast<uint8_t>(pl.team);
     tp.score_timer = 0;
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "level/state.h"
-#include "net/duel_events.h"
+#include "world/outbox.h"
 #include "world/events.h"
 #include "world/numerics.h"
 #include "world/state.h"

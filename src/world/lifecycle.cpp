@@ -25,7 +25,7 @@ void reset_kit(TPlayer& pl) {
   pl.anim = 1;
   pl.aim = AIM_AFTER_RESPAWN;
   pl.cooldown = 1;
-  pl.state = 0;
+  pl.state = ST_STANDING;
   pl.weapon = 1;
 }
 
@@ -46,7 +46,8 @@ void reset_round() {
     pl.shot_sound = pl.airborne = pl.alive = false;
     pl.armour = pl.frags = pl.last_attacker = pl.spin = pl.health = 0;
     pl.rail_x1 = pl.rail_y1 = pl.rail_x2 = pl.rail_y2 = 0;
-    pl.cooldown = pl.state = 0;
+    pl.cooldown = 0;
+    pl.state = ST_STANDING;
     pl.weapon = 1;
     pl.facing = 1;
     pl.anim = 1;

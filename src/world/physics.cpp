@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "level/state.h"
-#include "sound/sound.h"
+#include "world/outbox.h"
 #include "world/numerics.h"
 #include "world/state.h"
-#include "world/session.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ void check_jump_pads(int p) {
     const TJumpPad& j = level.jump_pads[i];
     if (!within13(CELL * j.x, ix) || !within13(CELL * j.y, iy)) continue;
     if (std::fabs(x - CELL * j.x) < 10 && std::fabs((y - CELL * j.y) - 10) < 10) {
-      if (p != 0) play_sound_at("jumper", CELL * j.x, CELL * j.y);
+      if (p != 0) raise_sound("jumper", CELL * j.x, CELL * j.y);
       const double a = j.angle * M_PI / 180;
       pl.vx = std::cos(a) * j.strength / 10;
       pl.vy = -std::sin(a) * j.strength / 10;
@@ -153,7 +152,7 @@ void move_player(int p) {
   if (pl.airborne) {
     pl.vy += GRAVITY;
   } else {
-    if (session.game_mode != MODE_SHEEP)
+    if (!world.sheep_mode)
       pl.x = round_probe(pl.x / nav_cell_width) * nav_cell_width;
     pl.vx = 0;
     pl.vy = 0;

@@ -26,9 +26,6 @@ constexpr double GRAVITY = 0.25;    // px/frame per frame while airborne
 constexpr double MAX_FALL_SPEED = 8;
 constexpr int WALK_CYCLE_FRAMES = 21;
 
-// Movement states (`state` of the player record).
-enum MoveState { ST_STANDING = 0, ST_TAKING_OFF = 1, ST_AIRBORNE = 3, ST_WALKING = 4 };
-
 // One physics step of player p (0..10; 0 is the scratch record).
 void move_player(int p);
 

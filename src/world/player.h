@@ -22,6 +22,9 @@ struct TNavPath {
   TNavStep steps[NAV_PATH_STEPS];
 };
 
+// Movement states (`state` of the player record); no other value is produced.
+enum MoveState { ST_STANDING = 0, ST_TAKING_OFF = 1, ST_AIRBORNE = 3, ST_WALKING = 4 };
+
 struct TPlayer {
   std::string name;
   bool rail_fresh = false;
@@ -60,7 +63,7 @@ struct TPlayer {
   int cooldown = 0;
   int aim = 0;  // 0 up, 64 level, 127 nearly down
   int facing = 0;  // 1 right, -1 left
-  int state = 0;  // 0 standing, 1 taking off, 3 in the air, 4 walking
+  int state = ST_STANDING;  // a MoveState
   int anim = 0;
 };
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "sound/sound.h"
-#include "net/duel_events.h"
+#include "world/outbox.h"
+#include "world/outbox.h"
 #include "world/damage.h"
 #include "world/duel_fire.h"
 #include "world/fire.h"
@@ -167,7 +167,7 @@ void grenade_substeps(TGrenade& g) {
 // from 20 px on; the thrower is hurt too. In the duel each machine hurts
 // only its own player, by any grenade.
 void grenade_blast(TGrenade& g, const Victims& v) {
-  play_sound_at("w6b", g.x, g.y);
+  raise_sound("w6b", g.x, g.y);
   const int first = v.duel ? v.duel : v.first, last = v.duel ? v.duel : v.last;
   for (int i = first; i <= last; ++i) {
     const TPlayer& pl = world.players[i];
@@ -204,7 +204,7 @@ void step_grenade(int slot, const Victims& v) {
   const double old_dx = g.dx, old_dy = g.dy;
   grenade_substeps(g);
   if (g.dx != old_dx || g.dy != old_dy) {
-    if (std::fabs(g.dx) > 0 || std::fabs(g.dy) > 0.5) play_sound_at("w61", g.x, g.y);
+    if (std::fabs(g.dx) > 0 || std::fabs(g.dy) > 0.5) raise_sound("w61", g.x, g.y);
     g.dx /= 1.5;
     g.dy /= 1.5;
     if (std::fabs(g.dx) < 1.7 && std::fabs(g.dy) < 1.7) {

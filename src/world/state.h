@@ -5,8 +5,21 @@
 #include "world/explosions.h"
 #include "world/flags.h"
 #include "world/items.h"
+#include "world/outbox.h"
 #include "world/player.h"
 #include "world/weapons.h"
+
+// The sheep mode's upgrades: indexes 1..10 of world.upgrade_levels (8..10 unused).
+enum UpgradeIndex {
+  UP_HERO_SPEED = 1,
+  UP_RAIL_PIERCE = 2,
+  UP_SLOWER_SHEEP = 3,
+  UP_RELOAD = 4,
+  UP_AMMO_REGEN = 5,
+  UP_LIFE_REGEN = 6,
+  UP_MORE_SCORE = 7,
+  UPGRADE_SLOTS = 10,
+};
 
 struct WorldState {
   // -- players and their inputs
@@ -22,7 +35,7 @@ struct WorldState {
   int view_player = 1;
   // -- sheep-mode rules that movement, firing and damage read (set by the sheep game)
   bool sheep_mode = false;
-  int upgrade_levels[11] = {};  // 1..10, each 0..10; 1 is the hero's speed
+  int upgrade_levels[UPGRADE_SLOTS + 1] = {};  // by UpgradeIndex, each 0..10
   int jango_timer = 0, undead_timer = 0;  // ticks: fast rail reload; no damage to player 1
   bool sheep_flag_b = false;    // a shot already killed a sheep this frame; cleared by the map script
 
@@ -54,6 +67,8 @@ struct WorldState {
   // -- combat: event channels, [listener 1..8][subject 1..8][kind 1..16] and one list per listener
   bool player_event_flags[EVENT_LISTENERS + 1][EVENT_LISTENERS + 1][EVENT_KINDS + 1] = {};
   TEffectList effect_lists[EVENT_LISTENERS + 1];
+  // -- what the rules tell the layers above them (sounds, kills, the duel events ...)
+  TWorldOutbox outbox;
 };
 
 extern WorldState world;

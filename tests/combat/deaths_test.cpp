@@ -157,11 +157,11 @@ TEST_F(DeathTest, SheepRoundEndsWithTheHerosDeath) {
   world.sheep_mode = true;
   session.game_mode = MODE_SHEEP;
   world.players[1].frags = 40;
-  world.upgrade_levels[3] = 2;
+  world.upgrade_levels[UP_SLOWER_SHEEP] = 2;
   killed_by(1, 2, 7);
   check_player_death(1);
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(world.upgrade_levels[3], 0);
+  EXPECT_EQ(world.upgrade_levels[UP_SLOWER_SHEEP], 0);
   EXPECT_EQ(world.players[1].frags, 0);
   EXPECT_EQ(world.players[2].frags, 1);
   EXPECT_FALSE(world.players[1].alive);

@@ -184,8 +184,8 @@ TEST_F(FireTest, SheepModeRailCooldownFollowsTheReloadUpgrade) {
   } rows[] = {{0, 0, 95}, {1, 0, 80}, {4, 0, 35}, {5, 0, 31}, {10, 0, 11}, {0, 7, 5}};
   for (const auto& r : rows) {
     SetUp();
-    session.game_mode = MODE_SHEEP;
-    world.upgrade_levels[4] = r.level;
+    world.sheep_mode = true;
+    world.upgrade_levels[UP_RELOAD] = r.level;
     world.jango_timer = r.jango;
     shooter(W_RAIL);
     fire_weapon(1);

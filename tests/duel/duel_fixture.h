@@ -16,8 +16,8 @@ struct Event {
 
 inline std::vector<Event> queued() {
   std::vector<Event> r;
-  for (int i = 1; i <= netduel.duel_event_count; ++i) {
-    const auto& e = netduel.duel_events[i];
+  for (int i = 1; i <= world.outbox.duel_event_count; ++i) {
+    const auto& e = world.outbox.duel_events[i];
     r.push_back({e.code, e.index, e.a, e.b});
   }
   return r;

@@ -22,7 +22,7 @@ TEST_F(DuelEventsTest, QueueAppendsAndFindsByCodeAndIndex) {
   EXPECT_FALSE(duel_event_index_queued(DUEL_WEAPON, 2));
   EXPECT_EQ(queued(), (std::vector<Event>{{0, 3, 0, 0}, {30, 2, 0, 0}}));
   for (int i = 0; i < 2000; ++i) queue_duel_event(DUEL_BUTTON, 1, 0, 0);
-  EXPECT_EQ(netduel.duel_event_count, NetDuelState::MAX_DUEL_EVENTS) << "a full queue drops, never overruns";
+  EXPECT_EQ(world.outbox.duel_event_count, MAX_DUEL_EVENTS) << "a full queue drops, never overruns";
 }
 
 TEST_F(DuelEventsTest, PickupsTakeTheItemForTheRaiser) {
@@ -172,7 +172,7 @@ TEST_F(DuelEventsTest, EventsTravelInTheDuelState) {
   const std::string state = pack_duel_state();
 
   world.local_player = 1;
-  netduel.duel_event_count = 0;
+  world.outbox.duel_event_count = 0;
   world.players[2].weapon = W_SHOTGUN;
   world.players[2].has_weapon[W_SHOTGUN] = true;
   ASSERT_TRUE(unpack_duel_state(state));

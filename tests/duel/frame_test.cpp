@@ -68,13 +68,13 @@ TEST_F(DuelFrameTest, DeadPlayerAsksOnceAPeriodToRespawn) {
   duel_world_half();
   duel_world_half();
   int requests = 0;
-  for (int i = 1; i <= netduel.duel_event_count; ++i) requests += netduel.duel_events[i].code == DUEL_RESPAWN;
+  for (int i = 1; i <= world.outbox.duel_event_count; ++i) requests += world.outbox.duel_events[i].code == DUEL_RESPAWN;
   EXPECT_EQ(requests, 1);
   EXPECT_FALSE(world.players[1].alive) << "not before the send";
   t.out.clear();
   duel_world_half();
   EXPECT_TRUE(world.players[1].alive) << "carried out at the send";
-  EXPECT_EQ(netduel.duel_event_count, 0);
+  EXPECT_EQ(world.outbox.duel_event_count, 0);
   EXPECT_EQ(duel_states_sent(), 1);
 }
 
@@ -91,14 +91,14 @@ TEST_F(DuelFrameTest, OwnPickupIsReportedBeforeItIsCarriedOut) {
   duel_world_half();  // the send
   EXPECT_FALSE(world.weapon_items[1].present);
   EXPECT_EQ(me.weapon, W_ROCKETS);
-  EXPECT_EQ(netduel.duel_event_count, 0);
+  EXPECT_EQ(world.outbox.duel_event_count, 0);
 }
 
 TEST_F(DuelFrameTest, MoreThanAStateCarriesWaitsForTheNext) {
   for (int i = 0; i < 40; ++i) queue_duel_event(DUEL_BUTTON, 99, 0, 0);
   while (world.frame_count % 3 != 2) duel_world_half();
   duel_world_half();
-  EXPECT_EQ(netduel.duel_event_count, 9) << "31 went, the rest wait";
+  EXPECT_EQ(world.outbox.duel_event_count, 9) << "31 went, the rest wait";
 }
 
 TEST_F(DuelFrameTest, FragLimitLeavesTheDuelForTheResultsScreen) {

@@ -88,7 +88,7 @@ TEST_F(DuelHandshakeTest, AcceptedRequestStartsTheDuelInSlotOne) {
   EXPECT_TRUE(world.players[1].alive);
   EXPECT_TRUE(world.players[2].alive);
   EXPECT_TRUE(game.replay_recording);
-  EXPECT_EQ(netduel.duel_event_count, 0);
+  EXPECT_EQ(world.outbox.duel_event_count, 0);
 }
 
 TEST_F(DuelHandshakeTest, NormalSpeedRunsShorterFramesAndSendsEveryThird) {

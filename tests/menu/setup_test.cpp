@@ -181,7 +181,7 @@ TEST_F(SetupTest, SheepGoStartsModeSixWithoutSettingsOrRecording) {
   fs::copy_file(std::string(GAME_DIR) + "/maps/sheeps/sheep1.yvm", dir + "maps/sheeps/sheep1.yvm");
   list_maps();
   ASSERT_EQ(level.map_list_sheep.count, 1);
-  world.upgrade_levels[4] = 3;
+  world.upgrade_levels[UP_RELOAD] = 3;
   game.bonus_pending = true;
   menu.menu_screen = "sheep";
   click_button(380, 150 + 15 * 1);
@@ -190,7 +190,7 @@ TEST_F(SetupTest, SheepGoStartsModeSixWithoutSettingsOrRecording) {
   EXPECT_EQ(session.game_mode, MODE_SHEEP);
   EXPECT_TRUE(world.sheep_mode);
   EXPECT_FALSE(game.bonus_pending);
-  EXPECT_EQ(world.upgrade_levels[4], 0);
+  EXPECT_EQ(world.upgrade_levels[UP_RELOAD], 0);
   EXPECT_FALSE(game.replay_recording);
   EXPECT_FALSE(fs::exists(dir + "yvsetup.ini"));
 }

@@ -93,7 +93,7 @@ TEST_F(ActionsTest, MovementCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     world.sheep_mode = c.sheep;
-    world.upgrade_levels[1] = c.hero_level;
+    world.upgrade_levels[UP_HERO_SPEED] = c.hero_level;
     TPlayer& pl = pose(c.pose, c.vx0, c.vy0);
     player_action(1, c.code);
     EXPECT_EQ(pl.state, c.state);

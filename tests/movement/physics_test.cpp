@@ -150,7 +150,7 @@ TEST_F(PhysicsTest, LandingSnapsToTheWalkingGridHalvesToEvenExceptInSheepMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x " << c.x0 << " mode " << c.game_mode);
-    session.game_mode = c.game_mode;
+    world.sheep_mode = c.game_mode == MODE_SHEEP;
     place(1, c.x0, 80, ST_AIRBORNE);
     run_frames({
         {8, c.x0, 87, 0, 2, 3, 0, true},

@@ -141,10 +141,12 @@ TEST_F(TouchTest, JumpPadSoundsForPlayersButNotForTheScratchPlayer) {
   audio_clear_recorded_calls();
   place(1, 100, 101);
   check_jump_pads(1);
+  play_world_sounds();
   EXPECT_EQ(plays(), 1);
   audio_clear_recorded_calls();
   place(0, 100, 101);
   check_jump_pads(0);
+  play_world_sounds();
   EXPECT_EQ(plays(), 0);
   sound = saved;
 }

@@ -158,7 +158,7 @@ TEST_F(CodecTest, DuelStateGoldenBytesAndArmourClasses) {
 
 TEST_F(CodecTest, DuelEventsTravelByTheirFieldTable) {
   struct Case {
-    NetDuelState::TDuelEvent sent, arrives;
+    TDuelEvent sent, arrives;
     int bits;
   } cases[] = {
       {{4, 40, 7, 7}, {4, 8, 0, 0}, 10},   // only the 5 low bits of an index
@@ -170,10 +170,10 @@ TEST_F(CodecTest, DuelEventsTravelByTheirFieldTable) {
   };
   for (const Case& c : cases) {
     world.local_player = 2;
-    netduel.duel_event_count = 0;
+    world.outbox.duel_event_count = 0;
     const int base = static_cast<int>(pack_duel_state().size());
-    netduel.duel_events[1] = c.sent;
-    netduel.duel_event_count = 1;
+    world.outbox.duel_events[1] = c.sent;
+    world.outbox.duel_event_count = 1;
     int packed = 0;
     const std::string s = pack_duel_state(&packed);
     EXPECT_EQ(packed, 1);
@@ -193,8 +193,8 @@ TEST_F(CodecTest, DuelStateCutShortChangesNothingAndMoreThan31EventsWait) {
   world.local_player = 1;
   world.players[1].x = 500;
   world.players[1].weapon = 7;
-  for (int i = 1; i <= 40; ++i) netduel.duel_events[i] = {4, i, 0, 0};
-  netduel.duel_event_count = 40;
+  for (int i = 1; i <= 40; ++i) world.outbox.duel_events[i] = {4, i, 0, 0};
+  world.outbox.duel_event_count = 40;
   int packed = 0;
   const std::string s = pack_duel_state(&packed);
   EXPECT_EQ(packed, 31);

@@ -314,7 +314,7 @@ TEST_F(FrameTest, SheepRailColoursByReloadUpgrade) {
   };
   for (const Case& c : cases) {
     world.players[1].cooldown = c.cooldown;
-    world.upgrade_levels[4] = c.reload;
+    world.upgrade_levels[UP_RELOAD] = c.reload;
     world.jango_timer = c.jango;
     EXPECT_EQ(rail_blue(1, true), std::min(c.blue, 255)) << c.cooldown << " " << c.reload;
   }

@@ -31,7 +31,7 @@ TEST_F(SheepTest, FirstChoiceOffersEveryLineAndEachAppliesItsBonus) {
   } cases[] = {{80, 0}, {100, 0}, {120, 0}, {140, 0}, {160, 1}, {180, 2},
                {200, 3}, {220, 4}, {240, 5}, {260, 6}, {280, 7}};
   for (const Case& c : cases) {
-    for (int k = 1; k <= 10; ++k) world.upgrade_levels[k] = 0;
+    for (int k = 1; k <= UPGRADE_SLOTS; ++k) world.upgrade_levels[k] = 0;
     TPlayer& p1 = hero(500, 400);
     p1.health = 40;
     p1.ammo[5] = 10;

@@ -39,7 +39,7 @@ TEST_F(SheepFrameTest, LifeRegenerationGainsByLevelUpToFull) {
   } cases[] = {{4, 16, 50, 52}, {5, 22, 50, 54}, {10, 10, 95, 100}, {0, 50, 50, 50}};
   for (const Case& c : cases) {
     hero(500, 400).health = c.health;
-    world.upgrade_levels[6] = c.level;
+    world.upgrade_levels[UP_LIFE_REGEN] = c.level;
     world.frame_count = 0;
     for (int i = 0; i < c.frames; ++i) sheep_frame_world_half();
     EXPECT_EQ(world.players[1].health, c.want) << "level " << c.level;
@@ -48,7 +48,7 @@ TEST_F(SheepFrameTest, LifeRegenerationGainsByLevelUpToFull) {
 
 TEST_F(SheepFrameTest, RailAmmoRegeneratesToFiftyAndExtraIsCapped) {
   TPlayer& p1 = hero(500, 400);
-  world.upgrade_levels[5] = 10;
+  world.upgrade_levels[UP_AMMO_REGEN] = 10;
   p1.ammo[5] = 47;
   for (int i = 0; i < 5; ++i) sheep_frame_world_half();
   EXPECT_EQ(p1.ammo[5], 50);
@@ -112,13 +112,13 @@ TEST_F(SheepFrameTest, DeathShowsTheResultAndEndsTheGameInTheSameFrame) {
   TPlayer& p1 = hero(500, 400);
   p1.frags = 42;
   p1.health = 0;
-  world.upgrade_levels[2] = 3;
+  world.upgrade_levels[UP_RAIL_PIERCE] = 3;
   sheep_frame_world_half();
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(app.codepanel_visible);
   EXPECT_EQ(menu.sheep_records[1].score, 42);
   EXPECT_EQ(p1.frags, 0);
-  EXPECT_EQ(world.upgrade_levels[2], 0);
+  EXPECT_EQ(world.upgrade_levels[UP_RAIL_PIERCE], 0);
   EXPECT_FALSE(p1.alive);
 }
 

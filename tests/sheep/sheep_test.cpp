@@ -80,7 +80,7 @@ TEST_F(SheepTest, SpeedByKindScoreAndSlowerSheep) {
   };
   for (const Case& c : cases) {
     world.players[1].frags = c.score;
-    world.upgrade_levels[3] = c.slower;
+    world.upgrade_levels[UP_SLOWER_SHEEP] = c.slower;
     TSheep& s = put_sheep(1, c.kind, 100, 100);
     s.target_x = 900;  // the bonus carrier's line
     update_sheep();
