@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "digest.h"
@@ -35,6 +36,87 @@ void timer_event(int seed, int frame, bool sheep, DigestWriter& digest) {
   TimerTimer();
   const int probe = random_int(1 << 30);
   if (reach::in_game()) digest.add(digest_now(probe, sheep));
+}
+
+// The script's frames: its pilots' hands, then Esc until the game is over;
+// `after_frame` runs after each frame. The digest, or an error.
+std::string play_frames(const GameScript& s, const std::vector<Pilot*>& pilots,
+                        const std::function<void(int)>& after_frame, std::string& error) {
+  Hold was;
+  DigestWriter digest;
+  for (int f = 1; f <= s.frames + 2 && reach::in_game(); ++f) {
+    Hold now = was;
+    if (f <= s.frames) {
+      for (Pilot* p : pilots) p->frame(now);
+    } else {
+      now = Hold{};
+      now.keys.insert(VK_ESCAPE);
+    }
+    send_events(was, now);
+    was = now;
+    timer_event(s.seed, f, s.kind == GameScript::sheep, digest);
+    if (after_frame) after_frame(f);
+  }
+  if (reach::in_game()) error = "the game did not end on Esc";
+  return digest.text();
+}
+
+struct Datagram {
+  int frame;
+  std::string from;
+  std::vector<uint8_t> bytes;
+};
+
+bool read_wire(const std::string& text, std::vector<Datagram>& out) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    Datagram d;
+    if (!(l >> d.frame >> d.from)) return false;
+    unsigned v;
+    while (l >> std::hex >> v) d.bytes.push_back(static_cast<uint8_t>(v));
+    out.push_back(d);
+  }
+  return !out.empty();
+}
+
+// The host alone: its player scripted as then, what the client sent then
+// handed to its transport after the same frames.
+Recording play_host(const GameScript& s, const GameFolder& folder) {
+  Recording r;
+  std::vector<Datagram> wire;
+  if (!read_wire(gunzip(read_file(data_path(std::string(s.name) + ".wire.gz"))), wire)) {
+    r.error = std::string("no datagrams kept for ") + s.name;
+    return r;
+  }
+  game_command("save replay stop", "");
+  reach::reset(folder.dir());
+  fs::remove(folder.dir() + "replays/last.yvr");
+  TBlackUDP udp;
+  udp.set_transmit([](const std::string&, int, const uint8_t*, size_t) { return true; });
+  reach::lend_transport(&udp);
+  udp.set_active(true);
+  random_seed(static_cast<uint32_t>(s.seed));
+  reach::host_match(s.map, "Arena", "Host");
+  if (reach::game_mode() != MODE_NET_MATCH || !reach::in_game()) {
+    reach::lend_transport(nullptr);
+    r.error = std::string("the match on ") + s.map + " did not start";
+    return r;
+  }
+  size_t next = 0;
+  auto receive_up_to = [&](int frame) {
+    for (int n = 0; next < wire.size() && wire[next].frame <= frame; ++next, ++n) {
+      random_seed(host_receipt_seed(s.seed, frame, n));
+      udp.receive_datagram(wire[next].bytes.data(), wire[next].bytes.size(), wire[next].from, NET_PORT);
+    }
+  };
+  receive_up_to(0);
+  Pilot pilot(static_cast<uint32_t>(s.seed), MOUSE_KEYS, true);
+  r.digest = play_frames(s, {&pilot}, receive_up_to, r.error);
+  reach::lend_transport(nullptr);
+  r.replay = read_file(folder.dir() + "replays/last.yvr");
+  return r;
 }
 
 }  // namespace
@@ -118,11 +200,8 @@ GameFolder::~GameFolder() {
 }
 
 Recording play_script(const GameScript& s, const GameFolder& folder) {
+  if (s.kind == GameScript::net_host) return play_host(s, folder);
   Recording r;
-  if (s.kind == GameScript::net_host) {
-    r.error = "a network match was recorded once between two machines; its playback is kept";
-    return r;
-  }
   game_command("save replay stop", "");
   reach::reset(folder.dir());
   fs::remove(folder.dir() + "replays/last.yvr");
@@ -141,23 +220,9 @@ Recording play_script(const GameScript& s, const GameFolder& folder) {
   const bool two = s.kind == GameScript::two_players;
   Pilot first(static_cast<uint32_t>(s.seed), two ? FIRST_KEYS : MOUSE_KEYS, !two);
   Pilot second(static_cast<uint32_t>(s.seed) + 1, SECOND_KEYS, false);
-  Hold was;
-  DigestWriter digest;
-  for (int f = 1; f <= s.frames + 2 && reach::in_game(); ++f) {
-    Hold now = was;
-    if (f <= s.frames) {
-      first.frame(now);
-      if (two) second.frame(now);
-    } else {
-      now = Hold{};
-      now.keys.insert(VK_ESCAPE);
-    }
-    send_events(was, now);
-    was = now;
-    timer_event(s.seed, f, sheep, digest);
-  }
-  if (reach::in_game()) r.error = "the game did not end on Esc";
-  r.digest = digest.text();
+  std::vector<Pilot*> pilots{&first};
+  if (two) pilots.push_back(&second);
+  r.digest = play_frames(s, pilots, {}, r.error);
   if (!sheep) r.replay = read_file(folder.dir() + "replays/last.yvr");
   return r;
 }

@@ -6,13 +6,23 @@
 // Each frame starts from a known random seed (the game's seed plus the
 // frame number), and a probe draw after the frame goes into the digest: a
 // frame that draws a number more or fewer than before shows at once.
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+// The seed before the host's dispatcher takes the n-th datagram after its
+// frame: a network machine draws from the generator on a join or a respawn.
+inline uint32_t host_receipt_seed(int seed, int frame, int n) {
+  return static_cast<uint32_t>(seed) * 100003u + 900000u + static_cast<uint32_t>(frame) * 64u + static_cast<uint32_t>(n);
+}
+
 struct GameScript {
   const char* name;     // the files under tests/replays/data are named after it
-  enum Kind { single, two_players, sheep, net_host } kind;  // net_host: the host's recording
+  // net_host: the host of a network match, its client's datagrams as they
+  // came then (NAME.wire.gz: one per line, "frame from hex bytes", taken
+  // after the host's frame of that number; frame 0 is the join)
+  enum Kind { single, two_players, sheep, net_host } kind;
   const char* map;      // a map file under tests/replays/data
   int bots;
   int seed;

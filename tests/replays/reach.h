@@ -10,6 +10,10 @@
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/state.h"
+#include "net/bnet.h"
+#include "net/dispatcher.h"
+#include "net/match.h"
+#include "net/transport_state.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -54,6 +58,22 @@ inline void begin_sheep(const std::string& map) {
   world.sheep_mode = true;
   for (int u = 1; u <= 10; ++u) world.upgrade_levels[u] = 0;
   session.game_mode = MODE_SHEEP;
+}
+
+// A transport the test holds, its datagrams received by the game's dispatcher.
+inline void lend_transport(TBlackUDP* udp) {
+  if (udp) attach_dispatcher(*udp);
+  transport.bnet = udp;
+}
+
+// "Create server" on the LAN screen, with the nick typed there; this
+// machine's own slot is in play there already.
+inline void host_match(const std::string& map, const std::string& map_name, const std::string& nick) {
+  world.slot_active[1] = true;
+  session.map_file_name = map;
+  session.map_name = map_name;
+  menu.edit_fields[3] = nick;
+  create_server();
 }
 
 inline void load_replay(const std::string& name) {

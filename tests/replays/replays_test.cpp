@@ -64,7 +64,6 @@ TEST_P(KeptGame, PlaysBackAsRecorded) {
 
 TEST_P(KeptGame, PlaysAndRecordsAsBefore) {
   const GameScript& s = GetParam();
-  if (s.kind == GameScript::net_host) GTEST_SKIP() << "recorded between two machines: only its playback is kept";
   const std::string kept = gunzip(read_file(data_path(std::string(s.name) + ".live.digest.gz")));
   ASSERT_FALSE(kept.empty()) << "no kept digest for " << s.name;
   GameFolder folder;
