@@ -103,7 +103,7 @@ void set_role(uint8_t role, TBlackUDP& udp) {
 void apply_stored() {
   for (int k = 2; k <= 8; ++k)
     if (netmatch.client_input_age[k] >= 0) unpack_client_state(netmatch.client_packed_state[k], netmatch.client_input_age[k] % 4, k);
-  if (netmatch.snapshot_age >= 0) unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age % 4);
+  if (netmatch.snapshot_age >= 0) unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age % 4, game.replay_playing);
 }
 
 void check_state(const TBlackUDP& udp) {

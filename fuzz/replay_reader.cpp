@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (read_replay_frame(frame) == ReplayRead::frame) {
     check(++frames <= size);
     check(frame.size() <= 254);
-    unpack_world_snapshot(frame, 0);
+    unpack_world_snapshot(frame, 0, game.replay_playing);
   }
   check(game.replay_file == nullptr && !game.replay_playing && input.keys[VK_ESCAPE]);
   return 0;

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string snap(reinterpret_cast<const char*>(r.here()), r.remaining());
   const uint64_t before = state_hash();
-  if (!unpack_world_snapshot(snap, lag)) {
+  if (!unpack_world_snapshot(snap, lag, game.replay_playing)) {
     check(state_hash() == before);
     return 0;
   }

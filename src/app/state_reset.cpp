@@ -13,6 +13,7 @@
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
+#include "net/snapshot_state.h"
 #include "net/transport_state.h"
 #include "render/world_view.h"
 #include "render/state.h"
@@ -32,6 +33,7 @@ void reset_game_state() {
   netmatch = NetMatchState{};
   lobby = LobbyState{};
   netduel = NetDuelState{};
+  snapshot_state = SnapshotState{};
   render = RenderState{};
   close_replay_file();  // a replay left open by the last test
   game = GameState{};

@@ -140,7 +140,7 @@ bool single_frame_world_half() {
     pack_world_snapshot(1, false, game.own_snapshot);
   }
   if (game.replay_playing && read_replay_frame(game.own_snapshot) == ReplayRead::frame)
-    unpack_world_snapshot(game.own_snapshot, 0);
+    unpack_world_snapshot(game.own_snapshot, 0, game.replay_playing);
   if (game.replay_recording) {
     static std::string frame;
     pack_world_snapshot(1, true, frame);

@@ -164,7 +164,7 @@ void snapshot_steps(bool host) {
       for (int k = 2; k <= MAX_ACTIVE_PLAYERS; ++k)
         if (world.slot_active[k]) send_snapshot_to_client(netmatch.client_snapshots[k], k);
   } else if (netmatch.snapshot_age >= 0) {
-    unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age);
+    unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age, game.replay_playing);
     if (++netmatch.snapshot_age > NET_SILENCE_LIMIT) input.keys[VK_ESCAPE] = true;  // the host is gone
   }
   if (replay_is_recording()) {

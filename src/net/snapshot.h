@@ -48,7 +48,8 @@ std::string pack_world_snapshot(int recipient, bool full);
 
 // Applies a snapshot that arrived `lag` frames ago (lag 0: unchanged, with
 // its one-shot effects and sounds; lag > 0: moving things extrapolated,
-// one-shot parts dropped). The whole snapshot is checked first; a malformed
-// one (short, too long, counts beyond their lists, bad slots or weapon
-// numbers) changes nothing and returns false.
-bool unpack_world_snapshot(const std::string& snapshot, int lag);
+// one-shot parts dropped). A `replay` frame also moves local_player and
+// brings every player it lists into play. The whole snapshot is checked
+// first; a malformed one (short, too long, counts beyond their lists, bad
+// slots or weapon numbers) changes nothing and returns false.
+bool unpack_world_snapshot(const std::string& snapshot, int lag, bool replay);

@@ -57,7 +57,7 @@ TEST_F(ModesTest, SnapshotAndReplayStepsAllocateNothingOnceWarm) {
   counting = true;
   for (int i = 0; i < 50; ++i) {
     ASSERT_EQ(read_replay_frame(game.own_snapshot), ReplayRead::frame);
-    ASSERT_TRUE(unpack_world_snapshot(game.own_snapshot, 0));
+    ASSERT_TRUE(unpack_world_snapshot(game.own_snapshot, 0, game.replay_playing));
   }
   counting = false;
   EXPECT_EQ(allocations, 0);

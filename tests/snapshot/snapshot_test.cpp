@@ -114,7 +114,7 @@ void round_trip(SnapshotTest& t, int recipient, bool full) {
   for (int s = 1; s <= 3; ++s) world.team_scores[s] = 0;
   for (auto& tp : world.take_points) tp.team = 0;
 
-  ASSERT_TRUE(unpack_world_snapshot(snap, 0));
+  ASSERT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
   expect_view(view, *want_view, *want);
   EXPECT_EQ(world.quad.holder, want->quad.holder);
   for (int tf = 1; tf <= NUM_TEAMS; ++tf)
@@ -209,7 +209,7 @@ TEST_F(SnapshotRoundTrip, BusiestWorldStaysWithin254BytesAndReadsBack) {
       game.replay_playing = full;
       std::string snap = pack_world_snapshot(1, full);
       EXPECT_LE(snap.size(), 254u);
-      EXPECT_TRUE(unpack_world_snapshot(snap, 0));
+      EXPECT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
       // With 200 items of every kind the flags alone leave no room for all
       // eight blocks; with 50 every player is carried.
       for (int p = 1; p <= 8 && items == 50; ++p) EXPECT_TRUE(world.players[p].alive) << p;
@@ -230,7 +230,7 @@ TEST_F(SnapshotRoundTrip, TrimmingLeavesOutTheFarthestProjectilesFirst) {
   std::string snap = pack_world_snapshot(1, true);
   EXPECT_LE(snap.size(), 254u);
   game.replay_playing = true;
-  ASSERT_TRUE(unpack_world_snapshot(snap, 0));
+  ASSERT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
   ASSERT_EQ(view.rocket_view.count, 1);
   EXPECT_EQ(view.rocket_view.e[1].x, 110);
   ASSERT_GT(view.bolt_view.count, 0);
@@ -265,7 +265,7 @@ TEST_F(SnapshotRoundTrip, ValuesBeyondTheirFieldsAreClamped) {
     std::string snap = pack_world_snapshot(1, true);
     scramble_players();
     game.replay_playing = true;
-    ASSERT_TRUE(unpack_world_snapshot(snap, 0));
+    ASSERT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
     c.check(world.players[2]);
   }
 }
@@ -280,7 +280,7 @@ TEST_F(SnapshotRoundTrip, MissingSlotIsOutOfPlayAndOwnPositionStaysLocal) {
   world.players[1].health = 90;
   world.players[2].alive = true;
   world.local_player = 1;
-  ASSERT_TRUE(unpack_world_snapshot(snap, 0));
+  ASSERT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
   EXPECT_EQ(world.players[1].x, 555);
   EXPECT_EQ(world.players[1].health, 40);
   EXPECT_FALSE(world.players[2].alive);
@@ -295,7 +295,7 @@ TEST_F(SnapshotRoundTrip, WeaponChangeShowsTheWeaponBar) {
   world.players[1].weapon = 3;
   render.weapon_bar_timer = 0;
   world.local_player = 2;
-  ASSERT_TRUE(unpack_world_snapshot(snap, 0));
+  ASSERT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
   EXPECT_EQ(world.players[1].weapon, 7);
   EXPECT_EQ(render.weapon_bar_timer, 125);
 }
@@ -309,10 +309,10 @@ TEST_F(SnapshotRoundTrip, QuadHolderSetsHeldButZeroLeavesIt) {
   world.quad.holder = 0;
   std::string none = pack_world_snapshot(1, true);
   world.quad.held = false;
-  ASSERT_TRUE(unpack_world_snapshot(held, 0));
+  ASSERT_TRUE(unpack_world_snapshot(held, 0, game.replay_playing));
   EXPECT_EQ(world.quad.holder, 3);
   EXPECT_TRUE(world.quad.held);
-  ASSERT_TRUE(unpack_world_snapshot(none, 0));
+  ASSERT_TRUE(unpack_world_snapshot(none, 0, game.replay_playing));
   EXPECT_EQ(world.quad.holder, 0);
   EXPECT_TRUE(world.quad.held);
 }
@@ -328,7 +328,7 @@ TEST_F(SnapshotRoundTrip, EffectsOfKindsBeyondFiveBitsStayHome) {
   game.replay_playing = true;
   std::string snap = pack_world_snapshot(1, true);
   fx = TEffectList{};
-  ASSERT_TRUE(unpack_world_snapshot(snap, 0));
+  ASSERT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
   ASSERT_EQ(fx.count, 2);
   EXPECT_EQ(fx.kind[1], 11);
   EXPECT_EQ(fx.kind[2], 22);
@@ -361,14 +361,14 @@ TEST_F(SnapshotTest, LagMovesProjectilesAndDropsTheOneShotParts) {
   std::string snap = pack_world_snapshot(1, true);
 
   // What lag 3 should give for the player: the snapshot at lag 0 and three physics steps.
-  ASSERT_TRUE(unpack_world_snapshot(snap, 0));
+  ASSERT_TRUE(unpack_world_snapshot(snap, 0, game.replay_playing));
   TPlayer before = world.players[2];
   for (int i = 0; i < 3; ++i) move_player(2);
   TPlayer stepped = world.players[2];
   world.players[2] = before;
   world.player_event_flags[1][2][EV_SHOT] = false;
 
-  ASSERT_TRUE(unpack_world_snapshot(snap, 3));
+  ASSERT_TRUE(unpack_world_snapshot(snap, 3, game.replay_playing));
   EXPECT_EQ(view.rocket_view.e[1].x, 100 + 16);  // rnd(5.5 * 3)
   EXPECT_EQ(view.rocket_view.e[1].y, 200);
   EXPECT_EQ(view.bolt_view.e[1].y, 200 + 30);
@@ -502,7 +502,7 @@ TEST_F(SnapshotTest, MalformedSnapshotsChangeNothing) {
     world.players[1].health = 55;
     world.players[1].alive = true;
     world.quad.holder = 4;
-    EXPECT_FALSE(unpack_world_snapshot(c.make(), 0));
+    EXPECT_FALSE(unpack_world_snapshot(c.make(), 0, game.replay_playing));
     EXPECT_EQ(view.rocket_view.count, 7);
     EXPECT_EQ(view.dropped_view_count, 3);
     EXPECT_EQ(world.players[1].x, 123);
@@ -511,7 +511,7 @@ TEST_F(SnapshotTest, MalformedSnapshotsChangeNothing) {
     EXPECT_EQ(world.quad.holder, 4);
   }
   // The same stream, well formed, is applied.
-  ASSERT_TRUE(unpack_world_snapshot(raw_snapshot({}), 0));
+  ASSERT_TRUE(unpack_world_snapshot(raw_snapshot({}), 0, game.replay_playing));
   EXPECT_EQ(view.rocket_view.count, 0);
   EXPECT_EQ(world.players[1].x, 300);
   EXPECT_EQ(world.players[1].health, 50);
