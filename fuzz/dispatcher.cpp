@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/net_hooks.h"
 #include "app/state.h"
 #include "platform/input.h"
 #include "framing.h"
@@ -56,6 +57,7 @@ void set_role(uint8_t role, TBlackUDP& udp) {
   lobby = LobbyState{};
   netduel = NetDuelState{};
   render = RenderState{};
+  install_net_hooks();
   game = GameState{};
   level.data_folder = "/nonexistent-netmatch-fuzz/";  // no map and no replay is written
   transport.bnet = &udp;

@@ -33,7 +33,7 @@ void answered() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_game_state();
   transport.bnet = nullptr;  // no transport: presence and chat sends are refused
-  menu.lobby_server = "127.0.0.1";
+  lobby.lobby_server = "127.0.0.1";
   const std::string reply(reinterpret_cast<const char*>(data), size);
   // Typed host names resolve to nothing: no lookup leaves the machine.
   lookup_use_backend([](const std::string&) { return std::string(); });

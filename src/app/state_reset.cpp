@@ -1,5 +1,6 @@
 #include "app/state_reset.h"
 
+#include "app/net_hooks.h"
 #include "app/state.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -38,4 +39,5 @@ void reset_game_state() {
   close_replay_file();  // a replay left open by the last test
   game = GameState{};
   view = WorldView{};
+  install_net_hooks();
 }

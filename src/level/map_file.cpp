@@ -6,6 +6,7 @@
 
 #include "menu/state.h"
 #include "platform/byte_reader.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "world/state.h"
 #include "world/session.h"
@@ -385,4 +386,11 @@ bool read_map_header(const std::string& path, MapHeader& out) {
   }
   record_labels(text.data(), static_cast<int>(std::min<size_t>(text.size() - 1, MAX_SCRIPT_TEXT)));
   return true;
+}
+
+bool check_start_map(const std::string& map_file, MapData& out) {
+  std::string error;
+  if (read_map(map_file, out, error)) return true;
+  report_error(error);
+  return false;
 }

@@ -85,6 +85,9 @@ constexpr size_t MAX_MAP_FILE_BYTES = 4 << 20;
 // of its "sheeps" subfolder while the menu screen is "sheep", without
 // touching the level. False with the reason, naming the file, in error.
 bool read_map(const std::string& name, MapData& out, std::string& error);
+// Reads and checks a map for a start, changing nothing; false, with the
+// reason shown, when it cannot be used.
+bool check_start_map(const std::string& map_file, MapData& out);
 // Puts a map that read_map accepted into the level: gives the players their
 // menu teams on team maps and turns wall code 3 into walls.
 void open_map_data(const MapData& m, const std::string& name);

@@ -10,6 +10,7 @@
 #include "world/state.h"
 #include "world/session.h"
 #include "modes/state.h"
+#include "net/lobby_state.h"
 
 namespace {
 // The bindings the game ships with (its own yvsetup.ini): a key that the file
@@ -83,7 +84,7 @@ void load_settings() {
   session.map_file_name = short_string(ini.read_string("setup", "mapf", "bigmap.yvm"));
   menu.edit_fields[3] = short_string(world.players[1].name);
   // Addresses the program has no built-in value for: empty until set here.
-  menu.lobby_server = short_string(ini.read_string("setup", "lobbyserver", ""));
+  lobby.lobby_server = short_string(ini.read_string("setup", "lobbyserver", ""));
   menu.web_site = short_string(ini.read_string("setup", "website", ""));
   for (int k = 1; k <= 3; ++k) {
     auto& r = menu.sheep_records[k];

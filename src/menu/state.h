@@ -45,7 +45,6 @@ struct MenuState {
   // -- "yvsetup.ini": read by load_settings, or opened by the first write
   std::optional<IniFile> settings;
   // -- addresses the settings file holds for the network and sheep results
-  std::string lobby_server;  // the lobby web server (host name or address)
   std::string web_site;      // shown with a new sheep-mode record
 };
 

@@ -27,13 +27,6 @@ bool replay_is_recording() { return game.replay_recording; }
 
 void set_num_bots(int n) { game.num_bots = std::clamp(n, 0, MAX_PLAYER_SLOTS - 1); }
 
-bool check_start_map(const std::string& map_file, MapData& out) {
-  std::string error;
-  if (read_map(map_file, out, error)) return true;
-  report_error(error);
-  return false;
-}
-
 void start_local_game(const MapData& map, const std::string& map_file) {
   clear_bonuses();
   world.jango_timer = 0;

@@ -17,10 +17,6 @@
 
 void game_command(const std::string& command, const std::string& argument);
 
-// Reads and checks a map for a start, changing nothing; false, with the
-// reason shown, when it cannot be used.
-bool check_start_map(const std::string& map_file, MapData& out);
-
 // The common start of a local game on a checked map.
 void start_local_game(const MapData& map, const std::string& map_file);
 // The same after check_start_map; false, with nothing changed, when the map

@@ -6,7 +6,6 @@
 
 #include "modes/sheep_state.h"
 
-constexpr int frag_limits[7] = {0, 10, 20, 30, 50, 100, 250};  // by frag_limit_index 1..6
 constexpr int FRAME_COUNT_WRAP = 2000000000;
 constexpr int REPLAY_NAME_RECORD = 255;
 

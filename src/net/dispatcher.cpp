@@ -5,11 +5,9 @@
 #include "net/duel.h"
 #include "level/map_file.h"
 #include "level/prepare.h"
-#include "modes/commands.h"
-#include "modes/replay.h"
-#include "modes/state.h"
 #include "net/bnet.h"
 #include "net/client_state.h"
+#include "net/hooks.h"
 #include "net/lobby.h"
 #include "net/match.h"
 #include "net/messages.h"
@@ -99,7 +97,7 @@ void snapshot(const NetMessage& m, const std::string& host) {
   // Only a machine that joined takes snapshots, and only from its host.
   if (session.game_mode != MODE_NET_MATCH || !from_host(host) || !is_client_slot(m.slot)) return;
   // The first snapshot starts the match, all of it or nothing.
-  if (!netmatch.net_started && !start_joined_match(m.slot)) return;
+  if (!netmatch.net_started && !net_hooks.start_joined_match(m.slot)) return;
   world.local_player = m.slot;
   netmatch.received_snapshot = m.text;
   netmatch.snapshot_age = 0;
@@ -142,7 +140,7 @@ void join_request(const std::string& text, const std::string& host) {
   pl.frags = 0;
   if (skin >= 0) pl.skin = skin;
   pl.name = name;
-  if (replay_is_recording()) write_replay_name_record(n);
+  net_hooks.player_joined(n);
   send_game_message(ge_join, session.map_file_name, n, 0, 0, 0, 0);
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k)
     if (world.slot_active[k]) send_game_message(ge_name, world.players[k].name, k, 0, 0, 0, 0);

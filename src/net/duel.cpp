@@ -1,20 +1,12 @@
 #include "net/duel.h"
 
-#include "app/state.h"
 #include "level/map_file.h"
 #include "level/map_list.h"
-#include "level/prepare.h"
-#include "menu/screens.h"
-#include "menu/state.h"
-#include "modes/commands.h"
-#include "modes/state.h"
 #include "net/bnet.h"
-#include "net/duel_events.h"
-#include "net/match.h"
+#include "net/hooks.h"
 #include "net/messages.h"
-#include "net/senders.h"
 #include "net/netduel_state.h"
-#include "net/netmatch_state.h"
+#include "net/senders.h"
 #include "net/transport_state.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -99,20 +91,19 @@ void duel_request_received(const NetMessage& request, const std::string& address
     MapData level_map;
     const auto checksum = map_file_checksum(map);
     // The user said yes: tell him why nothing starts.
-    if (!checksum) menu_notice("Cant play: no map " + map);
-    else if (*checksum != request.checksum) menu_notice("Cant play: map " + map + " differs");
+    if (!checksum) net_hooks.notice("Cant play: no map " + map);
+    else if (*checksum != request.checksum) net_hooks.notice("Cant play: map " + map + " differs");
     if (!checksum || *checksum != request.checksum || !check_start_map(map, level_map)) answer = REFUSE;
     if (answer == ACCEPT) {
       session.menu_active = false;
       world.players[2].address = address;
-      world.players[1].name = menu.edit_fields[3];
+      world.players[1].name = *net_hooks.own_nick;
       if (skin >= 0) world.players[2].skin = skin;
       world.players[2].name = name;
       session.game_speed = request.game_speed;
       session.frag_limit_index = index;
       world.local_player = 1;
-      start_duel(level_map);
-      init_duel_state();
+      net_hooks.start_duel(level_map);
     }
   }
   send_duel_answer(address, answer);
@@ -130,38 +121,9 @@ void duel_accept_received(const std::string& name_with_skin, const std::string& 
   if (!check_start_map(session.map_file_name, level_map)) return;
   session.menu_active = false;
   world.players[1].address = address;
-  world.players[2].name = menu.edit_fields[3];
+  world.players[2].name = *net_hooks.own_nick;
   if (skin >= 0) world.players[1].skin = skin;
   world.players[1].name = name;
   world.local_player = 2;
-  start_duel(level_map);
-  init_duel_state();
-}
-
-void start_duel(const MapData& map) {
-  if (session.game_speed == 0) app.frame_interval = 30;
-  if (session.game_speed == 1) app.frame_interval = 22;
-  game.num_bots = 0;
-  session.numofbots = 0;
-  start_network_match(map);
-  netmatch.net_active = false;  // the match frame's senders are not used
-  world.duel_active = true;
-  prepare_level();
-  app.codepanel_visible = false;
-  session.menu_active = false;
-  session.game_mode = MODE_DUEL;
-}
-
-void init_duel_state() {
-  world.outbox.duel_event_count = 0;
-  world.outbox.duel_fire_request = false;
-  world.duel_active = true;
-  if (session.game_speed == 0) netmatch.send_interval = 2;
-  if (session.game_speed == 1) netmatch.send_interval = 3;
-  world.slot_active[1] = true;
-  world.slot_active[2] = true;
-  game_command("save replay go", "");
-  const int me = world.local_player;
-  apply_duel_event(me, DUEL_RESPAWN, 0, 0, 0);
-  apply_duel_event(3 - me, DUEL_RESPAWN, 0, 0, 0);
+  net_hooks.start_duel(level_map);
 }

@@ -2,11 +2,8 @@
 // How a duel comes about: one machine sends a duel request (message 60), the
 // other asks its user (only while it shows the menu) and answers with an
 // acceptance (61) or a refusal (62). The accepting machine plays slot 1, the
-// requester slot 2; both then start the duel with start_duel and
-// init_duel_state.
+// requester slot 2; both then start the duel (net_hooks.start_duel).
 #include <string>
-
-#include "level/map_file.h"
 
 struct NetMessage;
 
@@ -19,10 +16,3 @@ void duel_request_received(const NetMessage& request, const std::string& address
 // The acceptance of our last request (the dispatcher takes it only from the
 // address it went to): the duel starts here in slot 2.
 void duel_accept_received(const std::string& name_with_skin, const std::string& address);
-
-// The match reset, the checked map in the level, the frame interval of the
-// game speed and mode 2.
-void start_duel(const MapData& map);
-// Empty queue, the send interval of the game speed, both slots in play, the
-// replay recording and both players' respawns.
-void init_duel_state();

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "menu/state.h"
 #include "net/bnet.h"
+#include "net/hooks.h"
 #include "net/lobby_reply.h"
 #include "net/senders.h"
 #include "net/lobby_state.h"
@@ -69,7 +69,7 @@ std::shared_ptr<LobbyInFlight> begin_request(int action, const std::string& s1, 
   f->s1 = s1;
   f->s2 = s2;
   f->show_in_chat = lobby.show_players_in_chat;
-  f->screen = menu.menu_screen;
+  f->screen = *net_hooks.menu_screen;
   f->status_before = lobby.lobby_status;
   lobby.lobby_status = CONNECTING;
   return f;
@@ -80,11 +80,11 @@ std::shared_ptr<LobbyInFlight> begin_request(int action, const std::string& s1, 
 void lobby_get(int action, const char* path, const std::string& query, const std::string& s1 = {},
                const std::string& s2 = {}) {
   if (lobby.lobby_in_flight) return;
-  if (menu.lobby_server.empty()) {
+  if (lobby.lobby_server.empty()) {
     lobby.lobby_status = NO_SERVER;
     return;
   }
-  std::string url = lobby_url(menu.lobby_server, path, query);
+  std::string url = lobby_url(lobby.lobby_server, path, query);
   if (url.empty()) {
     lobby.lobby_status = BAD_SERVER;
     return;
@@ -103,9 +103,9 @@ void login_reply(const LobbyInFlight& f, const std::string& reply) {
   if (a == LobbyAnswer::no) lobby.lobby_status = "Error: Bad login or password";
   if (a != LobbyAnswer::yes) return;
   lobby.lobby_status = "Welcome... :)";
-  menu.menu_screen = "multilogged";
+  *net_hooks.menu_screen = "multilogged";
   // The own name becomes the nick just logged in with (not the one before it).
-  menu.edit_fields[3] = f.s1;
+  *net_hooks.own_nick = f.s1;
   lobby.lobby_ticks = 0;
   lobby.net_nick = f.s1;
   lobby.lobby_password = f.s2;
@@ -114,7 +114,7 @@ void login_reply(const LobbyInFlight& f, const std::string& reply) {
 
 void register_reply(const std::string& reply) {
   if (lobby_answer(reply) != LobbyAnswer::yes) return;
-  menu.menu_screen = "multilogin";
+  *net_hooks.menu_screen = "multilogin";
   lobby.lobby_status = "Enter login and password";
 }
 
@@ -133,7 +133,7 @@ void announce_game(const std::string& address, const std::string& map_file) {
 
 void announce_reply(const std::string& reply) {
   if (lobby_answer(reply) != LobbyAnswer::yes) return;
-  menu.menu_screen = "inetfast";
+  *net_hooks.menu_screen = "inetfast";
   lobby.lobby_status = "Wait for players...";
 }
 
@@ -238,7 +238,7 @@ void lobby_poll() {
   if (!lobby.lobby_in_flight) return;
   LobbyInFlight& f = *lobby.lobby_in_flight;
   // A screen left meanwhile abandons the request: its reply would land elsewhere.
-  const bool left = menu.menu_screen != f.screen;
+  const bool left = *net_hooks.menu_screen != f.screen;
   std::optional<HttpReply> reply;
   std::optional<std::string> address;
   if (!left) {

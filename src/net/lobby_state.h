@@ -9,6 +9,7 @@
 struct LobbyInFlight;
 
 struct LobbyState {
+  std::string lobby_server;  // the lobby web server (host name or address), a setting
   std::string lobby_status;  // the status line of the lobby screens
   std::string net_nick;      // own lobby nick
   // -- lobby chat lines received (the lobby screens draw them); oldest dropped past the cap

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "level/map_list.h"
-#include "menu/state.h"
 #include "net/bnet.h"
+#include "net/hooks.h"
 #include "net/messages.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
@@ -39,7 +39,7 @@ NetMessage message(uint8_t type, const std::string& text, int slot = 0) {
 }
 
 std::string own_name_with_skin() {
-  return name_with_skin(menu.edit_fields[3], world.players[1].skin);
+  return name_with_skin(*net_hooks.own_nick, world.players[1].skin);
 }
 }  // namespace
 

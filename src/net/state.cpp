@@ -1,4 +1,5 @@
 #include "net/bnet.h"
+#include "net/hooks.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
@@ -9,6 +10,7 @@ TransportState transport;
 NetMatchState netmatch;
 LobbyState lobby;
 NetDuelState netduel;
+NetHooks net_hooks;
 
 TransportHandle::TransportHandle() = default;
 

@@ -13,6 +13,8 @@ enum GameMode {
   MODE_SHEEP = 6,
 };
 
+constexpr int frag_limits[7] = {0, 10, 20, 30, 50, 100, 250};  // by frag_limit_index 1..6
+
 struct SessionState {
   int game_mode = 0;
   bool menu_active = false;  // the menu takes over when the running frame ends

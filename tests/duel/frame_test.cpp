@@ -3,10 +3,10 @@
 // carried out after their state is packed, the frag limit and leaving.
 #include <gtest/gtest.h>
 
+#include "app/net_hooks.h"
 #include "modes/commands.h"
 #include "modes/duel_frame.h"
 #include "modes/state.h"
-#include "net/duel.h"
 #include "net/duel_events.h"
 #include "netmatch/netmatch_fixture.h"
 #include "render/state.h"
@@ -32,8 +32,7 @@ struct DuelFrameTest : NetMatchTest {
     world.players[2].address = PEER;
     MapData map;
     ASSERT_TRUE(check_start_map(session.map_file_name, map));
-    start_duel(map);
-    init_duel_state();
+    start_duel_here(map);
     t.out.clear();
   }
   int duel_states_sent() const {

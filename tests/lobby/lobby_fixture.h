@@ -32,7 +32,7 @@ class LobbyTest : public ::testing::Test {
     http_use_backend(nullptr);
     lookup_use_backend(nullptr);
     transport.bnet = link.udp.get();
-    menu.lobby_server = server.address();
+    lobby.lobby_server = server.address();
   }
   void TearDown() override {
     transport.bnet = nullptr;

@@ -102,7 +102,7 @@ TEST_F(LobbyTest, AMissingOrInvalidServerSettingIsNamedAndNothingIsAsked) {
   for (const Case& c : cases) {
     for (int action : {1, 2, 3}) {
       SCOPED_TRACE(c.setting + " action " + std::to_string(action));
-      menu.lobby_server = c.setting;
+      lobby.lobby_server = c.setting;
       lobby.lobby_status = "before";
       lobby_request(action, "ann", "pw");
       EXPECT_EQ(lobby.lobby_status, c.status);
@@ -119,7 +119,7 @@ TEST_F(LobbyTest, AnUnreachableServerIsAnErrorStatus) {
     TestHttpServer other;
     gone = other.address();
   }
-  menu.lobby_server = gone;
+  lobby.lobby_server = gone;
   request(1, "ann", "pw");
   EXPECT_EQ(lobby.lobby_status, "Error: the lobby server did not answer");
   EXPECT_TRUE(error_reported("Lobby server"));
@@ -134,7 +134,7 @@ TEST_F(LobbyTest, ThePasswordNeverReachesStderr) {
   request(1, "ann", password);
   {
     TestHttpServer other;
-    menu.lobby_server = other.address();
+    lobby.lobby_server = other.address();
   }
   request(1, "ann", password);
   std::string err = testing::internal::GetCapturedStderr();

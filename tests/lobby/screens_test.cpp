@@ -116,7 +116,7 @@ TEST_F(NetScreensTest, ModemGameTakesPlayerOnesNameAsNick) {
 TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   TestHttpServer server;
   ASSERT_TRUE(server.running());
-  menu.lobby_server = server.address();
+  lobby.lobby_server = server.address();
   server.answer("/server/regis.php", "1");
   server.answer("/server/login.php", "0");
   server.answer("/server/players.php", "Bob|10.0.0.7|");
@@ -375,7 +375,7 @@ TEST_F(NetScreensTest, FramesGoOnWhileTheLobbyServerIsSilentSlowOrGone) {
   using namespace std::chrono;
   TestHttpServer server;
   ASSERT_TRUE(server.running());
-  menu.lobby_server = server.address();
+  lobby.lobby_server = server.address();
   main_loop.reset();
   connect_main_window();
   const std::string login = "/server/login.php";
@@ -442,7 +442,7 @@ TEST_F(NetScreensTest, LeavingOrQuittingWhileARequestRunsAbandonsIt) {
   using namespace std::chrono;
   TestHttpServer server;
   ASSERT_TRUE(server.running());
-  menu.lobby_server = server.address();
+  lobby.lobby_server = server.address();
   server.answer_late("/server/login.php", "1", 300);
   main_loop.reset();
   connect_main_window();

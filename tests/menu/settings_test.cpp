@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "world/state.h"
 #include "modes/state.h"
+#include "net/lobby_state.h"
 
 namespace {
 struct SettingsTest : ::testing::Test {
@@ -64,7 +65,7 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
   EXPECT_EQ(session.map_file_name, "bigmap.yvm");
   EXPECT_EQ(menu.sheep_records[2].score, 0);
   EXPECT_EQ(menu.sheep_records[2].code, "0");
-  EXPECT_EQ(menu.lobby_server, "");
+  EXPECT_EQ(lobby.lobby_server, "");
   EXPECT_EQ(menu.web_site, "");
   EXPECT_NE(access((dir + "yvsetup.ini").c_str(), F_OK), 0);  // nothing written
 }
@@ -85,7 +86,7 @@ TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
   EXPECT_EQ(menu.sheep_records[3].nick, "Bob");
   EXPECT_EQ(menu.sheep_records[3].score, 77);
   EXPECT_EQ(menu.sheep_records[3].code, "12345");
-  EXPECT_EQ(menu.lobby_server, "lobby.example");
+  EXPECT_EQ(lobby.lobby_server, "lobby.example");
   EXPECT_EQ(menu.web_site, "www.example");
 }
 

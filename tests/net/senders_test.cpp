@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/net_hooks.h"
 #include "menu/state.h"
 #include "net/messages.h"
 #include "net/senders.h"
@@ -24,6 +25,7 @@ struct SendersTest : ::testing::Test {
     netduel = NetDuelState{};
     menu = MenuState{};
     session = SessionState{};
+    install_net_hooks();  // the senders read the menu's nick
     transport.bnet = t.udp.get();
   }
   void TearDown() override { transport = TransportState{}; netmatch = NetMatchState{}; lobby = LobbyState{}; netduel = NetDuelState{}; }
