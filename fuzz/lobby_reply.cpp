@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lobby_answer(reply);
   for (const LobbyPlayer& p : split_player_list(reply, LobbyState::MAX_LIVE)) {
     check(p.name.size() <= 255 && p.address.size() <= 255);
-    lobby_request(7, p.name, p.address);
+    lobby_request(LobbyAction::presence_seen, p.name, p.address);
   }
-  for (int action : {1, 2, 3, 4}) {
+  for (LobbyAction action :
+       {LobbyAction::log_in, LobbyAction::register_account, LobbyAction::player_list, LobbyAction::keep_alive}) {
     lobby_request(action, "nick", "pw");
     answered();
   }

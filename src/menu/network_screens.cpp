@@ -94,7 +94,7 @@ void choice_screen() {
   session.numofbots = 0;
   draw_picture(Target::screen, BANNER_PICTURE_NAME, 1, 170, 5);
   if (menu_text_button("Play on Hollvin server", 220, 120, 1)) {
-    lobby_request(0, "", "");
+    lobby_request(LobbyAction::enter, "", "");
     menu.menu_screen = "multilogin";
     lobby.lobby_status = "Enter login and password";
   }
@@ -118,7 +118,7 @@ void account_fields() {
 
 void login_screen() {
   account_fields();
-  if (menu_text_button("Ok...", 200, 300, 0)) lobby_request(1, menu.edit_fields[5], menu.edit_fields[6]);
+  if (menu_text_button("Ok...", 200, 300, 0)) lobby_request(LobbyAction::log_in, menu.edit_fields[5], menu.edit_fields[6]);
   if (menu_text_button("Registration", 300, 300, 0)) {
     menu.menu_screen = "multiregis";
     lobby.lobby_status = "New login - Please enter";
@@ -128,7 +128,7 @@ void login_screen() {
 
 void registration_screen() {
   account_fields();
-  if (menu_text_button("Make it...", 200, 300, 0)) lobby_request(2, menu.edit_fields[5], menu.edit_fields[6]);
+  if (menu_text_button("Make it...", 200, 300, 0)) lobby_request(LobbyAction::register_account, menu.edit_fields[5], menu.edit_fields[6]);
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multi";
 }
 
@@ -179,7 +179,7 @@ void player_list(int per_page, bool mark_stale) {
 }
 
 void lobby_screen(bool fastinet) {
-  lobby_request(4, "", "");
+  lobby_request(LobbyAction::keep_alive, "", "");
   draw_chat_lines();
   session.numofbots = 0;
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
@@ -196,7 +196,7 @@ void modem_screen() {
     // Typing into the field appends to its prompt: only what was typed counts.
     std::string address = menu.edit_fields[1];
     if (address.starts_with(ADDRESS_PROMPT)) address.erase(0, ADDRESS_PROMPT.size());
-    if (address.size() > 1) lobby_request(6, address, "");
+    if (address.size() > 1) lobby_request(LobbyAction::query_presence, address, "");
     menu.edit_fields[1].clear();
   }
   lobby_common();

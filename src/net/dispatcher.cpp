@@ -249,10 +249,10 @@ void dispatch_payload(const uint8_t* data, size_t size, const std::string& host,
     case msg_join_request: join_request(m.text, host); break;
     case msg_lobby_chat: lobby_chat_received(m.text, host); break;
     case msg_live_query:
-      lobby_request(7, m.text, host);
-      lobby_request(8, host, "");
+      lobby_request(LobbyAction::presence_seen, m.text, host);
+      lobby_request(LobbyAction::answer_presence, host, "");
       break;
-    case msg_live_answer: lobby_request(7, m.text, host); break;
+    case msg_live_answer: lobby_request(LobbyAction::presence_seen, m.text, host); break;
     case msg_duel_state: duel_state(m, host); break;
     case msg_duel_request: duel_request_received(m, host); break;
     case msg_duel_accept:

@@ -50,7 +50,7 @@ std::string own_address() {
 // A web request or host lookup under way. The worker got copies of what it
 // needs; the frame applies the reply (lobby_poll).
 struct LobbyInFlight {
-  int action = 0;               // the lobby_request action it serves (6: a lookup)
+  LobbyAction action = LobbyAction::enter;  // the action it serves (query_presence: a lookup)
   std::string s1, s2;           // that action's texts
   bool show_in_chat = false;    // the player list also goes into the chat log
   std::string screen;           // the reply applies only while this screen shows
@@ -62,7 +62,7 @@ struct LobbyInFlight {
 namespace {
 // One request at a time: while one runs, another is refused (the status
 // says so meanwhile).
-std::shared_ptr<LobbyInFlight> begin_request(int action, const std::string& s1, const std::string& s2) {
+std::shared_ptr<LobbyInFlight> begin_request(LobbyAction action, const std::string& s1, const std::string& s2) {
   if (lobby.lobby_in_flight) return nullptr;
   auto f = std::make_shared<LobbyInFlight>();
   f->action = action;
@@ -77,7 +77,7 @@ std::shared_ptr<LobbyInFlight> begin_request(int action, const std::string& s1, 
 
 // One GET to the lobby web server, started; the reply comes to apply_reply.
 // The URL (it may hold a password) is never reported.
-void lobby_get(int action, const char* path, const std::string& query, const std::string& s1 = {},
+void lobby_get(LobbyAction action, const char* path, const std::string& query, const std::string& s1 = {},
                const std::string& s2 = {}) {
   if (lobby.lobby_in_flight) return;
   if (lobby.lobby_server.empty()) {
@@ -95,7 +95,7 @@ void lobby_get(int action, const char* path, const std::string& query, const std
 }
 
 void log_in(const std::string& login, const std::string& password) {
-  lobby_get(1, "/server/login.php", lobby_query({login, password, own_address()}), login, password);
+  lobby_get(LobbyAction::log_in, "/server/login.php", lobby_query({login, password, own_address()}), login, password);
 }
 
 void login_reply(const LobbyInFlight& f, const std::string& reply) {
@@ -109,7 +109,7 @@ void login_reply(const LobbyInFlight& f, const std::string& reply) {
   lobby.lobby_ticks = 0;
   lobby.net_nick = f.s1;
   lobby.lobby_password = f.s2;
-  lobby_request(3, "", "");
+  lobby_request(LobbyAction::player_list, "", "");
 }
 
 void register_reply(const std::string& reply) {
@@ -128,7 +128,7 @@ void announce_game(const std::string& address, const std::string& map_file) {
   // The server takes this query in this exact form, "$" included.
   std::string query = "name=" + percent_encode(world.players[1].name) + "&ip=" +
                       percent_encode(address) + "$mpfile=" + percent_encode(map_file);
-  lobby_get(9, "/server/regis_fast.php", query);
+  lobby_get(LobbyAction::announce_game, "/server/regis_fast.php", query);
 }
 
 void announce_reply(const std::string& reply) {
@@ -144,10 +144,10 @@ void apply_reply(const LobbyInFlight& f, const HttpReply& r) {
     return;
   }
   switch (f.action) {
-    case 1: login_reply(f, r.body); break;
-    case 2: register_reply(r.body); break;
-    case 3: player_list_reply(f, r.body); break;
-    case 9: announce_reply(r.body); break;
+    case LobbyAction::log_in: login_reply(f, r.body); break;
+    case LobbyAction::register_account: register_reply(r.body); break;
+    case LobbyAction::player_list: player_list_reply(f, r.body); break;
+    case LobbyAction::announce_game: announce_reply(r.body); break;
     default: break;  // the removal's reply is ignored
   }
 }
@@ -158,7 +158,7 @@ void query_presence(const std::string& address) {
     send_live_query(address);
     return;
   }
-  std::shared_ptr<LobbyInFlight> f = begin_request(6, address, "");
+  std::shared_ptr<LobbyInFlight> f = begin_request(LobbyAction::query_presence, address, "");
   if (!f) return;
   f->lookup = resolve_in_background(address);
   lobby.lobby_in_flight = std::move(f);
@@ -213,21 +213,21 @@ void keep_alive_tick() {
 }
 }  // namespace
 
-void lobby_request(int action, const std::string& s1, const std::string& s2) {
+void lobby_request(LobbyAction action, const std::string& s1, const std::string& s2) {
   switch (action) {
-    case 0: lobby.lobby_ticks = 0; break;
-    case 1: log_in(s1, s2); break;
-    case 2: lobby_get(2, "/server/regis.php", lobby_query({s1, s2})); break;
-    case 3: lobby_get(3, "/server/players.php", ""); break;
-    case 4: keep_alive_tick(); break;
-    case 5: lobby_get(5, "/server/delete.php", lobby_query({s1, s2})); break;
-    case 6: query_presence(s1); break;
-    case 7: live_entry_seen(s1, s2); break;
-    case 8:
+    case LobbyAction::enter: lobby.lobby_ticks = 0; break;
+    case LobbyAction::log_in: log_in(s1, s2); break;
+    case LobbyAction::register_account: lobby_get(action, "/server/regis.php", lobby_query({s1, s2})); break;
+    case LobbyAction::player_list: lobby_get(action, "/server/players.php", ""); break;
+    case LobbyAction::keep_alive: keep_alive_tick(); break;
+    case LobbyAction::delete_account: lobby_get(action, "/server/delete.php", lobby_query({s1, s2})); break;
+    case LobbyAction::query_presence: query_presence(s1); break;
+    case LobbyAction::presence_seen: live_entry_seen(s1, s2); break;
+    case LobbyAction::answer_presence:
       // Without a nick the answer would list a blank player.
       if (!lobby.net_nick.empty()) send_live_answer(s1);
       break;
-    case 9: announce_game(s1, s2); break;
+    case LobbyAction::announce_game: announce_game(s1, s2); break;
     default: break;
   }
 }

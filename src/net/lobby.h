@@ -13,21 +13,25 @@ constexpr int LIVE_REQUERY_EVERY = 100;     // ...whenever the age is a multiple
 constexpr int LIVE_DROP_AGE = 5500;         // older entries leave the list
 constexpr int LIVE_STALE_AGE = 4200;        // the lobby screen marks older entries
 
-// One action; the texts' meaning depends on it:
-//   0 enter the lobby (keep-alive counter reset)
-//   1 log in (login, password) with the own address; "1" leads to "multilogged"
-//   2 register (login, password); "1" leads back to "multilogin"
-//   3 fetch the player list and query every player on it
-//   4 the keep-alive tick of the logged-in screens
-//   5 delete the account (login, password); the reply is ignored
-//   6 presence query to an address        8 presence answer to an address
-//   7 a presence arrived (name, address): refresh or add the live entry
-//   9 announce a game (address, map file); "1" leads to "inetfast"
-// A web request (1, 2, 3, 5, 9) or the lookup of a typed host name (6) only
+// The lobby's actions, one per lobby_request; the texts' meaning depends on it.
+enum class LobbyAction {
+  enter = 0,             // enter the lobby (keep-alive counter reset)
+  log_in = 1,            // (login, password) with the own address; "1" leads to "multilogged"
+  register_account = 2,  // (login, password); "1" leads back to "multilogin"
+  player_list = 3,       // fetch the player list and query every player on it
+  keep_alive = 4,        // the keep-alive tick of the logged-in screens
+  delete_account = 5,    // (login, password); the reply is ignored
+  query_presence = 6,    // presence query to an address (a host name is looked up first)
+  presence_seen = 7,     // a presence arrived (name, address): refresh or add the live entry
+  answer_presence = 8,   // presence answer to an address
+  announce_game = 9,     // (address, map file); "1" leads to "inetfast"
+};
+// One action. A web request (log_in, register_account, player_list, delete_account,
+// announce_game) or the lookup of a typed host name (query_presence) only
 // starts here: the status shows "Connecting..." until lobby_poll applies the
 // reply. One runs at a time; another is refused meanwhile. A web request that
 // fails sets an error status and changes nothing else.
-void lobby_request(int action, const std::string& s1, const std::string& s2);
+void lobby_request(LobbyAction action, const std::string& s1, const std::string& s2);
 // Called every menu frame: applies the reply of the request under way once
 // it has arrived, or abandons the request when its screen was left.
 void lobby_poll();

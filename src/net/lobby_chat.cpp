@@ -31,14 +31,14 @@ void chat_command(const std::string& line) {
   size_t blank = line.find(' ', 1);
   std::string arg = blank == std::string::npos ? std::string() : up_to(line, blank + 1, ' ');
   if (word == "add" && arg.size() > 1) {
-    lobby_request(6, arg, "");
+    lobby_request(LobbyAction::query_presence, arg, "");
     lobby_chat_add(w1251("На ip:") + arg + w1251(" выслан запрос"));
   } else if (word == "allplayers") {
     // The heading at once, as the command always wrote it; the list follows
     // when the server's reply comes (lobby_poll).
     lobby_chat_add(w1251("Игроки на сервере:"));
     lobby.show_players_in_chat = true;
-    lobby_request(3, "", "");
+    lobby_request(LobbyAction::player_list, "", "");
     lobby.show_players_in_chat = false;
   }
 }

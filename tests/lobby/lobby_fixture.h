@@ -41,7 +41,7 @@ class LobbyTest : public ::testing::Test {
   }
 
   // One action, and its reply (and whatever that led to) applied.
-  void request(int action, const std::string& s1 = "", const std::string& s2 = "") {
+  void request(LobbyAction action, const std::string& s1 = "", const std::string& s2 = "") {
     lobby_request(action, s1, s2);
     ASSERT_TRUE(run_until_answered());
   }
@@ -77,7 +77,7 @@ class LobbyTest : public ::testing::Test {
     dispatch_payload(buf, n, from, NET_PORT);
   }
   void add_live(const std::string& name, const std::string& address, int age = 0) {
-    lobby_request(7, name, address);
+    lobby_request(LobbyAction::presence_seen, name, address);
     lobby.live_ages[lobby.live_count] = age;
   }
   std::vector<std::string> live_names() const {

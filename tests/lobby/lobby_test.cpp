@@ -13,7 +13,7 @@ TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   server.answer("/server/login.php", "1");
   server.answer("/server/players.php", "Ann|10.0.0.7|");
   menu.menu_screen = "multilogin";
-  lobby_request(1, "bob", "se|cret");
+  lobby_request(LobbyAction::log_in, "bob", "se|cret");
   EXPECT_EQ(lobby.lobby_status, "Connecting...");
   EXPECT_EQ(menu.menu_screen, "multilogin");
   ASSERT_TRUE(run_until_answered());
@@ -32,25 +32,25 @@ TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
 
 TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
   struct Case {
-    int action;
+    LobbyAction action;
     const char* path;
     std::string reply;
     int status;
     const char* lobby_status;  // after the reply
   } cases[] = {
-      {1, "/server/login.php", "0", 200, "Error: Bad login or password"},
-      {1, "/server/login.php", "0\n", 200, "Error: Bad login or password"},
-      {1, "/server/login.php", "maybe", 200, "before"},
-      {1, "/server/login.php", "", 200, "before"},
-      {1, "/server/login.php", "1", 500, "Error: the lobby server did not answer"},
-      {1, "/server/login.php", std::string(HTTP_MAX_BODY + 1, '1'), 200,
+      {LobbyAction::log_in, "/server/login.php", "0", 200, "Error: Bad login or password"},
+      {LobbyAction::log_in, "/server/login.php", "0\n", 200, "Error: Bad login or password"},
+      {LobbyAction::log_in, "/server/login.php", "maybe", 200, "before"},
+      {LobbyAction::log_in, "/server/login.php", "", 200, "before"},
+      {LobbyAction::log_in, "/server/login.php", "1", 500, "Error: the lobby server did not answer"},
+      {LobbyAction::log_in, "/server/login.php", std::string(HTTP_MAX_BODY + 1, '1'), 200,
        "Error: the lobby server did not answer"},
-      {2, "/server/regis.php", "0", 200, "before"},
-      {2, "/server/regis.php", "2", 200, "before"},
-      {2, "/server/regis.php", "1", 404, "Error: the lobby server did not answer"},
+      {LobbyAction::register_account, "/server/regis.php", "0", 200, "before"},
+      {LobbyAction::register_account, "/server/regis.php", "2", 200, "before"},
+      {LobbyAction::register_account, "/server/regis.php", "1", 404, "Error: the lobby server did not answer"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.action) + " " + c.reply.substr(0, 10) + " " + std::to_string(c.status));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.action)) + " " + c.reply.substr(0, 10) + " " + std::to_string(c.status));
     server.answer(c.path, c.reply, c.status);
     menu.menu_screen = "multilogin";
     lobby.lobby_status = "before";
@@ -66,7 +66,7 @@ TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
 TEST_F(LobbyTest, RegistrationOnYesGoesBackToTheLogin) {
   server.answer("/server/regis.php", "1");
   menu.menu_screen = "multiregis";
-  request(2, "new one", "p&w");
+  request(LobbyAction::register_account, "new one", "p&w");
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/regis.php?new%20one|p%26w"});
   EXPECT_EQ(menu.menu_screen, "multilogin");
   EXPECT_EQ(lobby.lobby_status, "Enter login and password");
@@ -76,9 +76,9 @@ TEST_F(LobbyTest, RemovalAndGameAnnouncementRequests) {
   server.answer("/server/delete.php", "1");
   server.answer("/server/regis_fast.php", "1");
   world.players[1].name = "Me Too";
-  request(5, "ann", "pw");
+  request(LobbyAction::delete_account, "ann", "pw");
   EXPECT_EQ(menu.menu_screen, "");
-  request(9, "10.0.0.7", "m1.yvm");
+  request(LobbyAction::announce_game, "10.0.0.7", "m1.yvm");
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], "/server/delete.php?ann|pw");
@@ -100,8 +100,8 @@ TEST_F(LobbyTest, AMissingOrInvalidServerSettingIsNamedAndNothingIsAsked) {
       {"lobby host", invalid},
   };
   for (const Case& c : cases) {
-    for (int action : {1, 2, 3}) {
-      SCOPED_TRACE(c.setting + " action " + std::to_string(action));
+    for (LobbyAction action : {LobbyAction::log_in, LobbyAction::register_account, LobbyAction::player_list}) {
+      SCOPED_TRACE(c.setting + " action " + std::to_string(static_cast<int>(action)));
       lobby.lobby_server = c.setting;
       lobby.lobby_status = "before";
       lobby_request(action, "ann", "pw");
@@ -120,7 +120,7 @@ TEST_F(LobbyTest, AnUnreachableServerIsAnErrorStatus) {
     gone = other.address();
   }
   lobby.lobby_server = gone;
-  request(1, "ann", "pw");
+  request(LobbyAction::log_in, "ann", "pw");
   EXPECT_EQ(lobby.lobby_status, "Error: the lobby server did not answer");
   EXPECT_TRUE(error_reported("Lobby server"));
 }
@@ -129,14 +129,14 @@ TEST_F(LobbyTest, ThePasswordNeverReachesStderr) {
   const std::string password = "Sw0rdf1sh-secret";
   testing::internal::CaptureStderr();
   server.answer("/server/login.php", "1", 500);
-  request(1, "ann", password);
+  request(LobbyAction::log_in, "ann", password);
   server.answer("/server/login.php", std::string(HTTP_MAX_BODY + 10, 'x'));
-  request(1, "ann", password);
+  request(LobbyAction::log_in, "ann", password);
   {
     TestHttpServer other;
     lobby.lobby_server = other.address();
   }
-  request(1, "ann", password);
+  request(LobbyAction::log_in, "ann", password);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(err.empty());  // the failures were reported...
   EXPECT_EQ(err.find(password), std::string::npos);  // ...without the password
@@ -195,22 +195,22 @@ TEST_F(LobbyTest, AllPlayersCommandShowsTheServerListInTheChat) {
 }
 
 TEST_F(LobbyTest, PresenceRefreshesOrAddsLiveEntries) {
-  lobby_request(7, "Ann", "10.0.0.7");
-  lobby_request(7, "Bob", "10.0.0.8");
+  lobby_request(LobbyAction::presence_seen, "Ann", "10.0.0.7");
+  lobby_request(LobbyAction::presence_seen, "Bob", "10.0.0.8");
   lobby.live_ages[1] = 300;
-  lobby_request(7, "Ann", "10.0.0.70");
+  lobby_request(LobbyAction::presence_seen, "Ann", "10.0.0.70");
   EXPECT_EQ(live_names(), (std::vector<std::string>{"Ann", "Bob"}));
   EXPECT_EQ(lobby.live_ips[1], "10.0.0.70");
   EXPECT_EQ(lobby.live_ages[1], 0);
   // The name must match exactly.
-  lobby_request(7, "ann", "10.0.0.71");
+  lobby_request(LobbyAction::presence_seen, "ann", "10.0.0.71");
   EXPECT_EQ(lobby.live_count, 3);
   // A full list takes no newcomer and writes nothing past its end.
-  for (int i = lobby.live_count + 1; i <= LobbyState::MAX_LIVE; ++i) lobby_request(7, "p" + std::to_string(i), "1.1.1.1");
+  for (int i = lobby.live_count + 1; i <= LobbyState::MAX_LIVE; ++i) lobby_request(LobbyAction::presence_seen, "p" + std::to_string(i), "1.1.1.1");
   ASSERT_EQ(lobby.live_count, LobbyState::MAX_LIVE);
-  lobby_request(7, "late", "2.2.2.2");
+  lobby_request(LobbyAction::presence_seen, "late", "2.2.2.2");
   EXPECT_EQ(lobby.live_count, LobbyState::MAX_LIVE);
-  lobby_request(7, "Bob", "10.0.0.80");  // a known name still refreshes
+  lobby_request(LobbyAction::presence_seen, "Bob", "10.0.0.80");  // a known name still refreshes
   EXPECT_EQ(lobby.live_ips[2], "10.0.0.80");
 }
 
@@ -251,7 +251,7 @@ TEST_F(LobbyTest, TheLoginReportsTheBoundAddressWhenThereIsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bind_address);
     transport.bind_address = c.bind_address;
-    request(1, "ann", "pw");
+    request(LobbyAction::log_in, "ann", "pw");
     EXPECT_EQ(server.targets().back(), "/server/login.php?ann|pw|" + percent_encode(c.reported));
   }
 }
@@ -262,13 +262,13 @@ TEST_F(LobbyTest, OneRequestAtATimeAndAReloginDueMeanwhileFollows) {
   lobby.net_nick = "ann";
   lobby.lobby_password = "pw";
   lobby.lobby_ticks = LOBBY_RELOGIN_TICKS;
-  lobby_request(3, "", "");
-  lobby_request(2, "bob", "x");  // refused: the list is under way
-  lobby_request(4, "", "");      // the re-login is due and waits
+  lobby_request(LobbyAction::player_list, "", "");
+  lobby_request(LobbyAction::register_account, "bob", "x");  // refused: the list is under way
+  lobby_request(LobbyAction::keep_alive, "", "");      // the re-login is due and waits
   EXPECT_GT(lobby.lobby_ticks, LOBBY_RELOGIN_TICKS);
   ASSERT_TRUE(run_until_answered());
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/players.php"});
-  request(4);
+  request(LobbyAction::keep_alive);
   EXPECT_EQ(lobby.lobby_ticks, 0);
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 3u);
@@ -279,7 +279,7 @@ TEST_F(LobbyTest, OneRequestAtATimeAndAReloginDueMeanwhileFollows) {
 TEST_F(LobbyTest, ATypedHostNameIsLookedUpOffTheFrame) {
   lobby.net_nick = "me";
   lobby.lobby_status = "before";
-  lobby_request(6, "localhost", "");
+  lobby_request(LobbyAction::query_presence, "localhost", "");
   EXPECT_TRUE(link.out.empty());
   EXPECT_EQ(lobby.lobby_status, "Connecting...");
   ASSERT_TRUE(run_until_answered());
@@ -287,7 +287,7 @@ TEST_F(LobbyTest, ATypedHostNameIsLookedUpOffTheFrame) {
   EXPECT_EQ(lobby.lobby_status, "before");
   // A plain address needs no lookup.
   link.out.clear();
-  lobby_request(6, "10.0.0.5", "");
+  lobby_request(LobbyAction::query_presence, "10.0.0.5", "");
   EXPECT_FALSE(lobby_busy());
   EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.5"});
   // A slow name service holds up nothing; an unknown name is reported.
@@ -309,7 +309,7 @@ TEST_F(LobbyTest, KeepAliveAgesRequeriesAndDropsSilentEntries) {
   std::vector<int> queried_at;
   for (int tick = 1; tick <= 1460; ++tick) {
     size_t before = sent_to(msg_live_query).size();
-    lobby_request(4, "", "");
+    lobby_request(LobbyAction::keep_alive, "", "");
     if (sent_to(msg_live_query).size() > before) queried_at.push_back(4050 + tick);
     if (lobby.live_count == 1 && lobby.live_names[1] == "New") {
       EXPECT_EQ(4050 + tick, LIVE_DROP_AGE + 1);
@@ -330,7 +330,7 @@ TEST_F(LobbyTest, EveryEntryAgesOnceWhenNeighboursLeave) {
   add_live("c", "10.0.0.3", 10);
   add_live("d", "10.0.0.4", 5500);
   add_live("e", "10.0.0.5", 20);
-  lobby_request(4, "", "");
+  lobby_request(LobbyAction::keep_alive, "", "");
   EXPECT_EQ(live_names(), (std::vector<std::string>{"c", "e"}));
   EXPECT_EQ(lobby.live_ages[1], 11);
   EXPECT_EQ(lobby.live_ips[1], "10.0.0.3");
@@ -343,10 +343,10 @@ TEST_F(LobbyTest, TheKeepAliveLogsInAgainWithTheStoredNickAndPassword) {
   server.answer("/server/players.php", "");
   lobby.net_nick = "ann";
   lobby.lobby_password = "pw";
-  for (int i = 0; i < LOBBY_RELOGIN_TICKS; ++i) lobby_request(4, "", "");
+  for (int i = 0; i < LOBBY_RELOGIN_TICKS; ++i) lobby_request(LobbyAction::keep_alive, "", "");
   EXPECT_TRUE(server.targets().empty());
   EXPECT_EQ(lobby.lobby_ticks, LOBBY_RELOGIN_TICKS);
-  request(4);
+  request(LobbyAction::keep_alive);
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], "/server/login.php?ann|pw|" + percent_encode(get_local_ip()));

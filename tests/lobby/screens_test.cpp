@@ -58,7 +58,7 @@ class NetScreensTest : public MenuTest {
     for (char c : s) FormKeyPress(c);
   }
   void add_players(int n) {
-    for (int i = 1; i <= n; ++i) lobby_request(7, "p" + std::to_string(i), "10.0.0." + std::to_string(i));
+    for (int i = 1; i <= n; ++i) lobby_request(LobbyAction::presence_seen, "p" + std::to_string(i), "10.0.0." + std::to_string(i));
   }
 };
 }  // namespace
