@@ -12,6 +12,7 @@
 #include "platform/image_list.h"
 #include "render/background.h"
 #include "render/effects.h"
+#include "world/debris.h"
 #include "render/frame.h"
 #include "render/messages.h"
 #include "render/state.h"
@@ -76,7 +77,7 @@ void busy_world() {
   for (int p = 0; p < 50; ++p) {
     world.players[0].x = x + random_int(600) - 300;
     world.players[0].y = y - 150;
-    spawn_gibs(0);
+    spawn_gibs(world.players[0].x, world.players[0].y);
   }
   for (int i = 1; i <= 30; ++i) {
     view.rocket_view.e[i] = {static_cast<int>(x) + 10 * i - 150, static_cast<int>(y) - 60, 4 * i};

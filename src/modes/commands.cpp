@@ -37,6 +37,7 @@ void start_local_game(const MapData& map, const std::string& map_file) {
   world.local_player = 1;
   world.view_player = 1;
   reset_round();
+  clear_effect_pools();
   world.simulate_all = false;
   world.duel_active = false;
   game.match_running = true;
@@ -94,7 +95,7 @@ void begin_single_on(const MapData& map, const std::string& map_file, int mode) 
 namespace {
 
 void save_replay_go(const std::string& name) {
-  game.replay_playing = false;
+  game.replay_playing = world.replay_playback = false;
   game.replay_recording = true;
   ReplayHeader h;
   h.player = h.last_player = world.local_player;
@@ -112,7 +113,7 @@ void save_replay_go(const std::string& name) {
 }
 
 void stop_replay() {
-  game.replay_playing = false;
+  game.replay_playing = world.replay_playback = false;
   game.replay_recording = false;
   close_replay_file();
 }
@@ -151,7 +152,7 @@ void load_replay_go(const std::string& name) {
   world.simulate_all = false;
   world.duel_active = false;
   game.replay_file = f;
-  game.replay_playing = true;
+  game.replay_playing = world.replay_playback = true;
   game.replay_player = h.player;
   game.replay_error.clear();
   // In the menu's mode the start neither records nor writes settings.

@@ -8,9 +8,23 @@
 #include "world/session.h"
 #include "world/state.h"
 #include "platform/input.h"
+#include "modes/sheep_bonus.h"
+#include "net/senders.h"
+#include "render/world_events.h"
 #include "sound/sound.h"
+#include "world/session.h"
 
-void drain_world_outbox() { play_world_sounds(); }
+void drain_world_outbox() {
+  show_world_events();
+  play_world_sounds();
+  send_kill_reports();
+  TWorldOutbox& o = world.outbox;
+  if (o.sheep_round_over) {
+    o.sheep_round_over = false;
+    show_sheep_result(o.sheep_score);
+    session.game_mode = MODE_MENU;
+  }
+}
 
 void quit_key_step() {
   if (!input.keys[VK_QUIT]) return;

@@ -13,6 +13,7 @@
 #include "render/view.h"
 #include "sound/sound.h"
 #include "world/damage.h"
+#include "world/debris.h"
 #include "world/events.h"
 #include "world/fire.h"
 #include "world/numerics.h"
@@ -118,25 +119,6 @@ void attack(TSheep& s, const TPlayer& p1) {
     s.attack_timer = std::max(800 - score() / 10, 20);
     const int aim = random_int(64) + 64;
     fire_from(s.x, s.y, aim, s.facing, score() > 10000 ? W_ROCKETS : W_BLASTER);
-  }
-}
-
-// Gibs of a dead sheep: lowest free slots; the last slot is taken busy or not
-// and ends the burst.
-void gib_burst(double x, double y, int pieces) {
-  for (int n = 0; n < pieces; ++n) {
-    int g = 1;
-    while (g < MAX_GIBS && render.gibs[g].active) ++g;
-    TGib& gib = render.gibs[g];
-    gib.x = x + random_int(5) - 2;
-    gib.y = y + random_int(5) - 2;
-    const int a = random_int(360), b = random_int(360);
-    gib.vx = cos_deg(a) * 1.2;
-    gib.vy = -std::fabs(sin_deg(b)) * 1.2;
-    gib.spin = 0;
-    gib.image = random_int(4) + 1;
-    gib.active = true;
-    if (g == MAX_GIBS) return;
   }
 }
 
@@ -258,7 +240,7 @@ void kill_sheep(int i, bool) {
       break;
   }
   p1.health = std::clamp(p1.health, 0, 100);
-  gib_burst(s.x, s.y, pieces);
+  spawn_gibs(s.x, s.y, pieces);
 }
 
 bool sheep_position(int i, double* x, double* y, int* kind) {

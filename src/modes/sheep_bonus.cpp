@@ -132,9 +132,8 @@ std::string sheep_record_code(const std::string& map_file, const std::string& ni
   return std::to_string(10000 + h % 900000000ull);
 }
 
-void show_sheep_result() {
+void show_sheep_result(int score) {
   const TPlayer& p1 = world.players[1];
-  const int score = p1.frags;
   const std::string& map = level.loaded_map_file;
   const std::string code = sheep_record_code(map, p1.name, score);
   app.codepanel_visible = true;

@@ -20,8 +20,8 @@ void apply_bonus(int choice);
 
 // The result panel and, on a better score, the record (k 1..3 for the
 // arenas "sheep1.yvm".."sheep3.yvm", 0 for any other map) in memory and in
-// the settings file. Runs when player 1 dies, before the score is reset.
-void show_sheep_result();
+// the settings file, for player 1's score as it stood when he died.
+void show_sheep_result(int score);
 // Record number of a map file: 1..3 for the arenas, else 0.
 int sheep_record_number(const std::string& map_file);
 // The verification code shown and stored with a result: decimal digits, at

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "render/draw.h"
 #include "render/effects.h"
+#include "world/debris.h"
 #include "render/frame.h"
 #include "render/messages.h"
 #include "render/state.h"

@@ -17,6 +17,7 @@
 #include "net/netmatch_state.h"
 #include "platform/text.h"
 #include "render/messages.h"
+#include "render/world_events.h"
 #include "world/deaths.h"
 #include "world/lifecycle.h"
 #include "world/state.h"
@@ -207,6 +208,7 @@ void game_event(const NetMessage& m, const std::string& host) {
     case ge_kill:
       if (!from_host(host)) return;
       apply_kill_event(m.x, m.y, m.victim, m.killer, m.weapon);
+      show_world_events();  // the message shows at once
       break;
     default: break;
   }

@@ -4,6 +4,7 @@
 
 #include "level/state.h"
 #include "render/effects.h"
+#include "world/debris.h"
 #include "world/damage.h"
 #include "world/doors.h"
 #include "world/duel_fire.h"
@@ -70,7 +71,7 @@ void died(int p) {
   TPlayer& pl = world.players[p];
   mark_player_event(p, EV_DEATH);
   pl.alive = false;
-  spawn_gibs(p);
+  spawn_gibs(pl.x, pl.y);
   int& frags = world.players[3 - p].frags;
   frags = add_saturated(frags, 1);
 }

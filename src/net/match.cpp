@@ -30,7 +30,9 @@
 #include "platform/udp_socket.h"
 #include "render/draw.h"
 #include "render/effects.h"
+#include "world/debris.h"
 #include "render/frame.h"
+#include "render/world_events.h"
 #include "sound/sound.h"
 #include "render/messages.h"
 #include "render/state.h"
@@ -128,6 +130,13 @@ void send_client_step(int me) {
   if (world.player_inputs[me][IN_FIRE]) send_client_command("f");
 }
 
+// What the rules raised: messages, sounds, the kill reports to the clients.
+void drain_rules_outbox() {
+  show_world_events();
+  play_world_sounds();
+  send_kill_reports();
+}
+
 void match_steps(int me, bool host) {
   if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
   read_mouse_player_input(me);
@@ -180,7 +189,7 @@ void client_blood(int me) {
   for (int p = 1; p <= EVENT_LISTENERS; ++p) {
     const bool pain = world.player_event_flags[me][p][EV_PAIN];
     const bool death = world.player_event_flags[me][p][EV_DEATH];
-    if (death) spawn_gibs(p);
+    if (death) spawn_gibs(world.players[p].x, world.players[p].y);
     if (!pain && !death) continue;
     const TPlayer& pl = world.players[p];
     for (int i = 0; i < 40; ++i)
@@ -311,6 +320,7 @@ void start_network_match(const MapData& map) {
   world.view_player = 1;
   render.current_view = 0;
   reset_round();
+  clear_effect_pools();
   world.simulate_all = true;
   game.match_running = true;
   open_map_data(map, session.map_file_name);
@@ -396,13 +406,15 @@ void net_match_world_half() {
   chat_step();
   leave_step();
   if (game.match_running) match_steps(me, host);
+  // The deaths are reported before the snapshots go out.
+  drain_rules_outbox();
   rule_steps(host);
   snapshot_steps(host);
+  drain_rules_outbox();
 }
 
 void timer_run_mult() {
   net_match_world_half();
-  play_world_sounds();
   if (!display_can_draw()) return;
   const int me = world.local_player;
   if (me < 1 || me > MAX_ACTIVE_PLAYERS) return;

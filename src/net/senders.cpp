@@ -125,3 +125,13 @@ bool send_duel_answer(const std::string& address, int answer) {
 bool send_duel_state(int slot, const std::string& state) {
   return send_message(message(msg_duel_state, state), address_of(slot), true);
 }
+
+void send_kill_reports() {
+  TWorldOutbox& o = world.outbox;
+  const bool host = session.game_mode == MODE_NET_MATCH && world.local_player == 1;
+  for (int i = 0; i < std::clamp(o.kill_count, 0, MAX_OUTBOX_KILLS); ++i) {
+    const TKillShow& k = o.kills[i];
+    if (host && k.report) send_game_message(ge_kill, "", k.x, k.y, k.weapon, k.victim, k.killer);
+  }
+  o.kill_count = 0;
+}

@@ -22,6 +22,9 @@ bool send_join_request(const std::string& text);
 // elsewhere to the host. a: the slot (sub-codes 1, 3, 4, 5) or the kill's x;
 // b: y, c: weapon, d: victim, e: killer. Several recipients: no single result.
 void send_game_message(int sub_code, const std::string& text, int a, int b, int c, int d, int e);
+// The deaths the world raised (world.outbox), sent as kill game events when
+// this machine hosts a network match; then the kill records are emptied.
+void send_kill_reports();
 // 6 with sub-code 5 (slot and its name) to one address: how a host tells a
 // machine whose join it refused who is playing.
 bool send_name_event_to(const std::string& address, int slot, const std::string& name);

@@ -9,6 +9,7 @@
 #include "render/state.h"
 #include "render/view.h"
 #include "sound/sound.h"
+#include "world/debris.h"
 #include "world/explosions.h"
 #include "world/numerics.h"
 #include "world/state.h"
@@ -22,11 +23,6 @@ constexpr TColor kCasingDark = rgb(150, 130, 130);
 constexpr TColor kCasingLight = rgb(200, 170, 170);
 
 int R(double v) { return round_half_even(v); }
-
-bool solid_at(double x, double y) {
-  int c = cell_open(R(x) / CELL, R(y) / CELL);
-  return c == CELL_FLOOR || c == CELL_WALL;
-}
 
 // Runs `draw` once in the one view, or once in each half of the split screen
 // (each is_on_screen test there loads that half's camera).
@@ -66,16 +62,12 @@ void particles_step(bool split) {
   }
 }
 
-// Every slot of the pool is stepped: a drop placed above slot 100 falls and
-// is freed like any other.
-void blood_step(bool split) {
+// The drops, casings and gibs the last advance marked as shown; a casing or
+// gib that came to rest is stamped into the level picture first.
+void blood_draw(bool split) {
   for (int i = 1; i <= MAX_BLOOD_DROPS; ++i) {
-    TSpark& s = render.sparks[i];
-    if (!s.active) continue;
-    s.x += s.vx;
-    if (s.life > 0) s.life -= 1;
-    s.y += s.vy;
-    s.vy += 0.03;
+    const TSpark& s = world.sparks[i];
+    if (!s.shown) continue;
     TColor colour = s.life & 255;  // pure red of level life
     if (!split) {
       screen_pixel(R(s.x - render.camera_x), R(s.y - render.camera_y), colour);  // the canvas clips
@@ -84,10 +76,6 @@ void blood_step(bool split) {
         if (is_on_screen(R(s.x), R(s.y)))
           screen_pixel(R(s.x - render.camera_x), R(s.y - render.camera_y), colour);
       });
-    }
-    if (solid_at(s.x, s.y) || s.life == 0) {
-      s.active = false;
-      render.blood_free_from = std::min(render.blood_free_from, i);
     }
   }
 }
@@ -99,47 +87,25 @@ void casing_pixels(bool on_map, int X, int Y, int f, int ox, int oy) {
   put(X + dir8_dx[(f + 4) % 8] - ox, Y + dir8_dy[(f + 4) % 8] - oy, kCasingLight);
 }
 
-void casings_step(bool split) {
+void casings_draw(bool split) {
   for (int i = 1; i <= MAX_CASINGS; ++i) {
-    TCasing& c = render.casings[i];
-    if (!c.active) continue;
-    c.frame += c.spin;
-    if (c.frame >= 8) c.frame = 0;
-    if (c.frame < 0) c.frame = 7;
-    c.x += c.vx;
-    c.y += c.vy;
-    c.vy += 0.04;
-    if (c.vy > 4.0) c.vy = 4.0;
+    const TCasing& c = world.casings[i];
+    if (!c.shown) continue;
     int X = R(c.x), Y = R(c.y);
-    if (solid_at(c.x, c.y)) {
-      c.active = false;
-      casing_pixels(true, X, Y, c.frame, 0, 0);  // comes to rest in the level picture
-    }
+    if (c.landed) casing_pixels(true, X, Y, c.frame, 0, 0);
     in_views(split, [&] {
       if (is_on_screen(X, Y)) casing_pixels(false, X, Y, c.frame, render.camera_x, render.camera_y);
     });
   }
 }
 
-void gibs_step(bool split) {
+void gibs_draw(bool split) {
   for (int i = 1; i <= MAX_GIBS; ++i) {
-    TGib& g = render.gibs[i];
-    if (!g.active) continue;
-    g.spin += g.vx < 0 ? -3 : 3;
-    g.x += g.vx;
-    g.y += g.vy;
-    g.vy += 0.1;
-    if (g.vy > 4.9) g.vy = 4.9;
+    const TGib& g = world.gibs[i];
+    if (!g.shown) continue;
     int image = g.image < 1 || g.image > 4 ? 1 : g.image;
     PictureName pic("k", image);
-    if (solid_at(g.x, g.y)) {
-      if (std::fabs(g.vx) + std::fabs(g.vy) < 0.45) {
-        g.active = false;
-        draw_picture_rotated(Target::map, pic, 0, R(g.x), R(g.y), 10, 10, 0.5, 0.5, g.spin);
-      }
-      g.vy = -std::fabs(g.vy / 1.5);
-      g.vx = g.vx / 1.5;
-    }
+    if (g.landed) draw_picture_rotated(Target::map, pic, 0, R(g.x), R(g.y), 10, 10, 0.5, 0.5, g.spin);
     in_views(split, [&] {
       if (is_on_screen(R(g.x), R(g.y)))
         draw_picture_rotated(Target::screen, pic, 0, R(g.x - render.camera_x), R(g.y - render.camera_y), 10, 10, 0.5,
@@ -162,59 +128,32 @@ void add_particle(int life, int decay, int intensity, double x, double y, double
 void update_particles() { particles_step(false); }
 void update_particles_split() { particles_step(true); }
 
-void spawn_blood_particle(int dir, double x, double y) {
-  int i = std::clamp(render.blood_free_from, 1, MAX_BLOOD_DROPS);
-  while (i < MAX_BLOOD_DROPS && render.sparks[i].active) ++i;
-  render.blood_free_from = i + 1;
-  TSpark& s = render.sparks[i];
-  s.x = x;
-  s.y = y;
-  s.vy = -random_int(300) / 500.0;
-  s.vx = random_int(500) / 1000.0 * dir;
-  s.life = random_int(200) + 55;
-  s.active = true;
+void update_blood_drops() {
+  advance_blood_drops();
+  blood_draw(false);
+}
+void update_blood_drops_split() {
+  advance_blood_drops();
+  blood_draw(true);
 }
 
-void update_blood_drops() { blood_step(false); }
-void update_blood_drops_split() { blood_step(true); }
-
-void spawn_casing(int p, double x, double y) {
-  const TPlayer& pl = world.players[p < 0 || p > MAX_PLAYER_SLOTS ? 0 : p];
-  int i = 1;
-  while (i < MAX_CASINGS && render.casings[i].active) ++i;
-  TCasing& c = render.casings[i];
-  c.x = x;
-  c.y = y;
-  c.vy = -random_int(600) / 1000.0;
-  c.vx = -random_int(900) / 1000.0 * pl.facing;
-  c.spin = -pl.facing;
-  c.frame = 0;
-  c.active = true;
+void update_casings() {
+  advance_casings();
+  casings_draw(false);
+}
+void update_casings_split() {
+  advance_casings();
+  casings_draw(true);
 }
 
-void update_casings() { casings_step(false); }
-void update_casings_split() { casings_step(true); }
-
-void spawn_gibs(int p) {
-  const TPlayer& pl = world.players[p < 0 || p > MAX_PLAYER_SLOTS ? 0 : p];
-  render.gib_count = 6;
-  int i = 1, placed = 0;
-  do {
-    while (i < MAX_GIBS && render.gibs[i].active) ++i;
-    TGib& g = render.gibs[i];
-    g.x = pl.x + random_int(5) - 2;
-    g.y = pl.y + random_int(5) - 2;
-    g.vx = std::cos(random_int(360) * kDeg) * 1.2;
-    g.vy = -std::fabs(std::sin(random_int(360) * kDeg)) * 1.2;
-    g.spin = 0;
-    g.image = random_int(4) + 1;
-    g.active = true;
-    ++placed;
-  } while (i != MAX_GIBS && placed != render.gib_count);
+void update_gibs() {
+  advance_gibs();
+  gibs_draw(false);
 }
-
-void update_gibs() { gibs_step(false); }
-void update_gibs_split() { gibs_step(true); }
+void update_gibs_split() {
+  advance_gibs();
+  gibs_draw(true);
+}
 
 void spawn_quad_aura() {
   const TPowerUp& quad = world.quad;

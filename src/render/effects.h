@@ -1,7 +1,6 @@
 #pragma once
-// Particles, blood drops, casings, gibs and the effect player. The world
-// spawns them; the drawing half moves and draws them, so they advance only in
-// drawn frames. Each update takes the views to draw in: the one view, or the
+// Particles, blood drops, casings, gibs and the effect player. The drawing
+// half moves and draws them, so they advance only in drawn frames. Each update takes the views to draw in: the one view, or the
 // two halves of the split screen (moved once, drawn in each).
 
 void add_particle(int life, int decay, int intensity, double x, double y, double vx, double vy,
@@ -9,18 +8,14 @@ void add_particle(int life, int decay, int intensity, double x, double y, double
 void update_particles();
 void update_particles_split();
 
-// One blood drop flying to dir (1 or -1).
-void spawn_blood_particle(int dir, double x, double y);
+// Blood drops, casings and gibs are thrown by the world (world/debris.h);
+// each update advances its pool one drawn frame and draws it.
 void update_blood_drops();
 void update_blood_drops_split();
 
-// A casing ejected backwards by player p's shot.
-void spawn_casing(int p, double x, double y);
 void update_casings();
 void update_casings_split();
 
-// A burst of 6 gibs at player p's position.
-void spawn_gibs(int p);
 void update_gibs();
 void update_gibs_split();
 

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "world/state.h"
 
 void parse_words(const std::string& text, TWordGroup (&groups)[WORD_GROUPS]) {
   for (auto& g : groups) g = TWordGroup{};
@@ -37,7 +38,7 @@ void parse_words(const std::string& text, TWordGroup (&groups)[WORD_GROUPS]) {
 void load_words_from(const std::string& path) {
   std::string text, error;
   if (!read_file_capped(path, MAX_WORDS_FILE_BYTES, text, &error)) throw std::runtime_error(error);
-  parse_words(text, render.words);
+  parse_words(text, world.kill_words);
 }
 
 void load_words() { load_words_from(paths.exe_dir + "words.txt"); }

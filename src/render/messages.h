@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/state.h"
+#include "world/deaths.h"
 
 // Far above the most "words.txt" can hold (21 groups of 10 lines).
 constexpr size_t MAX_WORDS_FILE_BYTES = 1 << 20;

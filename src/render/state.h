@@ -1,21 +1,15 @@
 #pragma once
 // Drawing state (one global instance, `render`): views and cameras, the
-// small-object pools, the message log and floating texts, the message
-// templates. Tests reset it with `render = RenderState{};`.
+// small-object pools, the message log and floating texts. Tests reset it with `render = RenderState{};`.
 #include <cstdint>
 #include <string>
 
 #include "platform/display.h"
 
 constexpr int MAX_PARTICLES = 2000;
-constexpr int MAX_BLOOD_DROPS = 1000;
-constexpr int MAX_CASINGS = 1000;
-constexpr int MAX_GIBS = 300;
 constexpr int CONSOLE_LINES = 20;
 constexpr int CONSOLE_LINE_FRAMES = 300;
 constexpr int MAX_FLOAT_TEXTS = 20;
-constexpr int WORD_GROUPS = 21;      // groups 0..20
-constexpr int WORD_GROUP_LINES = 10;  // lines 1..10
 
 struct TParticle {
   double x = 0, y = 0, vx = 0, vy = 0, ax = 0, ay = 0;
@@ -24,32 +18,6 @@ struct TParticle {
   int life = 0, decay = 0;
   bool active = false;
   double red = 0, green = 0, blue = 0;  // a channel is intensity x factor
-};
-
-// A blood drop; `life` is also its red level.
-struct TSpark {
-  double x = 0, y = 0, vx = 0, vy = 0;
-  int life = 0;
-  bool active = false;
-};
-
-struct TCasing {
-  double x = 0, y = 0, vx = 0, vy = 0;
-  int spin = 0;   // +1 or -1
-  int frame = 0;  // rotation step 0..7
-  bool active = false;
-};
-
-struct TGib {
-  double x = 0, y = 0, vx = 0, vy = 0;
-  int spin = 0;   // rotation in 1/256 turn
-  int image = 1;  // picture "k" + image, 1..4
-  bool active = false;
-};
-
-struct TWordGroup {
-  int count = 0;
-  std::string lines[WORD_GROUP_LINES + 1];  // 1..count
 };
 
 struct TFloatText {
@@ -73,13 +41,9 @@ struct RenderState {
 
   // -- small-object pools, slots 1..N
   TParticle particles[MAX_PARTICLES + 1];
-  TSpark sparks[MAX_BLOOD_DROPS + 1];
-  TCasing casings[MAX_CASINGS + 1];
-  TGib gibs[MAX_GIBS + 1];
-  int gib_count = 6;
-  // Every particle / blood drop below these slots is active (speeds up the
-  // lowest-free-slot search of a busy pool).
-  int particle_free_from = 1, blood_free_from = 1;
+  // Every particle below this slot is active (speeds up the lowest-free-slot
+  // search of a busy pool).
+  int particle_free_from = 1;
 
   // -- set by the mode frames, the chat keys and F12, read by the drawing half
   bool show_scoreboard = false;
@@ -93,12 +57,9 @@ struct RenderState {
   int console_timers[CONSOLE_LINES + 1] = {};
   TFloatText float_texts[MAX_FLOAT_TEXTS + 1];
   TColor message_color = 0x00C800;  // RGB(0, 200, 0)
-
-  // -- message templates ("words.txt"); group k is weapon tag k's kill messages
-  TWordGroup words[WORD_GROUPS];
 };
 
 extern RenderState render;
 
-// Frees every particle, blood drop, casing and gib (a new round).
+// Frees every particle (a new round; the world frees its blood, casings and gibs).
 void clear_effect_pools();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "render/state.h"
 #include "world/events.h"
 #include "world/fire.h"
 #include "world/lifecycle.h"
@@ -70,7 +69,7 @@ bool weapon_change_allowed(const TPlayer& pl) { return pl.spin == 0 && pl.cooldo
 void next_weapon(int p) {
   TPlayer& pl = world.players[p];
   if (!weapon_change_allowed(pl)) return;
-  render.weapon_bar_timer = WEAPON_BAR_FRAMES;
+  world.outbox.weapon_bar = true;
   // At most the nine other weapons: the search ends even when the blaster
   // has been taken away; with nothing usable the weapon stays.
   const int held = std::clamp(pl.weapon, 0, NUM_WEAPONS - 1);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/effects.h"
+#include "world/debris.h"
 #include "level/state.h"
 #include "world/numerics.h"
 #include "world/state.h"

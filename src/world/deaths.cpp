@@ -1,21 +1,14 @@
 #include "world/deaths.h"
 
-#include "modes/commands.h"
-#include "modes/sheep_bonus.h"
-#include "net/senders.h"
-#include "render/effects.h"
 #include "level/state.h"
-#include "render/messages.h"
-#include "render/state.h"
+#include "world/debris.h"
 #include "world/flags.h"
 #include "world/items.h"
 #include "world/numerics.h"
+#include "world/outbox.h"
 #include "world/state.h"
-#include "world/session.h"
 
 namespace {
-
-constexpr int GE_KILL = 10;
 
 bool valid_slot(int p) { return p >= 0 && p <= MAX_PLAYER_SLOTS; }
 
@@ -35,21 +28,34 @@ void score_frags(int p) {
 
 }  // namespace
 
-void apply_kill_event(int x, int y, int victim, int killer, int weapon) {
+namespace {
+
+// The gib burst of a kill and the message line it shows (0 none).
+int kill_show(int x, int y, int victim, int killer, int weapon) {
   // The network sends these values: slots and weapon tag are checked before
   // they index anything.
-  if (!valid_slot(victim) || !valid_slot(killer)) return;
+  if (!valid_slot(victim) || !valid_slot(killer)) return 0;
+  // The scratch player marks where the last kill happened.
   TPlayer& scratch = world.players[0];
   scratch.x = x;
   scratch.y = y;
-  spawn_gibs(0);
-  if (replay_is_playing() || victim == killer) return;
-  if (weapon < 0 || weapon >= WORD_GROUPS) return;
-  const TWordGroup& group = render.words[weapon];
-  const int line = random_int(group.count) + 1;
-  if (line > WORD_GROUP_LINES) return;
-  show_word_message(group.lines[line], world.players[victim].name, world.players[killer].name, "",
-                    "");
+  spawn_gibs(x, y);
+  if (world.replay_playback || victim == killer) return 0;
+  if (weapon < 0 || weapon >= WORD_GROUPS) return 0;
+  const int line = random_int(world.kill_words[weapon].count) + 1;
+  return line <= WORD_GROUP_LINES ? line : 0;
+}
+
+void raise_kill(const TKillShow& k) {
+  TWorldOutbox& o = world.outbox;
+  if (o.kill_count < MAX_OUTBOX_KILLS) o.kills[o.kill_count++] = k;
+}
+
+}  // namespace
+
+void apply_kill_event(int x, int y, int victim, int killer, int weapon) {
+  const int line = kill_show(x, y, victim, killer, weapon);
+  if (line != 0) raise_kill({x, y, victim, killer, weapon, line, false});
 }
 
 void check_player_death(int p) {
@@ -58,16 +64,17 @@ void check_player_death(int p) {
   if (!pl.alive || pl.health > 0) return;
 
   if (world.sheep_mode) {
-    // The sheep round ends with the hero's death; the rest still runs.
-    show_sheep_result();
+    // The sheep round ends with the hero's death (the result shows his
+    // score as it was); the rest still runs.
+    world.outbox.sheep_round_over = true;
+    world.outbox.sheep_score = world.players[1].frags;
     world.players[1].frags = 0;
     for (int k = 1; k <= UPGRADE_SLOTS; ++k) world.upgrade_levels[k] = 0;
-    session.game_mode = MODE_MENU;
   }
   const int x = round_half_even(pl.x), y = round_half_even(pl.y);
-  apply_kill_event(x, y, p, pl.last_attacker, pl.last_weapon);
-  if (session.game_mode == MODE_NET_MATCH && world.local_player == 1)
-    send_game_message(GE_KILL, "", x, y, pl.last_weapon, p, pl.last_attacker);
+  const int line = kill_show(x, y, p, pl.last_attacker, pl.last_weapon);
+  // A network match host reports every death to its clients.
+  raise_kill({x, y, p, pl.last_attacker, pl.last_weapon, line, true});
   for (int b = 1; b <= MAX_BFG_BALLS; ++b)
     if (world.bfg_balls[b].owner == p) world.bfg_balls[b].active = false;
   drop_weapon(p);

@@ -1,7 +1,7 @@
 #include "world/duel_fire.h"
 
 #include "world/outbox.h"
-#include "render/effects.h"
+#include "world/debris.h"
 #include "world/damage.h"
 #include "world/events.h"
 #include "world/fire.h"

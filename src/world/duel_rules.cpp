@@ -4,7 +4,7 @@
 
 #include "level/state.h"
 #include "world/outbox.h"
-#include "render/effects.h"
+#include "world/debris.h"
 #include "world/deaths.h"
 #include "world/doors.h"
 #include "world/events.h"
@@ -43,5 +43,5 @@ void check_player_death_duel(int p) {
   end_life(p);
   const int opponent = 3 - world.local_player;
   if (opponent == 1 || opponent == 2) ++world.players[opponent].frags;
-  spawn_gibs(p);
+  spawn_gibs(pl.x, pl.y);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "modes/sheep.h"
-#include "render/effects.h"
+#include "world/debris.h"
 #include "world/damage.h"
 #include "world/numerics.h"
 #include "world/state.h"

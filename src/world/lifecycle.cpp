@@ -2,7 +2,7 @@
 
 #include "modes/sheep.h"
 #include "level/state.h"
-#include "render/state.h"
+#include "world/debris.h"
 #include "world/events.h"
 #include "world/explosions.h"
 #include "world/projectiles.h"
@@ -61,9 +61,10 @@ void reset_round() {
   for (TDoor& d : level.doors) d = TDoor{};
   for (TButton& b : level.buttons) b = TButton{};
   // Emptied as well, so nothing of one match leaks into the next: dropped
-  // weapons, explosions, particles and blood, and the event channels.
+  // weapons, explosions, blood, and the event channels (the game starts
+  // empty the drawing's particles).
   for (TDroppedWeapon& d : world.dropped_weapons) d = TDroppedWeapon{};
-  clear_effect_pools();
+  clear_debris();
   clear_projectile_pools();
   clear_explosions();
   clear_event_lists();

@@ -1,6 +1,8 @@
 #pragma once
 // The state of the game world (one global instance, `world`). Tests reset it
 // by assigning a fresh WorldState. Each block below belongs to one concern.
+#include "world/debris.h"
+#include "world/deaths.h"
 #include "world/events.h"
 #include "world/explosions.h"
 #include "world/flags.h"
@@ -67,6 +69,14 @@ struct WorldState {
   // -- combat: event channels, [listener 1..8][subject 1..8][kind 1..16] and one list per listener
   bool player_event_flags[EVENT_LISTENERS + 1][EVENT_LISTENERS + 1][EVENT_KINDS + 1] = {};
   TEffectList effect_lists[EVENT_LISTENERS + 1];
+  // -- blood drops, casings and gibs (slots from 1): thrown by the rules, advanced by the drawing pass
+  TSpark sparks[MAX_BLOOD_DROPS + 1];
+  TCasing casings[MAX_CASINGS + 1];
+  TGib gibs[MAX_GIBS + 1];
+  int blood_free_from = 1;  // every blood drop below this slot is active
+  // -- kill messages: the templates the kill event chooses from; no message while a replay plays
+  TWordGroup kill_words[WORD_GROUPS];
+  bool replay_playback = false;
   // -- what the rules tell the layers above them (sounds, kills, the duel events ...)
   TWorldOutbox outbox;
 };

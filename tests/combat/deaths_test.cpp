@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "modes/frame_steps.h"
 #include "world/actions.h"
 #include "world/deaths.h"
 #include "world/explosions.h"
@@ -14,8 +15,8 @@ class DeathTest : public CombatTest {
   void SetUp() override {
     CombatTest::SetUp();
     // One template per weapon tag group used here.
-    render.words[7] = TWordGroup{1, {"", "%1 caught %2's rocket"}};
-    render.words[9] = TWordGroup{1, {"", "%2 railed %1"}};
+    world.kill_words[7] = TWordGroup{1, {"", "%1 caught %2's rocket"}};
+    world.kill_words[9] = TWordGroup{1, {"", "%2 railed %1"}};
     put(1, 100, 201).name = "Ann";
     put(2, 300, 201).name = "Bob";
   }
@@ -40,6 +41,7 @@ TEST_F(DeathTest, AKillScoresShowsTheMessageAndDropsTheWeapon) {
   for (int i = 1; i <= 8; ++i) world.player_inputs[2][i] = true;
   killed_by(2, 1, 7);
   check_player_death(2);
+  drain_world_outbox();  // the message shows in the same frame
 
   EXPECT_FALSE(victim.alive);
   EXPECT_EQ(world.players[1].frags, 1);
@@ -146,9 +148,11 @@ TEST_F(DeathTest, KillEventsFromTheNetworkAreRangeChecked) {
     int victim, killer, weapon;
   } bad[] = {{200, 1, 7}, {2, -1, 7}, {2, 11, 7}, {-3, 1, 7}, {2, 1, 255}, {2, 1, -1}};
   for (const auto& b : bad) apply_kill_event(1234, 567, b.victim, b.killer, b.weapon);
+  drain_world_outbox();
   EXPECT_EQ(messages(), 0);
 
   apply_kill_event(1234, 567, 2, 1, 9);
+  drain_world_outbox();
   EXPECT_EQ(render.console_lines[1], "Ann railed Bob");
   EXPECT_DOUBLE_EQ(world.players[0].x, 1234);
 }
@@ -160,6 +164,7 @@ TEST_F(DeathTest, SheepRoundEndsWithTheHerosDeath) {
   world.upgrade_levels[UP_SLOWER_SHEEP] = 2;
   killed_by(1, 2, 7);
   check_player_death(1);
+  drain_world_outbox();
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_EQ(world.upgrade_levels[UP_SLOWER_SHEEP], 0);
   EXPECT_EQ(world.players[1].frags, 0);
@@ -186,6 +191,7 @@ TEST_F(DeathTest, RocketKillFromTheFireActionToTheFrag) {
   }
   EXPECT_LE(world.players[2].health, 0);
   check_player_death(2);
+  drain_world_outbox();
   EXPECT_EQ(shooter.frags, 1);
   EXPECT_EQ(shooter.ammo[4], 4);
   EXPECT_EQ(render.console_lines[1], "Bob caught Ann's rocket");

@@ -36,8 +36,8 @@ TEST(Lifecycle, ResetRoundClearsThePreviousMatch) {
   world.explosions[2].frame = 5;
   world.player_event_flags[1][2][3] = true;
   world.effect_lists[1].count = 7;
-  render.particles[1].active = true;
-  render.gibs[3].active = true;
+  world.sparks[1].active = true;
+  world.gibs[3].active = true;
 
   reset_round();
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) {
@@ -66,8 +66,8 @@ TEST(Lifecycle, ResetRoundClearsThePreviousMatch) {
   EXPECT_EQ(world.explosions[2].frame, 0);
   EXPECT_FALSE(world.player_event_flags[1][2][3]);
   EXPECT_EQ(world.effect_lists[1].count, 0);
-  EXPECT_FALSE(render.particles[1].active);
-  EXPECT_FALSE(render.gibs[3].active);
+  EXPECT_FALSE(world.sparks[1].active);
+  EXPECT_FALSE(world.gibs[3].active);
 }
 
 TEST(Lifecycle, RespawnAndResetWhileDead) {

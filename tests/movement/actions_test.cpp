@@ -1,4 +1,5 @@
 // Action codes, inputs to actions, and the fire and respawn step.
+#include "modes/frame_steps.h"
 #include "fixture.h"
 #include "world/actions.h"
 #include "world/physics.h"
@@ -192,6 +193,7 @@ TEST_F(ActionsTest, NextWeaponSearchesOnwardAndWraps) {
     pl.cooldown = c.cooldown;
     world.player_inputs[1][IN_NEXT_WEAPON] = true;
     player_action(1, ACT_NEXT_WEAPON);
+    drain_world_outbox();
     EXPECT_EQ(pl.weapon, c.expected);
     EXPECT_EQ(render.weapon_bar_timer, c.changed_allowed ? 125 : 0);
     EXPECT_EQ(world.player_inputs[1][IN_NEXT_WEAPON], !c.changed_allowed);

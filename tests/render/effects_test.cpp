@@ -1,4 +1,5 @@
 #include "render/effects.h"
+#include "world/debris.h"
 
 #include <cmath>
 
@@ -34,6 +35,7 @@ TEST_F(EffectsTest, ParticlePool) {
   EXPECT_EQ(render.particles[MAX_PARTICLES].life, 35);
 
   render = RenderState{};
+  clear_debris();
   render.camera_x = 0;
   render.camera_y = 0;
   // Life 1, decay 1: drawn once, then free. Colour channels are intensity x factor, mod 256.
@@ -49,27 +51,28 @@ TEST_F(EffectsTest, ParticlePool) {
 TEST_F(EffectsTest, BloodDropsAcrossTheWholePool) {
   // Drops above slot 100 move and free like the first ones.
   for (int i = 1; i <= 150; ++i) spawn_blood_particle(1, 100, 100);
-  ASSERT_TRUE(render.sparks[150].active);
-  render.sparks[150].life = 1;
+  ASSERT_TRUE(world.sparks[150].active);
+  world.sparks[150].life = 1;
   update_blood_drops();
-  EXPECT_FALSE(render.sparks[150].active);  // life 0 in the air
+  EXPECT_FALSE(world.sparks[150].active);  // life 0 in the air
   spawn_blood_particle(1, 100, 100);
-  EXPECT_TRUE(render.sparks[150].active);  // its slot is the lowest free one again
+  EXPECT_TRUE(world.sparks[150].active);  // its slot is the lowest free one again
 
   render = RenderState{};
+  clear_debris();
   level.map_cells.set(10, 11, CELL_FLOOR);
   spawn_blood_particle(-1, 105, 109);
-  render.sparks[1].vy = 2;
-  render.sparks[1].vx = 0;
+  world.sparks[1].vy = 2;
+  world.sparks[1].vx = 0;
   update_blood_drops();  // into the floor cell below
-  EXPECT_FALSE(render.sparks[1].active);
+  EXPECT_FALSE(world.sparks[1].active);
   EXPECT_NE(back_buffer().get(105, 111), 0);  // drawn in its last frame
 }
 
 TEST_F(EffectsTest, CasingsFlyBackAndRest) {
   world.players[1].facing = 1;
   spawn_casing(1, 200, 100);
-  const TCasing& c = render.casings[1];
+  const TCasing& c = world.casings[1];
   EXPECT_LE(c.vx, 0);
   EXPECT_EQ(c.spin, -1);
   int frames[3];
@@ -82,35 +85,38 @@ TEST_F(EffectsTest, CasingsFlyBackAndRest) {
   EXPECT_EQ(frames[2], 5);
 
   render = RenderState{};
+  clear_debris();
   level.map_cells.set(5, 5, CELL_WALL);
   spawn_casing(1, 52, 49);
-  render.casings[1].vx = 0;
-  render.casings[1].vy = 1;
+  world.casings[1].vx = 0;
+  world.casings[1].vy = 1;
   update_casings();
-  EXPECT_FALSE(render.casings[1].active);
+  EXPECT_FALSE(world.casings[1].active);
   EXPECT_EQ(map_surface.get(52, 50), rgb565_from_tcolor(rgb(150, 130, 130)));
 }
 
 TEST_F(EffectsTest, GibsBounceThenRest) {
   world.players[0].x = 300;
   world.players[0].y = 300;
-  spawn_gibs(0);
+  spawn_gibs(world.players[0].x, world.players[0].y);
   int active = 0;
-  for (int i = 1; i <= MAX_GIBS; ++i) active += render.gibs[i].active;
+  for (int i = 1; i <= MAX_GIBS; ++i) active += world.gibs[i].active;
   EXPECT_EQ(active, 6);
   for (int i = 1; i <= 6; ++i) {
-    EXPECT_LE(render.gibs[i].vy, 0);  // always starts upwards
-    EXPECT_GE(render.gibs[i].image, 1);
-    EXPECT_LE(render.gibs[i].image, 4);
+    EXPECT_LE(world.gibs[i].vy, 0);  // always starts upwards
+    EXPECT_GE(world.gibs[i].image, 1);
+    EXPECT_LE(world.gibs[i].image, 4);
   }
   // A full pool keeps placing into slot 300 and stops there.
   render = RenderState{};
-  for (int i = 1; i <= MAX_GIBS; ++i) render.gibs[i].active = true;
-  spawn_gibs(0);
+  clear_debris();
+  for (int i = 1; i <= MAX_GIBS; ++i) world.gibs[i].active = true;
+  spawn_gibs(world.players[0].x, world.players[0].y);
 
   render = RenderState{};
+  clear_debris();
   level.map_cells.set(30, 31, CELL_FLOOR);
-  TGib& g = render.gibs[1];
+  TGib& g = world.gibs[1];
   g = TGib{305, 308, 0.3, 3.0, 0, 2, true};
   update_gibs();  // into the floor fast: bounces with two thirds of its speed
   EXPECT_TRUE(g.active);

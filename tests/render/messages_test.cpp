@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/messages.h"
+#include "world/state.h"
 #include "render/state.h"
 
 namespace {
@@ -58,11 +59,11 @@ TEST_F(MessagesTest, LoadWordsFromFileAndMissingFile) {
   std::fputs("h\none\n", f);
   std::fclose(f);
   load_words_from(path.string());
-  EXPECT_EQ(render.words[0].count, 1);
+  EXPECT_EQ(world.kill_words[0].count, 1);
   std::filesystem::remove(path);
   // A missing file is an error and keeps what was read.
   EXPECT_THROW(load_words_from(path.string()), std::runtime_error);
-  EXPECT_EQ(render.words[0].lines[1], "one");
+  EXPECT_EQ(world.kill_words[0].lines[1], "one");
 }
 
 TEST_F(MessagesTest, TemplateMarkers) {

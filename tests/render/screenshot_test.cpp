@@ -13,6 +13,7 @@
 #include "platform/image_list.h"
 #include "render/background.h"
 #include "render/effects.h"
+#include "world/debris.h"
 #include "render/frame.h"
 #include "render/messages.h"
 #include "world/lifecycle.h"
@@ -61,7 +62,7 @@ TEST_F(ScreenshotTest, FrameOfAPreparedLevel) {
   add_message("Player 2 was fragged by Player 1");
   world.players[0].x = world.players[1].x + 60;
   world.players[0].y = world.players[1].y - 40;
-  spawn_gibs(0);
+  spawn_gibs(world.players[0].x, world.players[0].y);
   for (int i = 0; i < 30; ++i) spawn_blood_particle(1, world.players[1].x + 40, world.players[1].y - 20);
   render.weapon_bar_timer = 10;
   world.players[1].has_weapon[1] = world.players[1].has_weapon[4] = true;

@@ -136,7 +136,7 @@ TEST_F(SheepTest, ResultPanelAndRecords) {
     world.players[1].name = "Ivan";
     world.players[1].frags = c.score;
     app.codepanel_visible = false;
-    show_sheep_result();
+    show_sheep_result(world.players[1].frags);
     EXPECT_TRUE(app.codepanel_visible);
     const std::string& memo = app.memo1_text;
     EXPECT_EQ(memo.rfind(w1251("Вы набрали ") + std::to_string(c.score) + "\n", 0), 0u) << memo;
@@ -163,7 +163,7 @@ TEST_F(SheepTest, NewArenaRecordIsReadBackAtStartUp) {
   level.loaded_map_file = "sheep2.yvm";
   world.players[1].name = "Olga";
   world.players[1].frags = 777;
-  show_sheep_result();
+  show_sheep_result(world.players[1].frags);
   menu.sheep_records[2] = {};
   load_settings();
   EXPECT_EQ(menu.sheep_records[2].nick, "Olga");
@@ -190,7 +190,7 @@ TEST_F(SheepTest, SettingsFileThatCannotBeWrittenIsReportedAndTheResultStillShow
   fs::create_directories(dir + "yvsetup.ini");  // a folder in the file's place
   level.loaded_map_file = "sheep1.yvm";
   world.players[1].frags = 500;
-  EXPECT_NO_THROW(show_sheep_result());
+  EXPECT_NO_THROW(show_sheep_result(world.players[1].frags));
   EXPECT_TRUE(error_reported("Unable to write"));
   EXPECT_EQ(menu.sheep_records[1].score, 500);
   EXPECT_NE(app.memo1_text.find(w1251("Поздравляю!!!")), std::string::npos);

@@ -91,7 +91,7 @@ struct SheepTest : ::testing::Test {
   }
   static int active_gibs() {
     int n = 0;
-    for (int i = 1; i <= MAX_GIBS; ++i) n += render.gibs[i].active;
+    for (int i = 1; i <= MAX_GIBS; ++i) n += world.gibs[i].active;
     return n;
   }
   template <typename T>

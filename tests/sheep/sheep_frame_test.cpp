@@ -1,4 +1,5 @@
 // The sheep-mode frame, on the room built in code and on a shipped arena.
+#include "modes/frame_steps.h"
 #include "app/dispatcher.h"
 #include "level/prepare.h"
 #include "modes/commands.h"
@@ -114,6 +115,7 @@ TEST_F(SheepFrameTest, DeathShowsTheResultAndEndsTheGameInTheSameFrame) {
   p1.health = 0;
   world.upgrade_levels[UP_RAIL_PIERCE] = 3;
   sheep_frame_world_half();
+  drain_world_outbox();
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(app.codepanel_visible);
   EXPECT_EQ(menu.sheep_records[1].score, 42);

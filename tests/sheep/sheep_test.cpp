@@ -240,26 +240,26 @@ TEST_F(SheepTest, KilledSheepLeavesFewerGibsAsTheScoreGrows) {
     int score, gibs;
   } cases[] = {{0, 8}, {150, 7}, {700, 1}, {800, 1}, {5000, 1}};
   for (const Case& c : cases) {
-    for (auto& g : render.gibs) g.active = false;
+    for (auto& g : world.gibs) g.active = false;
     world.players[1].frags = c.score;
     put_sheep(1, SHEEP_SHOOTER, 300, 200);
     kill_sheep(1, true);
     EXPECT_EQ(active_gibs(), c.gibs) << c.score;
   }
   for (int g = 1; g <= MAX_GIBS; ++g) {
-    if (render.gibs[g].active) {
-      EXPECT_LE(render.gibs[g].vy, 0);  // always upward
+    if (world.gibs[g].active) {
+      EXPECT_LE(world.gibs[g].vy, 0);  // always upward
     }
   }
 }
 
 TEST_F(SheepTest, GibBurstIntoAFullPoolTakesTheLastSlotAndStops) {
-  for (int g = 1; g <= MAX_GIBS; ++g) render.gibs[g] = TGib{0, 0, 0, 0, 0, 9, true};
+  for (int g = 1; g <= MAX_GIBS; ++g) world.gibs[g] = TGib{0, 0, 0, 0, 0, 9, true};
   put_sheep(1, SHEEP_SHOOTER, 300, 200);
   kill_sheep(1, true);
-  EXPECT_EQ(render.gibs[MAX_GIBS - 1].image, 9);
-  EXPECT_NE(render.gibs[MAX_GIBS].image, 9);
-  EXPECT_NEAR(render.gibs[MAX_GIBS].x, 300, 2);
+  EXPECT_EQ(world.gibs[MAX_GIBS - 1].image, 9);
+  EXPECT_NE(world.gibs[MAX_GIBS].image, 9);
+  EXPECT_NEAR(world.gibs[MAX_GIBS].x, 300, 2);
 }
 
 TEST_F(SheepTest, BiterKillHealsTheHeroUpToFull) {
