@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "modes/sheep.h"
+#include "world/sheep.h"
 #include "modes/commands.h"
 #include "level/map_file.h"
 #include "level/prepare.h"

@@ -216,7 +216,7 @@ void sheep_screen() {
   // Started in the menu's mode: no settings write, no replay recording.
   if (!menu.sheep_map_name.empty() && menu_text_button("GO!!!", 460, 450, 0) &&
       begin_single(menu.sheep_map_file, MODE_MENU)) {
-    game.bonus_pending = false;
+    world.bonus_pending = false;
     world.sheep_mode = true;
     for (int u = 1; u <= UPGRADE_SLOTS; ++u) world.upgrade_levels[u] = 0;
     session.game_mode = MODE_SHEEP;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modes/sheep.h"
+#include "world/sheep.h"
 #include "level/map_file.h"
 #include "level/map_list.h"
 #include "level/prepare.h"

@@ -87,7 +87,7 @@ void draw_bonus_choices() {
 
 void apply_bonus(int choice) {
   TPlayer& p1 = world.players[1];
-  game.bonus_pending = false;
+  world.bonus_pending = false;
   p1.cooldown = 5;
   switch (choice) {
     case 1: case 2: case 3: case 4: case 5: case 6:

@@ -8,7 +8,7 @@
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/frame_steps.h"
-#include "modes/sheep.h"
+#include "world/sheep.h"
 #include "modes/sheep_bonus.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
@@ -108,7 +108,7 @@ bool sheep_frame_world_half() {
   count_down(world.jango_timer);
   count_down(world.undead_timer);
   world.slot_active[1] = true;
-  if (game.bonus_pending) return false;
+  if (world.bonus_pending) return false;
 
   const int me = world.local_player;
   world.view_player = me;

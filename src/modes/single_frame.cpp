@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "bots/bots.h"
-#include "modes/sheep.h"
+#include "world/sheep.h"
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "modes/sheep_state.h"
-
 constexpr int FRAME_COUNT_WRAP = 2000000000;
 constexpr int REPLAY_NAME_RECORD = 255;
 
@@ -31,11 +29,6 @@ struct GameState {
   int replay_player = 0;               // header byte 0 of the replay being played
   std::string replay_names[9];         // 1..8: names last written to the recording
   std::string replay_error;            // why the last replay was refused or ended early
-
-  // -- sheep mode: the sheep, their bonus drops and the open bonus choice
-  TSheep sheep[MAX_SHEEP + 1];
-  TBonus bonuses[MAX_BONUSES + 1];
-  bool bonus_pending = false;  // the frame shows only the bonus choice
 };
 
 extern GameState game;

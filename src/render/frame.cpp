@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "modes/sheep.h"
+#include "render/sheep_objects.h"
 #include "level/state.h"
 #include "render/background.h"
 #include "render/draw.h"

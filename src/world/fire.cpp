@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modes/sheep.h"
+#include "world/sheep.h"
 #include "world/debris.h"
 #include "world/damage.h"
 #include "world/numerics.h"

@@ -1,6 +1,6 @@
 #include "world/lifecycle.h"
 
-#include "modes/sheep.h"
+#include "world/sheep.h"
 #include "level/state.h"
 #include "world/debris.h"
 #include "world/events.h"

@@ -9,6 +9,7 @@
 #include "world/items.h"
 #include "world/outbox.h"
 #include "world/player.h"
+#include "world/sheep.h"
 #include "world/weapons.h"
 
 // The sheep mode's upgrades: indexes 1..10 of world.upgrade_levels (8..10 unused).
@@ -40,6 +41,9 @@ struct WorldState {
   int upgrade_levels[UPGRADE_SLOTS + 1] = {};  // by UpgradeIndex, each 0..10
   int jango_timer = 0, undead_timer = 0;  // ticks: fast rail reload; no damage to player 1
   bool sheep_flag_b = false;    // a shot already killed a sheep this frame; cleared by the map script
+  TSheep sheep[MAX_SHEEP + 1];
+  TBonus bonuses[MAX_BONUSES + 1];
+  bool bonus_pending = false;  // a bonus carrier died: the frame shows only the bonus choice
 
   // -- items, power-ups and dropped weapons (tables 1..count)
   THealthItem health_items[MAX_ITEMS + 1];

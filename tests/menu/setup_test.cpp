@@ -182,14 +182,14 @@ TEST_F(SetupTest, SheepGoStartsModeSixWithoutSettingsOrRecording) {
   list_maps();
   ASSERT_EQ(level.map_list_sheep.count, 1);
   world.upgrade_levels[UP_RELOAD] = 3;
-  game.bonus_pending = true;
+  world.bonus_pending = true;
   menu.menu_screen = "sheep";
   click_button(380, 150 + 15 * 1);
   ASSERT_EQ(menu.sheep_map_file, "sheep1.yvm");
   click_button(460, 450);
   EXPECT_EQ(session.game_mode, MODE_SHEEP);
   EXPECT_TRUE(world.sheep_mode);
-  EXPECT_FALSE(game.bonus_pending);
+  EXPECT_FALSE(world.bonus_pending);
   EXPECT_EQ(world.upgrade_levels[UP_RELOAD], 0);
   EXPECT_FALSE(game.replay_recording);
   EXPECT_FALSE(fs::exists(dir + "yvsetup.ini"));

@@ -54,7 +54,7 @@ inline void begin_sheep(const std::string& map) {
   session.numofbots = 0;
   session.game_mode = MODE_MENU;
   game_command("begin single", map);
-  game.bonus_pending = false;
+  world.bonus_pending = false;
   world.sheep_mode = true;
   for (int u = 1; u <= 10; ++u) world.upgrade_levels[u] = 0;
   session.game_mode = MODE_SHEEP;
@@ -82,7 +82,7 @@ inline void load_replay(const std::string& name) {
 }
 
 // The sheep mode's own records.
-inline const TSheep& sheep(int i) { return game.sheep[i]; }
-inline const TBonus& bonus(int i) { return game.bonuses[i]; }
+inline const TSheep& sheep(int i) { return world.sheep[i]; }
+inline const TBonus& bonus(int i) { return world.bonuses[i]; }
 
 }  // namespace reach

@@ -14,12 +14,12 @@ namespace {
 
 // Clicks at a point of the open choice list; true when a line took it.
 bool click_list_at(int x, int y) {
-  game.bonus_pending = true;
+  world.bonus_pending = true;
   input.mouse_x = x;
   input.mouse_y = y;
   input.mouse_left = true;
   draw_bonus_choices();
-  return !game.bonus_pending;
+  return !world.bonus_pending;
 }
 // A line's hover band is the 15 px above its y.
 bool click_line(int y) { return click_list_at(205, y - 5); }
@@ -84,10 +84,10 @@ TEST_F(SheepTest, OneOffBonusesKeepTheirLimits) {
   p1.ammo[5] = 45;
   apply_bonus(7);
   EXPECT_EQ(p1.ammo[5], 65);  // the frame caps it
-  game.bonus_pending = true;
+  world.bonus_pending = true;
   for (int choice : {0, 12, -1}) {
     apply_bonus(choice);
-    EXPECT_FALSE(game.bonus_pending);
+    EXPECT_FALSE(world.bonus_pending);
   }
   int total = 0;
   for (int k = 1; k <= 10; ++k) total += world.upgrade_levels[k];

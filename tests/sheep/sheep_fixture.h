@@ -16,7 +16,8 @@
 #include "menu/settings.h"
 #include "menu/state.h"
 #include "modes/replay.h"
-#include "modes/sheep.h"
+#include "render/sheep_objects.h"
+#include "world/sheep.h"
 #include "modes/state.h"
 #include "platform/display.h"
 #include "render/draw.h"
@@ -75,7 +76,7 @@ struct SheepTest : ::testing::Test {
   }
   // A sheep of a given kind put by hand into slot i, standing still.
   static TSheep& put_sheep(int i, int kind, double x, double y) {
-    TSheep& s = game.sheep[i];
+    TSheep& s = world.sheep[i];
     s = TSheep{};
     s.active = true;
     s.kind = kind;
@@ -86,7 +87,7 @@ struct SheepTest : ::testing::Test {
   }
   static int active_sheep() {
     int n = 0;
-    for (int i = 1; i <= MAX_SHEEP; ++i) n += game.sheep[i].active;
+    for (int i = 1; i <= MAX_SHEEP; ++i) n += world.sheep[i].active;
     return n;
   }
   static int active_gibs() {

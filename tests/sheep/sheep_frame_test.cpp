@@ -55,12 +55,12 @@ TEST_F(SheepFrameTest, RailAmmoRegeneratesToFiftyAndExtraIsCapped) {
   EXPECT_EQ(p1.ammo[5], 50);
   // "Get 20 rail ammo" above 50: the next world half caps it.
   p1.ammo[5] = 45;
-  game.bonus_pending = true;
+  world.bonus_pending = true;
   input.mouse_x = 205;
   input.mouse_y = 135;
   input.mouse_left = true;
   timer_run_sheep();
-  EXPECT_FALSE(game.bonus_pending);
+  EXPECT_FALSE(world.bonus_pending);
   EXPECT_EQ(p1.ammo[5], 65);
   input.mouse_left = false;
   sheep_frame_world_half();
@@ -75,7 +75,7 @@ TEST_F(SheepFrameTest, OpenChoiceFreezesTheWorldButNotThePowerUpTimers) {
   world.jango_timer = 10;
   world.undead_timer = 1;
   world.frame_count = 33;
-  game.bonus_pending = true;
+  world.bonus_pending = true;
   session.menu_active = true;  // the overlay flips whatever the menu flag says
   const int flips = display_flip_count();
   input.mouse_x = 5;
@@ -92,7 +92,7 @@ TEST_F(SheepFrameTest, OpenChoiceFreezesTheWorldButNotThePowerUpTimers) {
   EXPECT_EQ(world.undead_timer, 0);
   EXPECT_EQ(world.frame_count, 33);
   EXPECT_EQ(s.x, 100);
-  EXPECT_TRUE(game.bonus_pending);
+  EXPECT_TRUE(world.bonus_pending);
   EXPECT_EQ(display_flip_count(), flips + 1);
   EXPECT_TRUE(world.slot_active[1]);
 }
@@ -187,13 +187,13 @@ TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   for (int i = 0; i < 1500 && session.game_mode == MODE_SHEEP; ++i) {
     // Aim at the first sheep on show and keep the trigger down.
     for (int s = 1; s <= MAX_SHEEP; ++s) {
-      if (!game.sheep[s].active) continue;
-      input.mouse_x = std::clamp(round_half_even(game.sheep[s].x) - render.camera_x, 1, 639);
-      input.mouse_y = std::clamp(round_half_even(game.sheep[s].y) - render.camera_y, 1, 479);
+      if (!world.sheep[s].active) continue;
+      input.mouse_x = std::clamp(round_half_even(world.sheep[s].x) - render.camera_x, 1, 639);
+      input.mouse_y = std::clamp(round_half_even(world.sheep[s].y) - render.camera_y, 1, 479);
       break;
     }
     input.mouse_left = true;
-    if (game.bonus_pending) {
+    if (world.bonus_pending) {
       input.mouse_x = 205;
       input.mouse_y = 135;  // the rail ammo
     }

@@ -34,7 +34,7 @@ TEST_F(SheepTest, ReleaseNeedsTwoWayPointsOfTheTableAndAFreeSlot) {
 TEST_F(SheepTest, ReleasedSheepStartsAtItsWayPointFacingItsTarget) {
   spawn_sheep(1, 2);
   spawn_sheep(2, 1);
-  const TSheep &a = game.sheep[1], &b = game.sheep[2];
+  const TSheep &a = world.sheep[1], &b = world.sheep[2];
   EXPECT_EQ(a.x, 100);
   EXPECT_EQ(a.y, 100);
   EXPECT_EQ(a.target_x, 900);
@@ -52,7 +52,7 @@ TEST_F(SheepTest, FirstAttackWaitsLessAsTheScoreGrows) {
     clear_sheep();
     world.players[1].frags = c.score;
     spawn_sheep(1, 2);
-    EXPECT_EQ(game.sheep[1].attack_timer, c.wait) << c.score;
+    EXPECT_EQ(world.sheep[1].attack_timer, c.wait) << c.score;
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(SheepTest, KindsComeInTheirShares) {
   for (int i = 0; i < total; ++i) {
     clear_sheep();
     spawn_sheep(1, 2);
-    ++n[game.sheep[1].kind];
+    ++n[world.sheep[1].kind];
   }
   // r <= 8 bonus carrier, < 35 bomber, < 55 biter, else shooter.
   const double share[4] = {0.45, 0.09, 0.20, 0.26};
@@ -122,7 +122,7 @@ TEST_F(SheepTest, SheepLeavingTheFieldVanishesWithoutScore) {
   EXPECT_FALSE(s.active);
   EXPECT_EQ(world.players[1].frags, 0);
   EXPECT_EQ(active_gibs(), 0);
-  EXPECT_FALSE(game.bonus_pending);
+  EXPECT_FALSE(world.bonus_pending);
 }
 
 TEST_F(SheepTest, ShooterFiresThroughPlayerTwoWhereverTheHeroIs) {
@@ -211,28 +211,28 @@ TEST_F(SheepTest, BomberTouchingTheHeroExplodesWithoutScore) {
 TEST_F(SheepTest, BonusCarrierOpensTheChoiceOrLeavesADrop) {
   // Score up to 99: always the choice, and the held button cannot click it.
   for (int i = 0; i < 20; ++i) {
-    game.bonus_pending = false;
+    world.bonus_pending = false;
     input.mouse_left = true;
     put_sheep(1, SHEEP_BONUS, 300, 200);
     world.players[1].frags = 99;
     kill_sheep(1, true);
-    EXPECT_TRUE(game.bonus_pending);
+    EXPECT_TRUE(world.bonus_pending);
     EXPECT_FALSE(input.mouse_left);
   }
-  EXPECT_EQ(count(game.bonuses, MAX_BONUSES), 0);
+  EXPECT_EQ(count(world.bonuses, MAX_BONUSES), 0);
   // Above 99: half the time a drop 4 px below the sheep instead.
   int choices = 0;
   for (int i = 0; i < 60; ++i) {
-    game.bonus_pending = false;
+    world.bonus_pending = false;
     put_sheep(1, SHEEP_BONUS, 300, 200);
     world.players[1].frags = 100;
     kill_sheep(1, true);
-    choices += game.bonus_pending;
+    choices += world.bonus_pending;
   }
   EXPECT_GT(choices, 15);
   EXPECT_LT(choices, 45);
-  EXPECT_EQ(count(game.bonuses, MAX_BONUSES), 60 - choices);
-  EXPECT_EQ(game.bonuses[1].y, 204);
+  EXPECT_EQ(count(world.bonuses, MAX_BONUSES), 60 - choices);
+  EXPECT_EQ(world.bonuses[1].y, 204);
 }
 
 TEST_F(SheepTest, KilledSheepLeavesFewerGibsAsTheScoreGrows) {
@@ -293,14 +293,14 @@ TEST_F(SheepTest, RailGunKillsTheSheepInItsLineAndScores) {
   put_sheep(1, SHEEP_SHOOTER, 400, 383);  // on the muzzle line
   put_sheep(2, SHEEP_SHOOTER, 400, 250);  // well above it
   fire_weapon(1);
-  EXPECT_FALSE(game.sheep[1].active);
-  EXPECT_TRUE(game.sheep[2].active);
+  EXPECT_FALSE(world.sheep[1].active);
+  EXPECT_TRUE(world.sheep[2].active);
   EXPECT_GE(p1.frags, 1);
 }
 
 TEST_F(SheepTest, DropFallsBouncesWithLessSpeedAndComesToRest) {
   spawn_bonus(300, 480);  // the floor row 50 starts at y 500
-  TBonus& b = game.bonuses[1];
+  TBonus& b = world.bonuses[1];
   ASSERT_TRUE(b.active);
   EXPECT_EQ(b.life, 400);
   bool bounced = false;
@@ -339,7 +339,7 @@ TEST_F(SheepTest, DropPickedUpByTheHeroAloneAliveOrNot) {
     p1.ammo[5] = c.ammo;
     world.jango_timer = c.jango;
     world.undead_timer = c.undead;
-    TBonus& b = game.bonuses[1];
+    TBonus& b = world.bonuses[1];
     b = TBonus{true, 305, 390, 0, 0, 100, c.kind};
     world.players[2].x = 300;  // player 2 standing there takes nothing
     update_bonuses();
@@ -349,7 +349,7 @@ TEST_F(SheepTest, DropPickedUpByTheHeroAloneAliveOrNot) {
     EXPECT_EQ(p1.health, c.want_health) << c.kind;
     EXPECT_EQ(p1.ammo[5], c.want_ammo) << c.kind;
   }
-  TBonus& far = game.bonuses[1];
+  TBonus& far = world.bonuses[1];
   far = TBonus{true, 312, 400, 0, 0, 100, BONUS_HEALTH};  // 12 px aside: out of reach
   update_bonuses();
   EXPECT_TRUE(far.active);
@@ -357,10 +357,10 @@ TEST_F(SheepTest, DropPickedUpByTheHeroAloneAliveOrNot) {
 
 TEST_F(SheepTest, NewGameClearsDropsAndAnOpenChoice) {
   spawn_bonus(300, 300);
-  game.bonus_pending = true;
+  world.bonus_pending = true;
   clear_bonuses();
-  EXPECT_EQ(count(game.bonuses, MAX_BONUSES), 0);
-  EXPECT_FALSE(game.bonus_pending);
+  EXPECT_EQ(count(world.bonuses, MAX_BONUSES), 0);
+  EXPECT_FALSE(world.bonus_pending);
 }
 
 TEST_F(SheepTest, SheepAndDropsAreDrawnOnlyOnScreen) {
@@ -370,8 +370,8 @@ TEST_F(SheepTest, SheepAndDropsAreDrawnOnlyOnScreen) {
   TSheep& s = put_sheep(1, SHEEP_BITER, 300, 200);
   s.facing = 1;
   put_sheep(2, SHEEP_BITER, 1500, 200);  // off screen
-  game.bonuses[1] = TBonus{true, 100, 100, 0, 0, 100, BONUS_JANGO};
-  game.bonuses[2] = TBonus{true, 1500, 100, 0, 0, 100, BONUS_RAIL_AMMO};
+  world.bonuses[1] = TBonus{true, 100, 100, 0, 0, 100, BONUS_JANGO};
+  world.bonuses[2] = TBonus{true, 1500, 100, 0, 0, 100, BONUS_RAIL_AMMO};
   draw_sheep();
   draw_bonuses();
   int legs = 0, heads = 0, bodies = 0, quads = 0, ammo = 0;

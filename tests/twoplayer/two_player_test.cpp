@@ -14,7 +14,7 @@
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/replay.h"
-#include "modes/sheep.h"
+#include "world/sheep.h"
 #include "modes/state.h"
 #include "modes/two_player_frame.h"
 #include "platform/display.h"
@@ -189,7 +189,7 @@ TEST_F(TwoPlayerTest, StepsTheSingleGameHasAndTheseFramesDoNot) {
   world.players[2].cooldown = 5;
   world.players[2].ammo[1] = max_ammo[1] + 40;  // no ammunition caps
   world.player_inputs[1][IN_RESPAWN] = false;
-  TSheep& s = game.sheep[1];  // no sheep steps
+  TSheep& s = world.sheep[1];  // no sheep steps
   s.active = true;
   s.kind = SHEEP_BITER;
   s.x = 50;

@@ -1,22 +1,17 @@
 // The sheep and their bonus drops.
-#include "modes/sheep.h"
+#include "world/sheep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "level/state.h"
-#include "modes/state.h"
-#include "platform/display.h"
-#include "render/draw.h"
-#include "render/state.h"
-#include "render/view.h"
-#include "sound/sound.h"
 #include "world/damage.h"
 #include "world/debris.h"
 #include "world/events.h"
 #include "world/fire.h"
 #include "world/numerics.h"
+#include "world/outbox.h"
 #include "world/state.h"
 #include "world/weapons.h"
 #include "platform/input.h"
@@ -31,10 +26,7 @@ constexpr int CONTACT_WEAPON = 7;  // the damage tag of a sheep's touch
 
 int R(double v) { return round_half_even(v); }
 double sin_deg(double d) { return std::sin(d * std::numbers::pi / 180.0); }
-double cos_deg(double d) { return std::cos(d * std::numbers::pi / 180.0); }
 int score() { return world.players[1].frags; }
-// (frame_count + phase) x k degrees, worked wide: the counter runs to 2e9.
-double swing_deg(const TSheep& s, int k) { return (static_cast<long long>(world.frame_count) + s.phase) * k % 360; }
 
 // A point of the field for a wandering sheep; a map too small for the
 // range gives the edge point 20.
@@ -144,36 +136,27 @@ void pick_up(TBonus& b) {
       break;
   }
   // Heard as from right beside the player.
-  play_sound(sound, sound_volume_from_distance(5, 0), 0);
+  raise_sound(sound, p1.x, p1.y, SOUND_BESIDE);
   b.active = false;
 }
 
-// A rotated sheep leg: angle from the swing phase in degrees.
-void draw_leg(const TSheep& s, int dx, int dy, double swing) {
-  const int angle = R(20 * sin_deg(swing)) * -s.facing;
-  draw_picture_rotated(Target::screen, "yvl1", s.kind, R(s.x - 20) + dx - render.camera_x,
-                       R(s.y - render.camera_y) + dy, 10, 15, 0.5, 0.1, angle);
-}
-
-int head_pattern(const TSheep& s, int slow) {
-  const int row = s.facing == -1 ? 0 : 1;
-  return std::abs((world.frame_count / slow + s.phase) % 23 - 11) + 12 * row + 24 * s.kind;
-}
-
 }  // namespace
+
+double sheep_swing_deg(const TSheep& s, int k) {
+  return (static_cast<long long>(world.frame_count) + s.phase) * k % 360;
+}
 
 void spawn_sheep(int start, int target) {
   if (start == target) return;
   // The script names the way points: only those of the table.
   if (start < 1 || start > MAX_WAY_POINTS || target < 1 || target > MAX_WAY_POINTS) return;
   int i = 1;
-  while (i <= MAX_SHEEP && game.sheep[i].active) ++i;
+  while (i <= MAX_SHEEP && world.sheep[i].active) ++i;
   if (i > MAX_SHEEP) return;
   const TWayPoint& from = level.way_points[start];
   const TWayPoint& to = level.way_points[target];
-  const TPlayer& listener = world.players[std::clamp(world.view_player, 0, MAX_PLAYER_SLOTS)];
-  play_sound("faar", 0, sound_pan_from_dx(listener.x, from.x));
-  TSheep& s = game.sheep[i];
+  raise_sound("faar", from.x, from.y, SOUND_PAN_ONLY);
+  TSheep& s = world.sheep[i];
   s = TSheep{};
   s.phase = random_int(360);
   const int r = random_int(100);
@@ -190,7 +173,7 @@ void spawn_sheep(int start, int target) {
 void update_sheep() {
   const TPlayer& p1 = world.players[1];
   for (int i = 1; i <= MAX_SHEEP; ++i) {
-    TSheep& s = game.sheep[i];
+    TSheep& s = world.sheep[i];
     if (!s.active) continue;
     if (s.kind != SHEEP_BONUS) steer(s, p1);
     double v = (score() / 170.0 + 0.5) / (world.upgrade_levels[UP_SLOWER_SHEEP] / 2.0 + 1);
@@ -202,7 +185,7 @@ void update_sheep() {
       aim_velocity(s, s.target_x - s.origin_x, s.target_y - s.origin_y, v);
     else
       aim_velocity(s, s.target_x - s.x, s.target_y - s.y, v);
-    const double w = sin_deg(swing_deg(s, 6));
+    const double w = sin_deg(sheep_swing_deg(s, 6));
     s.x += (0.8 - w) * s.vx;
     s.y += (0.8 + w) * s.vy;
     if (s.x < -100 || s.x > 2000 || s.y < -100 || s.y > 1000) {
@@ -218,8 +201,8 @@ void update_sheep() {
 }
 
 void kill_sheep(int i, bool) {
-  if (i < 1 || i > MAX_SHEEP || !game.sheep[i].active) return;
-  TSheep& s = game.sheep[i];
+  if (i < 1 || i > MAX_SHEEP || !world.sheep[i].active) return;
+  TSheep& s = world.sheep[i];
   TPlayer& p1 = world.players[1];
   s.active = false;
   const int pieces = std::max(8 - score() / 100, 1);
@@ -228,7 +211,7 @@ void kill_sheep(int i, bool) {
       if (random_int(2) == 0 && score() > 99)
         spawn_bonus(R(s.x), R(s.y) + 4);
       else
-        game.bonus_pending = true;
+        world.bonus_pending = true;
       // The fire button still held must not click the list.
       input.mouse_left = false;
       break;
@@ -244,8 +227,8 @@ void kill_sheep(int i, bool) {
 }
 
 bool sheep_position(int i, double* x, double* y, int* kind) {
-  if (i < 1 || i > MAX_SHEEP || !game.sheep[i].active) return false;
-  const TSheep& s = game.sheep[i];
+  if (i < 1 || i > MAX_SHEEP || !world.sheep[i].active) return false;
+  const TSheep& s = world.sheep[i];
   if (x) *x = s.x;
   if (y) *y = s.y;
   if (kind) *kind = s.kind;
@@ -253,14 +236,14 @@ bool sheep_position(int i, double* x, double* y, int* kind) {
 }
 
 void clear_sheep() {
-  for (TSheep& s : game.sheep) s.active = false;
+  for (TSheep& s : world.sheep) s.active = false;
 }
 
 void spawn_bonus(int x, int y) {
   int i = 1;
-  while (i <= MAX_BONUSES && game.bonuses[i].active) ++i;
+  while (i <= MAX_BONUSES && world.bonuses[i].active) ++i;
   if (i > MAX_BONUSES) return;
-  TBonus& b = game.bonuses[i];
+  TBonus& b = world.bonuses[i];
   b = TBonus{};
   b.active = true;
   b.x = x;
@@ -272,7 +255,7 @@ void spawn_bonus(int x, int y) {
 void update_bonuses() {
   const TPlayer& p1 = world.players[1];
   for (int i = 1; i <= MAX_BONUSES; ++i) {
-    TBonus& b = game.bonuses[i];
+    TBonus& b = world.bonuses[i];
     if (!b.active) continue;
     b.x += b.vx;
     b.y += b.vy;
@@ -288,56 +271,6 @@ void update_bonuses() {
 }
 
 void clear_bonuses() {
-  for (TBonus& b : game.bonuses) b.active = false;
-  game.bonus_pending = false;
-}
-
-void draw_bonuses() {
-  Canvas& c = back_buffer().canvas();
-  const int cx = render.camera_x, cy = render.camera_y;
-  for (int i = 1; i <= MAX_BONUSES; ++i) {
-    const TBonus& b = game.bonuses[i];
-    if (!b.active) continue;
-    c.brush_color = rgb(10, 40, 10);
-    c.brush_clear = false;
-    // A blink before it vanishes.
-    c.pen_color = b.life < 50 && world.frame_count % 2 == 0 ? rgb(30, 250, 50) : rgb(20, 200, 40);
-    c.ellipse(R(b.x - cx - 10), R(b.y - cy - 10), R(b.x - cx + 10), R(b.y - cy + 10));
-    c.release();
-    if (!is_on_screen(R(b.x), R(b.y))) continue;
-    const int spin = std::abs(world.frame_count % 16 - 8);
-    switch (b.kind) {
-      case BONUS_JANGO:
-        draw_picture(Target::screen, "quad", spin, R(b.x - cx - 7), R(b.y - cy) - 6);
-        break;
-      case BONUS_UNDEAD:
-        draw_picture(Target::screen, "god", spin, R(b.x - cx - 7), R(b.y - cy) - 6);
-        break;
-      case BONUS_HEALTH:
-        draw_picture(Target::screen, "meds10", 0, R(b.x - cx - 4), R(b.y - cy) - 4);
-        break;
-      case BONUS_RAIL_AMMO:
-        draw_picture(Target::screen, "ammo5", 0, R(b.x - cx - 8), R(b.y - cy) - 8);
-        break;
-    }
-  }
-  c.brush_clear = true;
-}
-
-void draw_sheep() {
-  for (int i = 1; i <= MAX_SHEEP; ++i) {
-    const TSheep& s = game.sheep[i];
-    if (!s.active || !is_on_screen(R(s.x), R(s.y))) continue;
-    const int cx = render.camera_x, cy = render.camera_y;
-    const int f = s.facing;
-    const double p = swing_deg(s, 6), q = swing_deg(s, 3);
-    const int bob = R(11 * sin_deg(q));
-    draw_leg(s, 17, 4, p);
-    draw_leg(s, 29, 4, p - 25);
-    draw_picture(Target::screen, "sg1", head_pattern(s, 2), R(s.x + 13 * f - 7) - cx, R(s.y - 4 - cy) + bob);
-    draw_picture(Target::screen, "sheep1", s.kind, R(s.x - 17) - cx, R(s.y - 4) - cy);
-    draw_picture(Target::screen, "sg1", head_pattern(s, 3), R(s.x + 15 * f - 7) - cx, R(s.y - 4) - cy + bob);
-    draw_leg(s, 13, 6, p);
-    draw_leg(s, 25, 6, p - 25);
-  }
+  for (TBonus& b : world.bonuses) b.active = false;
+  world.bonus_pending = false;
 }
