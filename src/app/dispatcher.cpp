@@ -6,6 +6,7 @@
 #include "modes/sheep_frame.h"
 #include "modes/single_frame.h"
 #include "modes/two_player_frame.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "render/background.h"
 #include "platform/display.h"

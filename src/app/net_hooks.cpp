@@ -7,6 +7,7 @@
 #include "modes/duel_start.h"
 #include "modes/replay.h"
 #include "net/hooks.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "world/session.h"
 

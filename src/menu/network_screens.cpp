@@ -11,6 +11,7 @@
 #include "modes/state.h"
 #include "net/lan_search.h"
 #include "net/lobby.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/senders.h"
 #include "net/lobby_state.h"

@@ -25,9 +25,6 @@ struct MenuState {
     std::string code;
   } sheep_records[4];
 
-  // -- chat typing: the repeat window of the last character (-1 idle)
-  int chat_repeat_timer = -1;
-
   // -- set-up screens: choices and pages kept between visits
   int map_teams = 0;  // the chosen map's teams byte (0..2): 0 no team choice
   std::string map_select_return;  // the screen "change_map" goes back to

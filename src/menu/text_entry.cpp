@@ -3,7 +3,6 @@
 #include <string>
 
 #include "menu/state.h"
-#include "modes/state.h"
 #include "render/state.h"
 #include "world/session.h"
 
@@ -30,16 +29,8 @@ void FormKeyPress(char ch) {
     type_into(menu.edit_fields[menu.edit_focus], ch);
   // Holding a key types its character once into the chat line; the same
   // character is taken again once the repeat window has run out.
-  if (render.chat_active && (ch == BACKSPACE || ch == ENTER || ch != game.chat_last_char))
-    type_into(render.chat_text, ch);
-  game.chat_last_char = ch;
-  if (menu.chat_repeat_timer < 0) menu.chat_repeat_timer = 5;
-}
-
-void chat_repeat_step() {
-  if (menu.chat_repeat_timer < 0) return;
-  if (--menu.chat_repeat_timer <= 0) {
-    game.chat_last_char = '`';
-    menu.chat_repeat_timer = -1;
-  }
+  if (render.chat.active && (ch == BACKSPACE || ch == ENTER || ch != render.chat.last_char))
+    type_into(render.chat.text, ch);
+  render.chat.last_char = ch;
+  if (render.chat.repeat_timer < 0) render.chat.repeat_timer = 5;
 }

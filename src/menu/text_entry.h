@@ -3,6 +3,3 @@
 
 // The form's typed-character event.
 void FormKeyPress(char ch);
-// The chat line's repeat window, counted down once per game frame: when it
-// runs out the last character may be typed again.
-void chat_repeat_step();

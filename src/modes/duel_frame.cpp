@@ -1,30 +1,21 @@
 #include "modes/duel_frame.h"
-#include "modes/frame_steps.h"
 
 #include <algorithm>
 
-#include "app/state.h"
 #include "level/script.h"
-#include "menu/state.h"
-#include "modes/commands.h"
-#include "modes/replay.h"
+#include "modes/controls.h"
+#include "modes/frame_steps.h"
 #include "modes/state.h"
 #include "net/client_state.h"
 #include "net/duel_events.h"
-#include "net/messages.h"
+#include "net/match.h"
 #include "net/senders.h"
-#include "net/snapshot.h"
 #include "net/netduel_state.h"
-#include "net/netmatch_state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
-#include "platform/text.h"
-#include "render/draw.h"
+#include "platform/input.h"
 #include "render/frame.h"
-#include "render/messages.h"
-#include "render/state.h"
 #include "world/actions.h"
-#include "world/controls.h"
 #include "world/duel_fire.h"
 #include "world/duel_rules.h"
 #include "world/events.h"
@@ -33,51 +24,7 @@
 #include "world/projectiles.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "world/session.h"
-#include "platform/input.h"
 
-namespace {
-
-void chat_step() {
-  if (!render.chat_active && input.keys[static_cast<unsigned char>('T')]) {
-    render.chat_text.clear();
-    render.chat_active = true;
-    game.chat_last_char = ' ';
-  }
-  if (input.keys[VK_RETURN] && render.chat_active) {
-    render.chat_active = false;
-    send_game_message(ge_chat, render.chat_text, 0, 0, 0, 0, 0);
-    if (world.local_player == 1)
-      add_message(short_string(world.players[1].name + ": " + render.chat_text));
-  }
-}
-
-void leave_step(int me) {
-  if (!input.keys[VK_ESCAPE]) return;
-  // Released here: the frag limit raises it and no key-up would clear it.
-  input.keys[VK_ESCAPE] = false;
-  map_surface.fill(0);
-  world.duel_active = false;
-  send_game_message(ge_leave, "", me, 0, 0, 0, 0);
-  netmatch.net_active = false;
-  session.menu_active = true;
-  if (replay_is_playing() || replay_is_recording()) game_command("save replay stop", "");
-  session.game_mode = MODE_MENU;
-  menu.menu_return = menu.menu_screen;
-  menu.menu_screen = "gameover";
-}
-
-bool send_frame() { return world.frame_count % std::max<int>(netmatch.send_interval, 1) == 0; }
-
-void chat_repeat_step() {
-  if (menu.chat_repeat_timer > 0) --menu.chat_repeat_timer;
-  if (menu.chat_repeat_timer == 0) {
-    game.chat_last_char = '`';
-    menu.chat_repeat_timer = -1;
-  }
-}
-
-}  // namespace
 
 void duel_send_step() {
   const int me = world.local_player, o = 3 - me;
@@ -98,9 +45,8 @@ void duel_send_step() {
     const TDuelEvent e = world.outbox.duel_events[i];
     apply_duel_event(me, e.code, e.index, e.a, e.b);
   }
-  const int limit = frag_limits[std::clamp(session.frag_limit_index, 1, 6)];
-  for (int p = 1; p <= 2; ++p)
-    if (limit <= world.players[p].frags) input.keys[VK_ESCAPE] = true;
+  // Both players count, the one that has left too.
+  if (frag_limit_reached(2, false)) input.keys[VK_ESCAPE] = true;
   // A state carries 31 events: the rest wait for the next one.
   const int rest = std::max(world.outbox.duel_event_count - packed, 0);
   std::copy(world.outbox.duel_events + packed + 1, world.outbox.duel_events + packed + 1 + rest, world.outbox.duel_events + 1);
@@ -112,15 +58,12 @@ void duel_world_half() {
   const int me = world.local_player;
   if (me != 1 && me != 2) return;
   const int o = 3 - me;
-  world.view_player = me;
-  render.show_scoreboard = input.keys[VK_OEM_3] || !world.players[me].alive;
+  view_local_player(false);
+  scoreboard_step(me);
   run_map_script();
-  if (input.keys[VK_QUIT]) {
-    app.frame_timer_enabled = false;
-    session.quit_requested = true;
-  }
-  chat_step();
-  leave_step(me);
+  quit_key_step();
+  chat_step(false, 0);
+  if (input.keys[VK_ESCAPE]) end_match({.leaver = me, .leave_play = true});
   if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
   read_mouse_player_input(me);
   if (world.player_inputs[me][IN_NEXT_WEAPON]) player_action(me, ACT_NEXT_WEAPON);
@@ -136,25 +79,15 @@ void duel_world_half() {
   check_player_death_duel(me);
   if (world.players[me].alive) move_player(me);
   if (world.players[o].alive) move_player(o);
-  for (int p : {me, o}) {
-    TPlayer& pl = world.players[p];
-    if (pl.alive && pl.shot_sound) {
-      mark_player_event(p, EV_SHOT);
-      pl.shot_sound = false;
-    }
-  }
   for (int p : {me, o})
-    if (world.players[p].cooldown > 0) --world.players[p].cooldown;
+    if (world.players[p].alive) shot_sound(p);
+  for (int p : {me, o}) count_down_cooldown(p);
   update_items_duel();
   update_doors_duel();
   update_projectiles_duel();
   collect_world_view();
-  if (send_frame()) duel_send_step();
-  if (replay_is_recording()) {
-    static std::string frame;
-    pack_world_snapshot(me, true, frame);
-    write_replay_frame(frame);
-  }
+  if (net_send_frame()) duel_send_step();
+  record_replay_frame(me);
 }
 
 void timer_run_duel() {

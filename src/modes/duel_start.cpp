@@ -4,6 +4,7 @@
 #include "modes/commands.h"
 #include "modes/state.h"
 #include "net/duel_events.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/netmatch_state.h"
 #include "world/session.h"

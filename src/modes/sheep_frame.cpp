@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/state.h"
 #include "level/script.h"
 #include "level/state.h"
 #include "menu/state.h"
@@ -12,7 +13,6 @@
 #include "modes/sheep_bonus.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
-#include "net/netmatch_state.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "render/draw.h"
@@ -20,7 +20,7 @@
 #include "render/state.h"
 #include "render/text.h"
 #include "world/actions.h"
-#include "world/controls.h"
+#include "modes/controls.h"
 #include "world/deaths.h"
 #include "world/doors.h"
 #include "world/events.h"
@@ -46,26 +46,17 @@ void count_down(int& t) {
 // Back to the sheep screen without a result; the rest of the frame still
 // runs but shows nothing (the menu is up, so no flip).
 void leave_to_menu() {
-  map_surface.fill(0);
-  session.game_mode = MODE_MENU;
-  netmatch.net_active = false;
-  world.duel_active = false;
+  end_match({.leave_play = true, .stop_replay = false, .results = false, .back = "sheep"});
   session.local_game_started = false;
-  session.menu_active = true;
-  menu.menu_return = "sheep";
 }
 
 // Player 1 enters play by pressing fire, whatever the map says; his death
 // ends the game, so there is no respawn after it.
 void enter_on_fire() {
-  TPlayer& p1 = world.players[1];
-  TPlayerInput& in = world.player_inputs[1];
-  if (p1.alive || !in[IN_FIRE]) return;
-  in[IN_FIRE] = false;
-  respawn_player(1, random_int(level.spawn_count) + 1);
-  p1.alive = false;
-  p1.health = 0;
-  in[IN_RESPAWN] = true;
+  if (world.players[1].alive || !world.player_inputs[1][IN_FIRE]) return;
+  place_at_random_spawn(1);
+  hold_out_of_play(1);
+  world.player_inputs[1][IN_RESPAWN] = true;
 }
 
 void regenerate() {
@@ -111,12 +102,11 @@ bool sheep_frame_world_half() {
   if (world.bonus_pending) return false;
 
   const int me = world.local_player;
-  world.view_player = me;
-  if (me >= 1 && me <= EVENT_LISTENERS) world.effect_lists[me].count = 0;
+  view_local_player(true);
   run_map_script();
   quit_key_step();
   if (input.keys[VK_ESCAPE]) leave_to_menu();
-  render.show_scoreboard = input.keys[VK_OEM_3] || !world.players[me].alive;
+  scoreboard_step(me);
 
   if (game.match_running) {
     if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
@@ -128,8 +118,7 @@ bool sheep_frame_world_half() {
     if (world.players[1].alive) move_player(1);
   }
   regenerate();
-  TPlayer& p1 = world.players[1];
-  for (int k = 1; k < NUM_AMMO; ++k) p1.ammo[k] = std::min(p1.ammo[k], max_ammo[k]);
+  cap_ammo(1);
 
   update_team_flags();
   update_projectiles();

@@ -18,8 +18,7 @@ struct GameState {
   int num_bots = 0;  // bots the single-game frame drives: slots 2..num_bots+1
   bool match_running = false;
 
-  // -- the single-game frame (the scoreboard and chat flags are the drawing's)
-  char chat_last_char = ' ';  // key-repeat filter of chat typing
+  // -- the single-game frame (the scoreboard and the chat line are the drawing's)
   std::string own_snapshot;  // this frame's snapshot for the local player
 
   // -- replay recording and playback (at most one flag set, one file open)

@@ -1,69 +1,38 @@
 // The two-player frames: one world half, drawn in one or two views.
 #include "modes/two_player_frame.h"
 
-#include <algorithm>
-
-#include "bots/bots.h"
 #include "level/script.h"
-#include "menu/state.h"
-#include "menu/text_entry.h"
+#include "modes/controls.h"
 #include "modes/frame_steps.h"
-#include "modes/replay.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
 #include "net/world_view.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "render/draw.h"
 #include "render/frame.h"
-#include "render/state.h"
 #include "world/actions.h"
-#include "world/controls.h"
 #include "world/deaths.h"
 #include "world/doors.h"
-#include "world/events.h"
 #include "world/items.h"
 #include "world/physics.h"
 #include "world/projectiles.h"
-#include "world/state.h"
 #include "world/session.h"
-#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 
 constexpr int FIRST_BOT = 3;  // players 1 and 2 are the humans
 
-// To the results screen; the screen the game came from is noted once, so
-// Esc and the frag limit in one frame do not make the results screen its
-// own way back.
-void end_match() {
-  if (session.game_mode != MODE_TWO_PLAYERS) return;
-  session.game_mode = MODE_MENU;
-  menu.menu_return = menu.menu_screen;
-  menu.menu_screen = "gameover";
-}
-
-void bots_step() {
-  const int last = std::min(game.num_bots + FIRST_BOT - 1, MAX_ACTIVE_PLAYERS);
-  for (int p = FIRST_BOT; p <= last; ++p) {
-    world.players[p].name = "AIVK " + std::to_string(p - FIRST_BOT + 1);
-    world.slot_active[p] = true;
-    bot_step(p, FIRST_BOT, last);
-  }
-}
-
 // Each living player's turn: the death check, then the move even when it
 // has just killed him; dead players' cool-downs stand still.
 void players_step() {
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    TPlayer& pl = world.players[p];
-    if (!pl.alive) continue;
+    if (!world.players[p].alive) continue;
     check_player_death(p);
     move_player(p);
-    if (pl.shot_sound) {
-      mark_player_event(p, EV_SHOT);
-      pl.shot_sound = false;
-    }
-    if (pl.cooldown > 0) --pl.cooldown;
+    shot_sound(p);
+    count_down_cooldown(p);
   }
 }
 
@@ -77,21 +46,20 @@ void draw_half(FrameKind kind) {
 
 void two_player_world_half() {
   const int me = world.local_player;
-  world.view_player = me;
-  render.show_scoreboard = input.keys[VK_OEM_3];
+  view_local_player(false);
+  scoreboard_step();
   run_map_script();
 
   quit_key_step();
-  if (input.keys[VK_ESCAPE]) {
-    map_surface.fill(0);
-    end_match();
-  }
-  const int limit = frag_limits[std::clamp(session.frag_limit_index, 1, 6)];
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    if (world.slot_active[p] && world.players[p].frags >= limit) end_match();
+  // Esc blacks the map out; Esc and the frag limit then end the game once,
+  // so the results screen does not become its own way back. The frame runs
+  // to its end and keeps a recording open.
+  const bool esc = input.keys[VK_ESCAPE];
+  if (esc) map_surface.fill(0);
+  if ((esc || frag_limit_reached(MAX_ACTIVE_PLAYERS, true)) && session.game_mode == MODE_TWO_PLAYERS) show_results();
 
   if (++world.frame_count >= FRAME_COUNT_WRAP) world.frame_count = 0;
-  bots_step();
+  bots_step(FIRST_BOT);
   read_keyboard_players_input();
   inputs_to_actions(me);
   inputs_to_actions(3 - me);
@@ -104,11 +72,7 @@ void two_player_world_half() {
   update_projectiles();
   collect_world_view();
   pack_world_snapshot(me, false, game.own_snapshot);
-  if (game.replay_recording) {
-    static std::string frame;
-    pack_world_snapshot(me, true, frame);
-    write_replay_frame(frame);
-  }
+  record_replay_frame(me);
 }
 
 void timer_run_two_split() {

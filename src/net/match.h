@@ -1,34 +1,11 @@
 #pragma once
-// The networked match on the local network: one host (slot 1) runs the
-// world; clients (slots 2..8) send their input state and show what the host
-// sends. Game mode 1.
+// The network side of the match on the local network: the join the host
+// answers and the client waits on, and the send period. The match's frame
+// and its starts are the modes' (modes/net_match.h).
 #include <string>
 
-#include "level/map_file.h"
-
-// The reset every networked game runs, ending with the checked map
-// (map_file_name) in the level. When the local address cannot be found the
-// reset stops there and Esc is raised, so the new game's first frame leaves it.
-void start_network_match(const MapData& map);
-// "Create server": this machine hosts the match on map_file_name, at once;
-// nothing changes, and the reason is shown, when that map cannot be opened.
-void create_server();
-// A joining client's start, at the host's first snapshot, in the slot the
-// host gave: false when the host's map cannot be opened here; the host is
-// then told this machine left, and this machine is back in the menu.
-bool start_joined_match(int slot);
-// Asks the host in text field 1 for a slot, with the nick of text field 3;
-// the match starts with the host's first snapshot. A host name there is
-// looked up on the background worker while the join waits; one that does
-// not resolve ends the wait with its reason.
-void join_server();
-
-// A join waits (game mode 1, no snapshot yet) on the LAN screen. Each frame
-// of the wait: Esc calls it off; a refusal the host made plain, or a few
-// seconds without the first snapshot, end it with the reason as a notice.
+// A join waits (game mode 1, no snapshot yet) on the LAN screen.
 bool join_waiting();
-void join_wait_step();
-void cancel_join();
 // The dispatcher's word that the host sent a join event (our seat) or a name
 // event for a slot, while a join waits.
 void join_event_heard(int sub_code, int slot);
@@ -36,16 +13,8 @@ void join_event_heard(int sub_code, int slot);
 // it can see why (its name among them, or every slot taken).
 void answer_refused_join(const std::string& address);
 
-// One frame of the match, host or client by local_player.
-void timer_run_mult();
-// The world half alone (tests): everything up to the drawing.
-void net_match_world_half();
-
-// Steps the network frames share: whether this frame sends (frame_count a
-// multiple of send_interval), and the chat line's key-repeat window, run
-// before the status bar.
+// Whether this frame sends: frame_count a multiple of send_interval.
 bool net_send_frame();
-void net_chat_repeat_step();
 
 // Frames a link may stay silent; one more and it is dropped.
 constexpr int NET_SILENCE_LIMIT = 100;

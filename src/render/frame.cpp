@@ -232,10 +232,10 @@ void draw_name_labels() {
 }
 
 void draw_chat_line() {
-  if (!render.chat_active) return;
+  if (!render.chat.active) return;
   Canvas& c = back_buffer().canvas();
   c.font.color = rgb(255, 25, 25);
-  c.text_out(0, 0, "Say: " + render.chat_text);
+  c.text_out(0, 0, "Say: " + render.chat.text);
 }
 
 }  // namespace

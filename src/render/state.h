@@ -27,6 +27,15 @@ struct TFloatText {
   int x = 0, y = 0;     // screen pixels
 };
 
+// The in-game chat line: opened and sent by the game frames, typed into by
+// the key-press handler, drawn by the frame while open.
+struct TChatLine {
+  bool active = false;
+  std::string text;
+  char last_char = ' ';   // key-repeat filter: the same character is not typed again...
+  int repeat_timer = -1;  // ...until this window of frames runs out (-1 idle)
+};
+
 struct RenderState {
   // -- views and cameras
   int current_view = 0;  // 0 full screen, 1 top half, 2 bottom half
@@ -49,8 +58,7 @@ struct RenderState {
   bool show_scoreboard = false;
   bool show_waypoints = false;
   bool waypoints_drawn = false;  // the way-point overlay is on the map layer
-  bool chat_active = false;
-  std::string chat_text;
+  TChatLine chat;
 
   // -- message log and floating texts
   std::string console_lines[CONSOLE_LINES + 1];

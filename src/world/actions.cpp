@@ -129,6 +129,12 @@ void player_action(int p, int code) {
   }
 }
 
+void apply_aim_input(int p) {
+  TPlayer& pl = world.players[p];
+  pl.aim = world.player_inputs[p].aim;
+  pl.facing = world.player_inputs[p].facing;
+}
+
 void inputs_to_actions(int p) {
   const TPlayerInput& in = world.player_inputs[p];
   const bool right = in[IN_RIGHT], left = in[IN_LEFT], jump = in[IN_JUMP];

@@ -30,6 +30,9 @@ extern const double sheep_air_steering[11];
 // except the scratch player 0 of the navigation build.
 void player_action(int p, int code);
 
+// The aim and facing of p's input record become the player's.
+void apply_aim_input(int p);
+
 // Issues the action codes of p's held movement and weapon-select inputs.
 void inputs_to_actions(int p);
 

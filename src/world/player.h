@@ -80,6 +80,10 @@ enum PlayerInputCode {
 
 struct TPlayerInput {
   bool in[32] = {};
+  // Where the local controls point the player this frame; the world takes
+  // them with apply_aim_input. Bots and peers set the player's aim directly.
+  int aim = 0;
+  int facing = 0;
   bool& operator[](int i) { return in[i & 31]; }
   bool operator[](int i) const { return in[i & 31]; }
 };

@@ -123,8 +123,8 @@ TEST_F(DuelFrameTest, FragLimitLeavesTheDuelForTheResultsScreen) {
 
 TEST_F(DuelFrameTest, ChatLineTravelsAloneWithSlotZero) {
   world.players[1].name = "Acc";
-  render.chat_active = true;
-  render.chat_text = "hi";
+  render.chat.active = true;
+  render.chat.text = "hi";
   input.keys[VK_RETURN] = true;
   duel_world_half();
   const auto sent = t.messages_to(PEER);

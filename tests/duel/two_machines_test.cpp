@@ -180,8 +180,8 @@ TEST_F(DuelTwoMachinesTest, APresenceFloodFromAPeerThatNeverAcknowledgesLeavesTh
     if (frames % 100 == 50) {  // each side says a line now and then
       Machine& m = said % 2 ? requester : acceptor;
       run_as(m);
-      render.chat_active = true;
-      render.chat_text = "line" + std::to_string(said++);
+      render.chat.active = true;
+      render.chat.text = "line" + std::to_string(said++);
       input.keys[VK_RETURN] = true;
     }
     frame(requester, 100, true);

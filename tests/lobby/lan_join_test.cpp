@@ -8,6 +8,7 @@
 #include "app/dispatcher.h"
 #include "menu/menu_fixture.h"
 #include "menu/screens.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/held_resolver.h"
 #include "net/messages.h"

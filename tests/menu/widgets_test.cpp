@@ -1,6 +1,7 @@
 // The widgets and text entry, driven through the menu frame and the key handlers.
 #include "menu/screens.h"
 #include "menu/text_entry.h"
+#include "modes/frame_steps.h"
 #include "menu/widgets.h"
 #include "menu_fixture.h"
 #include "modes/state.h"
@@ -161,19 +162,19 @@ TEST_F(MenuTest, PasswordFieldShowsStars) {
 }
 
 TEST_F(MenuTest, ChatLineTypesEachHeldCharacterOnce) {
-  render.chat_active = true;
-  game.chat_last_char = ' ';
+  render.chat.active = true;
+  render.chat.last_char = ' ';
   for (char ch : std::string("aab")) FormKeyPress(ch);
-  EXPECT_EQ(render.chat_text, "ab");
+  EXPECT_EQ(render.chat.text, "ab");
   // Once the window has run out the same character is taken again.
   for (int i = 0; i < 5; ++i) chat_repeat_step();
   FormKeyPress('b');
-  EXPECT_EQ(render.chat_text, "abb");
+  EXPECT_EQ(render.chat.text, "abb");
   FormKeyPress(8);
   FormKeyPress(13);
   FormKeyPress(10);
-  EXPECT_EQ(render.chat_text, "ab");
-  render.chat_text = std::string(255, 'x');
+  EXPECT_EQ(render.chat.text, "ab");
+  render.chat.text = std::string(255, 'x');
   FormKeyPress('z');
-  EXPECT_EQ(render.chat_text.size(), 255u);
+  EXPECT_EQ(render.chat.text.size(), 255u);
 }

@@ -138,14 +138,14 @@ TEST_F(ModesTest, ChatLineIsPostedOnEnter) {
   world.players[1].name = "Ivan";
   input.keys['T'] = true;
   single_frame_world_half();
-  EXPECT_TRUE(render.chat_active);
-  render.chat_text = "hello";
+  EXPECT_TRUE(render.chat.active);
+  render.chat.text = "hello";
   single_frame_world_half();  // T held again: the line is kept
-  EXPECT_EQ(render.chat_text, "hello");
+  EXPECT_EQ(render.chat.text, "hello");
   input.keys['T'] = false;
   input.keys[VK_RETURN] = true;
   single_frame_world_half();
-  EXPECT_FALSE(render.chat_active);
+  EXPECT_FALSE(render.chat.active);
   bool posted = false;
   for (const std::string& line : render.console_lines) posted = posted || line == "Ivan: hello";
   EXPECT_TRUE(posted);

@@ -1,6 +1,6 @@
 // The mouse player and the two keyboard players.
 #include "fixture.h"
-#include "world/controls.h"
+#include "modes/controls.h"
 #include "platform/input.h"
 #include "world/state.h"
 #include "modes/state.h"

@@ -13,6 +13,7 @@
 #include "level/map_list.h"
 #include "modes/commands.h"
 #include "modes/state.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "platform/text.h"
 #include "render/hud.h"

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "app/dispatcher.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/senders.h"
 #include "lan_machines.h"

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "modes/state.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/messages.h"
 #include "render/state.h"
@@ -118,10 +119,10 @@ TEST_F(LossyLinkTest, HostWithTwoClientsAtTwentyPercentLossKeepsUp) {
       input.mouse_left = (f / 10) % 4 == 0;  // everybody stays in play and fires now and then
       input.keys[VK_RETURN] = false;
       if (&m == sayer) {
-        render.chat_active = true;
-        render.chat_text = "line" + std::to_string(f);
+        render.chat.active = true;
+        render.chat.text = "line" + std::to_string(f);
         input.keys[VK_RETURN] = true;
-        said.push_back({&m, render.chat_text});
+        said.push_back({&m, render.chat.text});
       }
       // The host's player dies where only this kill happens.
       if (&m == &host && f % 60 == 30 && world.players[1].alive) {

@@ -8,6 +8,7 @@
 #include "modes/state.h"
 #include "net/client_state.h"
 #include "net/lan_search.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/snapshot.h"
 #include "net/world_view.h"
@@ -267,12 +268,12 @@ TEST_F(MatchTest, ChatLineGoesOutWithTheNameAndTheHostShowsItItself) {
   input.keys['T'] = true;
   timer_run_mult();
   input.keys['T'] = false;
-  EXPECT_TRUE(render.chat_active);
-  render.chat_text = "gg";
+  EXPECT_TRUE(render.chat.active);
+  render.chat.text = "gg";
   input.keys[VK_RETURN] = true;
   t.out.clear();
   timer_run_mult();
-  EXPECT_FALSE(render.chat_active);
+  EXPECT_FALSE(render.chat.active);
   EXPECT_EQ(logged("Bob: gg"), 1);
   bool sent = false;
   for (const NetMessage& m : t.messages_to(CLIENT))

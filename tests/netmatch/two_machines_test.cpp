@@ -9,6 +9,7 @@
 
 #include "level/script.h"
 #include "modes/state.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/world_view.h"
 #include "render/state.h"
@@ -122,8 +123,8 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   // The client says something and leaves; the host shows both.
   run_as(client);
   input.keys[VK_RIGHT] = false;
-  render.chat_active = true;
-  render.chat_text = "hi";
+  render.chat.active = true;
+  render.chat.text = "hi";
   input.keys[VK_RETURN] = true;
   frame(client);
   run_as(client);

@@ -9,6 +9,7 @@
 #include "menu/settings.h"
 #include "menu/state.h"
 #include "modes/commands.h"
+#include "modes/net_match.h"
 #include "modes/state.h"
 #include "net/bnet.h"
 #include "net/dispatcher.h"

@@ -18,6 +18,8 @@
 #include "modes/commands.h"
 #include "modes/replay.h"
 #include "modes/state.h"
+#include "menu/state.h"
+#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/netmatch_state.h"
 #include "net/senders.h"

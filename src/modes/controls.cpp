@@ -1,10 +1,11 @@
-#include "world/controls.h"
+#include "modes/controls.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "net/netmatch_state.h"
 #include "render/state.h"
+#include "world/actions.h"
 #include "world/numerics.h"
 #include "world/state.h"
 #include "platform/input.h"
@@ -23,17 +24,20 @@ bool key_held(int vk) { return vk >= 0 && vk < 256 && input.keys[vk]; }
 // The bindings of one keyboard player, by binding slot base (10 or 20):
 // base + 1 left, + 2 jump, + 3 right, + 4 aim up, + 5 aim down, + 6 fire, + 7 next.
 void read_keyboard_player(int p, const int* keys, int base) {
-  TPlayer& pl = world.players[p];
+  const TPlayer& pl = world.players[p];
   TPlayerInput& in = world.player_inputs[p];
   in[IN_RIGHT] = key_held(keys[base + 3]);
   in[IN_JUMP] = key_held(keys[base + 2]);
   in[IN_LEFT] = key_held(keys[base + 1]);
-  if (in[IN_RIGHT]) pl.facing = 1;
-  if (in[IN_LEFT]) pl.facing = -1;
+  in.facing = pl.facing;
+  if (in[IN_RIGHT]) in.facing = 1;
+  if (in[IN_LEFT]) in.facing = -1;
 
-  if (key_held(keys[base + 4])) pl.aim -= AIM_KEY_STEP;
-  if (key_held(keys[base + 5])) pl.aim += AIM_KEY_STEP;
-  pl.aim = std::clamp(pl.aim, 0, AIM_MAX);
+  in.aim = pl.aim;
+  if (key_held(keys[base + 4])) in.aim -= AIM_KEY_STEP;
+  if (key_held(keys[base + 5])) in.aim += AIM_KEY_STEP;
+  in.aim = std::clamp(in.aim, 0, AIM_MAX);
+  apply_aim_input(p);
 
   in[IN_FIRE] = key_held(keys[base + 6]);
   const int next = keys[base + 7];
@@ -45,7 +49,7 @@ void read_keyboard_player(int p, const int* keys, int base) {
 }  // namespace
 
 void read_mouse_player_input(int p) {
-  TPlayer& pl = world.players[p];
+  const TPlayer& pl = world.players[p];
   TPlayerInput& in = world.player_inputs[p];
   in[IN_RIGHT] = key_held(game.keys_single[3]);
   in[IN_JUMP] = key_held(game.keys_single[2]);
@@ -56,13 +60,16 @@ void read_mouse_player_input(int p) {
   const double screen_x = pl.x - render.camera_x;
   double dx = input.mouse_x - screen_x;
   double dy = input.mouse_y - (pl.y - CHEST_HEIGHT - render.camera_y);
+  in.aim = pl.aim;
+  in.facing = pl.facing;
   if (!(std::fabs(dx) < AIM_DEAD_ZONE && std::fabs(dy) < AIM_DEAD_ZONE)) {
     if (dx == 0) dx = 0.000000001;
     if (dy == 0) dy = 0.000000001;
-    pl.aim = std::abs(round_half_even(std::atan(dy / std::fabs(dx)) * 128 / M_PI) + 64);
-    pl.facing = input.mouse_x > screen_x ? 1 : -1;
+    in.aim = std::abs(round_half_even(std::atan(dy / std::fabs(dx)) * 128 / M_PI) + 64);
+    in.facing = input.mouse_x > screen_x ? 1 : -1;
   }
-  if (pl.aim == 128) pl.aim = AIM_MAX;
+  if (in.aim == 128) in.aim = AIM_MAX;
+  apply_aim_input(p);
 
   in[IN_FIRE] = input.mouse_left;
   in[IN_NEXT_WEAPON] = input.mouse_right;

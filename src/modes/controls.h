@@ -1,6 +1,7 @@
 #pragma once
-// Local controls: the key table and the mouse turned into a player's inputs
-// and aim, through the key bindings of the settings.
+// Local controls: the key table and the mouse turned into a player's input
+// record through the key bindings of the settings; the world then takes the
+// record's aim and facing at once, as it was read.
 
 // The mouse-and-keyboard player: left, jump, right and the weapon keys from
 // the bindings; aim and facing from the mouse; fire on the left button and
