@@ -6,7 +6,7 @@
 #include <string>
 
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
@@ -17,6 +17,7 @@
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
+#include "world/map_entry.h"
 #include "world/numerics.h"
 #include "world/state.h"
 

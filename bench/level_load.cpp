@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level/state.h"
+#include "world/map_entry.h"
 
 namespace {
 std::string biggest_map() {

@@ -66,7 +66,7 @@ void set_role(uint8_t role, TBlackUDP& udp) {
   for (int k = 1; k <= 8; ++k) netmatch.client_input_age[k] = -1;
   world.slot_active[1] = true;
   session.map_file_name = "arena.yvm";
-  menu.edit_fields[3] = "Me";
+  menu.edit_fields[EDIT_NICK] = "Me";
   world.players[1].name = "Host";
   switch (role % ROLES) {
     case MENU: session.game_mode = MODE_MENU; break;

@@ -9,10 +9,11 @@
 #include "render/tables.h"
 #include "bots/state.h"
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level/state.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
+#include "world/map_entry.h"
 #include "world/state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level/state.h"
+#include "world/map_entry.h"
 
 namespace {
 uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }

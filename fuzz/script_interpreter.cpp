@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/state_reset.h"
-#include "level/script.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "platform/errors.h"
 #include "world/state.h"

@@ -14,7 +14,7 @@
 
 #include "app/state.h"
 #include "app/state_reset.h"
-#include "level/script.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/state.h"

@@ -61,8 +61,8 @@ bool be(std::string* fatal) {
   run_guarded("message colour", [] { set_message_color(0x00C800); });
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) session.player_team[p] = (p % 2 == 1) ? 1 : 2;
   build_startup_tables();
-  menu.edit_fields[1] = "Enter server IP";
-  menu.edit_fields[15] = "NewRep.yvr";
+  menu.edit_fields[EDIT_ADDRESS] = "Enter server IP";
+  menu.edit_fields[EDIT_REPLAY_NAME] = "NewRep.yvr";
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].skill = 3;
   lobby.lobby_status = "All ok...";
   // The activate and deactivate events are bound by the main loop.
@@ -71,7 +71,7 @@ bool be(std::string* fatal) {
   run_guarded("map lists", [] { list_maps(); });
   world.players[1].name = w1251("Тумик");
   world.slot_active[1] = true;
-  menu.edit_fields[3] = short_string(world.players[1].name);
+  menu.edit_fields[EDIT_NICK] = short_string(world.players[1].name);
   session.game_speed = 1;
   run_guarded("network", [] {
     create_network();

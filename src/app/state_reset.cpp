@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "world/session.h"
 #include "bots/state.h"
-#include "level/script.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/replay.h"

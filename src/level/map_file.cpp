@@ -4,16 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu/state.h"
 #include "platform/byte_reader.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "world/state.h"
-#include "world/session.h"
 
 namespace {
-std::string g_last_error;
-
 constexpr int DOOR_BYTES = 6, BUTTON_BYTES = 5, PAIR_BYTES = 4;
 constexpr int COUNT_BYTES = 5;
 
@@ -235,12 +230,6 @@ void store_map(const MapData& m, const std::string& file_name) {
 
   level.map_w = m.w;
   level.map_h = m.h;
-  // The camera of a map preview follows these players.
-  for (int p : {1, world.local_player}) {
-    if (p < 0 || p > MAX_PLAYER_SLOTS) continue;
-    world.players[p].x = m.w * 5;
-    world.players[p].y = m.h * 5;
-  }
   // The whole grid outside the map is wall, so the border stays around it.
   level.map_cells.fill(CELL_WALL);
   level.back_cells.fill(0);
@@ -288,17 +277,17 @@ std::string base_name(const std::string& path) {
 }
 }  // namespace
 
-const std::string& last_map_error() { return g_last_error; }
+const std::string& last_map_error() { return level.last_map_error; }
 
-bool load_map_bytes(const uint8_t* data, size_t size, const std::string& file_name) {
+bool load_level_bytes(const uint8_t* data, size_t size, const std::string& file_name) {
   MapData m;
   std::string error;
   if (!parse_map(data, size, m, error)) {
-    g_last_error = "map " + file_name + ": " + error;
+    level.last_map_error = "map " + file_name + ": " + error;
     return false;
   }
   store_map(m, file_name);
-  g_last_error.clear();
+  level.last_map_error.clear();
   return true;
 }
 
@@ -306,15 +295,15 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::st
   return read_file_capped(path, MAX_MAP_FILE_BYTES, out, error);
 }
 
-bool load_map(const std::string& path) {
+bool load_level_file(const std::string& path) {
   const std::string name = base_name(path);
   std::vector<uint8_t> bytes;
   std::string why;
   if (name.empty() || !read_whole_file(path, bytes, &why)) {
-    g_last_error = name.empty() ? "map (no name): cannot be read" : file_error(name, path, why);
+    level.last_map_error = name.empty() ? "map (no name): cannot be read" : file_error(name, path, why);
     return false;
   }
-  return load_map_bytes(bytes.data(), bytes.size(), name);
+  return load_level_bytes(bytes.data(), bytes.size(), name);
 }
 
 std::string maps_folder(bool sheep) {
@@ -326,7 +315,7 @@ bool is_bare_file_name(const std::string& name) {
          name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
-bool read_map(const std::string& name, MapData& out, std::string& error) {
+bool read_map(const std::string& name, bool sheep, MapData& out, std::string& error) {
   // A bare file name inside the maps folder: peers and scripts name maps too.
   if (!is_bare_file_name(name)) {
     error = "map " + name + ": not a map file name";
@@ -334,7 +323,7 @@ bool read_map(const std::string& name, MapData& out, std::string& error) {
   }
   std::vector<uint8_t> bytes;
   std::string why;
-  const std::string path = maps_folder(menu.menu_screen == "sheep") + name;
+  const std::string path = maps_folder(sheep) + name;
   if (!read_whole_file(path, bytes, &why)) {
     error = file_error(name, path, why);
     return false;
@@ -346,11 +335,9 @@ bool read_map(const std::string& name, MapData& out, std::string& error) {
   return true;
 }
 
-void open_map_data(const MapData& m, const std::string& name) {
+void open_level_map(const MapData& m, const std::string& name) {
   store_map(m, name);
-  g_last_error.clear();
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    world.players[p].team = level.team_game ? session.player_team[p] : 0;
+  level.last_map_error.clear();
   // Over the whole map: a code 3 left in place would be open to movement
   // and solid to lines of fire.
   level.block3_cells.fill(0);
@@ -360,13 +347,6 @@ void open_map_data(const MapData& m, const std::string& name) {
         level.map_cells.set(cx, cy, CELL_WALL);
         level.block3_cells.set(cx, cy, 1);
       }
-}
-
-bool open_map(const std::string& name) {
-  MapData m;
-  if (!read_map(name, m, g_last_error)) return false;
-  open_map_data(m, name);
-  return true;
 }
 
 bool read_map_header(const std::string& path, MapHeader& out) {
@@ -388,9 +368,9 @@ bool read_map_header(const std::string& path, MapHeader& out) {
   return true;
 }
 
-bool check_start_map(const std::string& map_file, MapData& out) {
+bool check_start_map(const std::string& map_file, bool sheep, MapData& out) {
   std::string error;
-  if (read_map(map_file, out, error)) return true;
+  if (read_map(map_file, sheep, out, error)) return true;
   report_error(error);
   return false;
 }

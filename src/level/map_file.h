@@ -71,10 +71,11 @@ int button_mount(int style, bool left, bool above, bool right, bool below);
 
 // Loads a map file (a path) into the level. A missing, unreadable,
 // truncated or invalid file is refused with a message (last_map_error)
-// and the level stays exactly as it was; returns false then.
-bool load_map(const std::string& path);
-// Loads from memory with the same checks (the fuzz target and tests).
-bool load_map_bytes(const uint8_t* data, size_t size, const std::string& file_name);
+// and the level stays exactly as it was; returns false then. The players'
+// side of a load is world/map_entry.h's.
+bool load_level_file(const std::string& path);
+// Loads from memory with the same checks.
+bool load_level_bytes(const uint8_t* data, size_t size, const std::string& file_name);
 const std::string& last_map_error();
 
 // Far above the largest map the format can hold (about 110 KB); a larger
@@ -82,18 +83,15 @@ const std::string& last_map_error();
 constexpr size_t MAX_MAP_FILE_BYTES = 4 << 20;
 
 // Reads and checks the map `name` (a bare file name) of the maps folder, or
-// of its "sheeps" subfolder while the menu screen is "sheep", without
-// touching the level. False with the reason, naming the file, in error.
-bool read_map(const std::string& name, MapData& out, std::string& error);
+// of its "sheeps" subfolder for the sheep arenas, without touching the
+// level. False with the reason, naming the file, in error.
+bool read_map(const std::string& name, bool sheep, MapData& out, std::string& error);
+// Puts a map that read_map accepted into the level for a game and turns
+// wall code 3 into walls.
+void open_level_map(const MapData& m, const std::string& name);
 // Reads and checks a map for a start, changing nothing; false, with the
 // reason shown, when it cannot be used.
-bool check_start_map(const std::string& map_file, MapData& out);
-// Puts a map that read_map accepted into the level: gives the players their
-// menu teams on team maps and turns wall code 3 into walls.
-void open_map_data(const MapData& m, const std::string& name);
-// Game start: read_map, then open_map_data. Returns false, with the level
-// unchanged and the reason in last_map_error, when the map cannot be loaded.
-bool open_map(const std::string& name);
+bool check_start_map(const std::string& map_file, bool sheep, MapData& out);
 
 // Reads the front of a map file into `out` (the map name may be empty) and
 // records its script's labels as a load does; false when the file cannot be

@@ -108,6 +108,7 @@ struct LevelState {
   bool team_scoring = false;
   std::string map_info[4];  // 1 name, 2 author, 3 about
   std::string loaded_map_file;
+  std::string last_map_error;  // why the last load or open failed; empty after one that worked
 
   // -- object tables, numbered from 1
   TDoor doors[MAX_DOORS + 1];

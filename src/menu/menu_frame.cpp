@@ -36,7 +36,7 @@ bool same_file(const std::string& a, const std::string& b) {
 // Copies the match just recorded to the name typed in field 15. True when
 // the replay is kept under that name.
 bool save_replay_as() {
-  const std::string& name = menu.edit_fields[15];
+  const std::string& name = menu.edit_fields[EDIT_REPLAY_NAME];
   std::string to = replay_path(name);
   if (name.empty() || to.empty()) {
     menu_notice("Replay not saved: \"" + name + "\" is not a plain file name");
@@ -104,7 +104,7 @@ void gameover_screen() {
   draw_text(275, 175, 0, "Results");
   draw_scoreboard();
   if (replay) return;
-  menu_text_field(15, 190, 445, 140);
+  menu_text_field(EDIT_REPLAY_NAME, 190, 445, 140);
   if (menu_text_button("Save replay as ", 10, 460, 1) && save_replay_as())
     menu.menu_screen = results_return();
 }

@@ -54,7 +54,7 @@ void page_buttons(int& page, int count, int per_page, int prev_x, int next_x, in
 // While a join waits for the host, the screen offers only to call it off.
 // The address as given: a host name is still being looked up, perhaps.
 void join_wait_screen() {
-  draw_text(15, 200, 1, "Joining " + menu.edit_fields[1] + "...");
+  draw_text(15, 200, 1, "Joining " + menu.edit_fields[EDIT_ADDRESS] + "...");
   if (menu_text_button("Cancel", 550, 450, 0)) cancel_join();
 }
 
@@ -68,7 +68,7 @@ void lan_screen() {
   if (menu_text_button("Cancel", 550, 450, 0)) menu.menu_screen = "";
   netmatch.net_profile = 1;
   draw_text(15, 120, 1, "Nick:");
-  menu_text_field(3, 220, 105, 140);
+  menu_text_field(EDIT_NICK, 220, 105, 140);
   speed_button(160);
   if (!session.map_file_name.empty() && menu_text_button("Create server", 500, 200, 0)) create_server();
   if (menu_text_button("Refresh", 500, 240, 0)) lan_search();
@@ -85,7 +85,7 @@ void lan_screen() {
   for (int i = 1; i <= servers; ++i) {
     const NetMatchState::TServerInfo& s = netmatch.lan_servers[i];
     if (!menu_text_button(s.host_name + "      Map: " + s.map_name, 30, 188 + 20 * i, 1)) continue;
-    menu.edit_fields[1] = s.address;
+    menu.edit_fields[EDIT_ADDRESS] = s.address;
     join_server();
   }
   if (menu_text_button("Change map", 500, 220, 0)) open_change_map();
@@ -100,7 +100,7 @@ void choice_screen() {
     lobby.lobby_status = "Enter login and password";
   }
   if (menu_text_button("Modem game", 220, 140, 1)) {
-    menu.edit_fields[3] = world.players[1].name;
+    menu.edit_fields[EDIT_NICK] = world.players[1].name;
     lobby.net_nick = world.players[1].name;
     menu.menu_screen = "modemgame";
   }
@@ -113,13 +113,13 @@ void account_fields() {
   draw_text(180, 200, 1, lobby.lobby_status);
   draw_text(100, 230, 0, "  Login");
   draw_text(100, 260, 0, "Password");
-  menu_text_field(5, 210, 215, 140);
-  menu_text_field(6, 210, 245, 140);
+  menu_text_field(EDIT_LOGIN, 210, 215, 140);
+  menu_text_field(EDIT_PASSWORD, 210, 245, 140);
 }
 
 void login_screen() {
   account_fields();
-  if (menu_text_button("Ok...", 200, 300, 0)) lobby_request(LobbyAction::log_in, menu.edit_fields[5], menu.edit_fields[6]);
+  if (menu_text_button("Ok...", 200, 300, 0)) lobby_request(LobbyAction::log_in, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
   if (menu_text_button("Registration", 300, 300, 0)) {
     menu.menu_screen = "multiregis";
     lobby.lobby_status = "New login - Please enter";
@@ -129,7 +129,7 @@ void login_screen() {
 
 void registration_screen() {
   account_fields();
-  if (menu_text_button("Make it...", 200, 300, 0)) lobby_request(LobbyAction::register_account, menu.edit_fields[5], menu.edit_fields[6]);
+  if (menu_text_button("Make it...", 200, 300, 0)) lobby_request(LobbyAction::register_account, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multi";
 }
 
@@ -140,11 +140,11 @@ void lobby_common() {
   if (!lobby.lobby_status.empty()) draw_text(170, 100, 0, lobby.lobby_status);
   speed_button(40);
   draw_text(5, 350, 2, "Say ");
-  menu_text_field(10, 50, 335, 250);
+  menu_text_field(EDIT_CHAT, 50, 335, 250);
   if (menu_text_button("Ok", 310, 350, 0) || input.keys[VK_RETURN]) {
     input.keys[VK_RETURN] = false;
-    send_lobby_chat(menu.edit_fields[10]);
-    menu.edit_fields[10].clear();
+    send_lobby_chat(menu.edit_fields[EDIT_CHAT]);
+    menu.edit_fields[EDIT_CHAT].clear();
   }
   draw_text(15, 60, 1, "Map - ");
   if (!session.map_name.empty()) draw_bitmap_text(280, 60, session.map_name);
@@ -170,11 +170,11 @@ void player_list(int per_page, bool mark_stale) {
   for (int i = first + 1; i <= std::min(first + per_page, count); ++i) {
     int y = 130 + 15 * (i - first);
     if (menu_text_button(lobby.live_names[i], 500, y, 1) && !session.map_file_name.empty()) {
-      menu.edit_fields[1] = lobby.live_ips[i];
+      menu.edit_fields[EDIT_ADDRESS] = lobby.live_ips[i];
       send_duel_request(lobby.live_ips[i]);
     }
     const char* mark = mark_stale && lobby.live_ages[i] > LIVE_STALE_AGE ? "S@" : ".@";
-    if (menu_text_button(mark, 465, y, 1)) menu.edit_fields[10] = "[" + lobby.live_names[i] + "]";
+    if (menu_text_button(mark, 465, y, 1)) menu.edit_fields[EDIT_CHAT] = "[" + lobby.live_names[i] + "]";
   }
   page_buttons(lobby.lobby_player_page, count, per_page, 565, 505, 127);
 }
@@ -192,13 +192,13 @@ void modem_screen() {
   draw_chat_lines();
   session.numofbots = 0;
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multif";
-  menu_text_field(1, 90, 445, 140);
+  menu_text_field(EDIT_ADDRESS, 90, 445, 140);
   if (menu_text_button("Add ip", 10, 460, 0)) {
     // Typing into the field appends to its prompt: only what was typed counts.
-    std::string address = menu.edit_fields[1];
+    std::string address = menu.edit_fields[EDIT_ADDRESS];
     if (address.starts_with(ADDRESS_PROMPT)) address.erase(0, ADDRESS_PROMPT.size());
     if (address.size() > 1) lobby_request(LobbyAction::query_presence, address, "");
-    menu.edit_fields[1].clear();
+    menu.edit_fields[EDIT_ADDRESS].clear();
   }
   lobby_common();
   player_list(MODEM_PLAYERS_PER_PAGE, false);

@@ -25,15 +25,15 @@ void options_screen() {
   menu_box(10, 290, 630, 460, rgb(50, 50, 50));
   if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
   if (menu_text_button("Ok", 460, 450, 0)) {
-    world.players[1].name = menu.edit_fields[3];
+    world.players[1].name = menu.edit_fields[EDIT_NICK];
     // A failed write is shown; the bindings act at once and the screen is left all the same.
     save_options_settings();
     menu.menu_screen = "";
   }
   draw_text(15, 105, 1, "Name");
-  menu_text_field(3, 90, 90, 140);
+  menu_text_field(EDIT_NICK, 90, 90, 140);
   draw_text(250, 105, 1, "Second player name");
-  menu_text_field(9, 480, 90, 140);
+  menu_text_field(EDIT_SECOND_NAME, 480, 90, 140);
   draw_text(15, 135, 1, "One player mode");
   draw_text(15, 160, 0, "Keys");
   for (int j = 0; j <= 2; ++j) menu_key_button(1 + j, 70 + 25 * j, 144, j);

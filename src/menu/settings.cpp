@@ -75,14 +75,14 @@ void load_settings() {
     *binding_slot(k.slot) = code != 0 ? code : k.key;
   }
   world.players[1].name = short_string(ini.read_string("setup", "name", w1251("Тумик")));
-  menu.edit_fields[9] = short_string(ini.read_string("setup", "name2", "Second player"));
+  menu.edit_fields[EDIT_SECOND_NAME] = short_string(ini.read_string("setup", "name2", "Second player"));
   world.players[1].skin = ini.read_int("setup", "skin", 1);
   world.players[2].skin = ini.read_int("setup", "skin2", 0);
   // Slots 2..8 hold the bots of a local game.
   session.numofbots = std::clamp(ini.read_int("setup", "numofbots", 0), 0, 7);
   session.map_name = short_string(ini.read_string("setup", "mapn", "Big map"));
   session.map_file_name = short_string(ini.read_string("setup", "mapf", "bigmap.yvm"));
-  menu.edit_fields[3] = short_string(world.players[1].name);
+  menu.edit_fields[EDIT_NICK] = short_string(world.players[1].name);
   // Addresses the program has no built-in value for: empty until set here.
   lobby.lobby_server = short_string(ini.read_string("setup", "lobbyserver", ""));
   menu.web_site = short_string(ini.read_string("setup", "website", ""));
@@ -96,8 +96,8 @@ void load_settings() {
 }
 
 bool save_options_settings() {
-  IniFile::Entries e = {{"name", menu.edit_fields[3]},
-                        {"name2", menu.edit_fields[9]},
+  IniFile::Entries e = {{"name", menu.edit_fields[EDIT_NICK]},
+                        {"name2", menu.edit_fields[EDIT_SECOND_NAME]},
                         {"skin", std::to_string(world.players[1].skin)},
                         {"skin2", std::to_string(world.players[2].skin)}};
   add_keys(e, "m1key");

@@ -13,6 +13,7 @@
 #include "render/draw.h"
 #include "render/picture_manifest.h"
 #include "render/text.h"
+#include "world/map_entry.h"
 #include "world/state.h"
 #include "world/session.h"
 
@@ -53,7 +54,7 @@ void start_game(bool two_players) {
   if (!begin_single(session.map_file_name, two_players ? MODE_TWO_PLAYERS : MODE_SINGLE)) return;
   world.sheep_mode = false;
   if (!two_players) return;
-  world.players[2].name = menu.edit_fields[9];
+  world.players[2].name = menu.edit_fields[EDIT_SECOND_NAME];
   session.game_mode = MODE_TWO_PLAYERS;  // the start leaves mode 5
 }
 
@@ -154,11 +155,11 @@ void single_screen(bool two) {
     if (menu_text_button(screen_mode_names[session.screen_mode != 0], 340, 215, 0))
       session.screen_mode = session.screen_mode != 0 ? 0 : 1;
   }
-  draw_text(240, 240, 1, menu.edit_fields[3]);
+  draw_text(240, 240, 1, menu.edit_fields[EDIT_NICK]);
   team_button(1, 240);
   int first_bot_slot = 2, rows_y = 240;
   if (two) {
-    draw_text(240, 260, 1, menu.edit_fields[9]);
+    draw_text(240, 260, 1, menu.edit_fields[EDIT_SECOND_NAME]);
     team_button(2, 260);
     first_bot_slot = 3;
     rows_y = 260;

@@ -6,6 +6,16 @@
 #include "platform/ini_file.h"
 
 constexpr int MENU_EDIT_FIELDS = 20;
+// The text fields in use (ids into edit_fields).
+enum EditField {
+  EDIT_ADDRESS = 1,       // a network address: the LAN server to join, the lobby player to challenge, "Add ip"
+  EDIT_NICK = 3,          // player 1's name, also the network nick
+  EDIT_LOGIN = 5,         // lobby login
+  EDIT_PASSWORD = 6,      // lobby password
+  EDIT_SECOND_NAME = 9,   // the second player's name
+  EDIT_CHAT = 10,         // lobby chat line
+  EDIT_REPLAY_NAME = 15,  // file name the last replay is saved under
+};
 constexpr int MAX_BOTS_SINGLE = 7;  // slots 2..8
 constexpr int MAX_BOTS_TWO = 6;     // slots 3..8
 constexpr int MAPS_PER_PAGE = 5, REPLAYS_PER_PAGE = 5, SHEEP_MAPS_PER_PAGE = 3;

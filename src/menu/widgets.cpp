@@ -60,7 +60,7 @@ void menu_key_button(int slot, int x, int y, int base) {
     draw_picture(Target::screen, "upr", state == 1 ? base + 7 : base, x, y);
 }
 
-void menu_text_field(int id, int x, int y, int width) {
+void menu_text_field(EditField id, int x, int y, int width) {
   bool hovered = mouse_in_rect(x, y - 2, width, 18);
   if (hovered) menu.edit_focus = id;
   Canvas& c = back_buffer().canvas();
@@ -74,7 +74,7 @@ void menu_text_field(int id, int x, int y, int width) {
   c.font.bold = true;
   const std::string& text = menu.edit_fields[id];
   // The lobby password is never shown.
-  c.text_out(x + 3, y, id == 6 ? std::string(text.size(), '*') : text);
+  c.text_out(x + 3, y, id == EDIT_PASSWORD ? std::string(text.size(), '*') : text);
   c.release();
 }
 

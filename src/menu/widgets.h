@@ -3,6 +3,7 @@
 // and, in the same call, tests it against the mouse and acts on a click.
 #include <string>
 
+#include "menu/state.h"
 #include "platform/surface.h"
 
 // x <= mouse_x <= x + w and y < mouse_y < y + h.
@@ -15,6 +16,6 @@ void menu_spin_number(const std::string& label, int& value, int y, int min, int 
 // A key-binding button: a click makes its slot wait for the next key.
 void menu_key_button(int slot, int x, int y, int base);
 // An editable box showing edit_fields[id]; hovering gives it the focus.
-void menu_text_field(int id, int x, int y, int width);
+void menu_text_field(EditField id, int x, int y, int width);
 // A panel of the options and help screens: an orange frame around a fill.
 void menu_box(int x1, int y1, int x2, int y2, TColor brush);

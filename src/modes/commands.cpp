@@ -5,7 +5,7 @@
 #include "world/sheep.h"
 #include "level/map_file.h"
 #include "level/map_list.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level/state.h"
 #include "menu/settings.h"
 #include "menu/state.h"
@@ -16,6 +16,7 @@
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
+#include "world/map_entry.h"
 #include "world/state.h"
 #include "world/session.h"
 #include "platform/input.h"
@@ -26,6 +27,8 @@ bool replay_is_playing() { return game.replay_playing; }
 bool replay_is_recording() { return game.replay_recording; }
 
 void set_num_bots(int n) { game.num_bots = std::clamp(n, 0, MAX_PLAYER_SLOTS - 1); }
+
+bool maps_from_sheep_folder() { return menu.menu_screen == "sheep"; }
 
 void start_local_game(const MapData& map, const std::string& map_file) {
   clear_bonuses();
@@ -46,7 +49,7 @@ void start_local_game(const MapData& map, const std::string& map_file) {
 
 bool start_local_game(const std::string& map_file) {
   MapData map;
-  if (!check_start_map(map_file, map)) return false;
+  if (!check_start_map(map_file, maps_from_sheep_folder(), map)) return false;
   start_local_game(map, map_file);
   return true;
 }
@@ -55,7 +58,7 @@ bool begin_single(const std::string& map_file, int mode) {
   // Everything that can fail is checked before anything changes: a map that
   // cannot be used leaves the menu, the mode and the level as they were.
   MapData map;
-  if (!check_start_map(map_file, map)) return false;
+  if (!check_start_map(map_file, maps_from_sheep_folder(), map)) return false;
   begin_single_on(map, map_file, mode);
   return true;
 }
@@ -141,7 +144,7 @@ void load_replay_go(const std::string& name) {
   auto sum = map_file_checksum(h.map_file);
   MapData map;
   std::string map_error;
-  if (!sum || *sum != h.checksum || !read_map(h.map_file, map, map_error)) {
+  if (!sum || *sum != h.checksum || !read_map(h.map_file, maps_from_sheep_folder(), map, map_error)) {
     std::fclose(f);
     refuse_replay(w1251("Нет нужной карты..."),
                   "Replay " + shown + ": " +

@@ -17,6 +17,10 @@
 
 void game_command(const std::string& command, const std::string& argument);
 
+// The folder a local start reads its map from: the sheep arenas' while the
+// menu shows the sheep screen (its games, and their script's level loads).
+bool maps_from_sheep_folder();
+
 // The common start of a local game on a checked map.
 void start_local_game(const MapData& map, const std::string& map_file);
 // The same after check_start_map; false, with nothing changed, when the map

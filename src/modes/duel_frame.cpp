@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/script.h"
+#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
 #include "modes/state.h"

@@ -1,6 +1,6 @@
 #include "modes/duel_start.h"
 
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "modes/commands.h"
 #include "modes/state.h"
 #include "net/duel_events.h"

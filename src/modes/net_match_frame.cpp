@@ -2,7 +2,7 @@
 // client its own input and what the host sends.
 #include "modes/net_match.h"
 
-#include "level/script.h"
+#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
 #include "modes/state.h"

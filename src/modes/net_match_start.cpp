@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/state.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level/state.h"
 #include "menu/screens.h"
 #include "menu/state.h"
@@ -25,6 +25,7 @@
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
+#include "world/map_entry.h"
 #include "world/session.h"
 #include "world/state.h"
 
@@ -45,7 +46,7 @@ const char* join_refusal() {
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k) {
     if (!(netmatch.join_named_slots & (1u << k))) continue;
     ++named;
-    if (world.players[k].name == menu.edit_fields[3]) return JOIN_NAME_TAKEN;
+    if (world.players[k].name == menu.edit_fields[EDIT_NICK]) return JOIN_NAME_TAKEN;
   }
   return named == MAX_ACTIVE_PLAYERS ? JOIN_SERVER_FULL : nullptr;
 }
@@ -53,7 +54,7 @@ const char* join_refusal() {
 // The host's messages are told by their source address: it is kept dotted.
 void ask_host_for_a_slot(const std::string& dotted) {
   world.players[1].address = dotted;
-  send_join_request(name_with_skin(menu.edit_fields[3], world.players[1].skin));
+  send_join_request(name_with_skin(menu.edit_fields[EDIT_NICK], world.players[1].skin));
 }
 
 // Back to the LAN screen with the reason (none when the player called it off).
@@ -122,8 +123,8 @@ void start_network_match(const MapData& map) {
 void create_server() {
   // A map that cannot be opened starts nothing: the screen stays and says why.
   MapData map;
-  if (!check_start_map(session.map_file_name, map)) return;
-  world.players[1].name = menu.edit_fields[3];
+  if (!check_start_map(session.map_file_name, maps_from_sheep_folder(), map)) return;
+  world.players[1].name = menu.edit_fields[EDIT_NICK];
   // A new match has no clients, and this machine no host: a machine that was
   // our host in an earlier match must not get slot 1 back by its address.
   world.players[1].address.clear();
@@ -145,7 +146,7 @@ void create_server() {
 
 bool start_joined_match(int slot) {
   MapData map;
-  if (!check_start_map(session.map_file_name, map)) {
+  if (!check_start_map(session.map_file_name, maps_from_sheep_folder(), map)) {
     // The host's map cannot be played here: the host gets the seat back and
     // this machine is on its screen again, as before the join.
     netmatch.join_slot = slot;
@@ -181,7 +182,7 @@ void join_server() {
   world.players[1].address.clear();
   world.local_player = 2;
   // A host name is looked up off the frame; the wait (Esc, its time limit) covers the lookup.
-  const std::string& typed = menu.edit_fields[1];
+  const std::string& typed = menu.edit_fields[EDIT_ADDRESS];
   if (is_dotted_ipv4(typed)) ask_host_for_a_slot(typed);
   else netmatch.join_lookup = std::make_shared<BackgroundTask<std::string>>(resolve_in_background(typed));
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/state.h"
-#include "level/script.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/frame_steps.h"

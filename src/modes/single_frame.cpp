@@ -1,7 +1,7 @@
 // The single-game frame: one human against the bots, and replay playback.
 #include "modes/single_frame.h"
 
-#include "level/script.h"
+#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
 #include "modes/replay.h"

@@ -1,7 +1,7 @@
 // The two-player frames: one world half, drawn in one or two views.
 #include "modes/two_player_frame.h"
 
-#include "level/script.h"
+#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
 #include "modes/state.h"

@@ -4,7 +4,6 @@
 
 #include "net/duel.h"
 #include "level/map_file.h"
-#include "level/prepare.h"
 #include "net/bnet.h"
 #include "net/client_state.h"
 #include "net/hooks.h"

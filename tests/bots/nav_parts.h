@@ -12,10 +12,11 @@
 #include "bots/nav.h"
 #include "bots/state.h"
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "shipped_maps.h"
+#include "world/map_entry.h"
 #include "world/physics.h"
 #include "world/state.h"
 
@@ -102,7 +103,7 @@ inline ::testing::AssertionResult open_shipped_map(const std::string& file) {
   level.data_folder = std::string(GAME_DIR) + "/";
   const bool sheep = file.rfind("sheeps/", 0) == 0;
   menu.menu_screen = sheep ? "sheep" : "";
-  if (!open_map(sheep ? file.substr(7) : file)) return ::testing::AssertionFailure() << last_map_error();
+  if (!open_map(sheep ? file.substr(7) : file, sheep)) return ::testing::AssertionFailure() << last_map_error();
   prepare_level();
   return ::testing::AssertionSuccess();
 }

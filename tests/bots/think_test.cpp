@@ -7,10 +7,11 @@
 #include "alloc_counter.h"
 #include "bots_fixture.h"
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "world/events.h"
 #include "world/items.h"
 #include "world/lifecycle.h"
+#include "world/map_entry.h"
 #include "world/session.h"
 #include "world/state.h"
 

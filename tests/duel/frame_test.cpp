@@ -31,7 +31,7 @@ struct DuelFrameTest : NetMatchTest {
     world.local_player = 1;
     world.players[2].address = PEER;
     MapData map;
-    ASSERT_TRUE(check_start_map(session.map_file_name, map));
+    ASSERT_TRUE(check_start_map(session.map_file_name, false, map));
     start_duel_here(map);
     t.out.clear();
   }

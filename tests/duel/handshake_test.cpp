@@ -31,7 +31,7 @@ struct DuelHandshakeTest : NetMatchTest {
   void SetUp() override {
     NetMatchTest::SetUp();
     session.game_mode = MODE_MENU;
-    menu.edit_fields[3] = "Me";
+    menu.edit_fields[EDIT_NICK] = "Me";
     set_headless_answer([this](const std::string& c, const std::string& t) {
       ++boxes;
       asked_caption = c;
@@ -155,7 +155,7 @@ TEST_F(DuelHandshakeTest, ARefusedMapStaysChosenAndAFolderPartIsDropped) {
 }
 
 TEST_F(DuelHandshakeTest, AcceptanceCountsOnlyFromTheInvitedAddress) {
-  menu.edit_fields[3] = "Req";
+  menu.edit_fields[EDIT_NICK] = "Req";
   world.players[2].skin = 7;
   ASSERT_TRUE(send_duel_request(PEER));
   EXPECT_EQ(netduel.duel_invited_address, PEER);

@@ -74,7 +74,7 @@ struct RequestFloodTest : NetMatchTest {
     udp->set_active(true);
     transport.bnet = udp.get();
     session.game_mode = MODE_MENU;
-    menu.edit_fields[3] = "Me";
+    menu.edit_fields[EDIT_NICK] = "Me";
     set_headless_answer([this](const std::string&, const std::string&) {
       ++boxes;
       deepest = std::max(deepest, ++depth);

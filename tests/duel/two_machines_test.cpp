@@ -82,12 +82,12 @@ struct DuelTwoMachinesTest : ::testing::Test {
   // holds the rail on a clear floor.
   void start_rail_duel() {
     run_as(requester);
-    menu.edit_fields[3] = "Req";
+    menu.edit_fields[EDIT_NICK] = "Req";
     session.game_speed = 1;
     session.frag_limit_index = 1;  // 10 frags
     ASSERT_TRUE(send_duel_request(acceptor.address));
     run_as(acceptor);
-    menu.edit_fields[3] = "Acc";
+    menu.edit_fields[EDIT_NICK] = "Acc";
     deliver();
 
     for (Machine* m : {&acceptor, &requester}) {

@@ -6,6 +6,7 @@
 #include "level/state.h"
 #include "level_fixture.h"
 #include "menu/state.h"
+#include "world/map_entry.h"
 #include "world/state.h"
 #include "world/session.h"
 
@@ -322,7 +323,7 @@ TEST_F(MapFile, OpenMapAppliesTeamsAndConvertsWallCodeThreeEverywhere) {
   write_file(dir + "maps/t.yvm", encode_map(m));
   session.player_team[1] = 2;
   session.player_team[8] = 1;
-  ASSERT_TRUE(open_map("t.yvm")) << last_map_error();
+  ASSERT_TRUE(open_map("t.yvm", false)) << last_map_error();
   EXPECT_EQ(world.players[1].team, 2);
   EXPECT_EQ(world.players[8].team, 1);
   // Also beyond the first screen (columns 64.., rows 48..).
@@ -334,13 +335,12 @@ TEST_F(MapFile, OpenMapAppliesTeamsAndConvertsWallCodeThreeEverywhere) {
 
   const std::string before = level_fingerprint();
   for (const char* name : {"../maps/t.yvm", "sub/t.yvm", "..", "", "nothere.yvm"}) {
-    EXPECT_FALSE(open_map(name)) << name;
+    EXPECT_FALSE(open_map(name, false)) << name;
     EXPECT_EQ(level_fingerprint(), before) << name;
   }
-  // The sheep screen reads the arenas' folder.
+  // The sheep arenas' folder.
   write_file(dir + "maps/sheeps/t.yvm", encode_map(compile_or_die("category other\nname B\nlayer1\nS\nend\n")));
-  menu.menu_screen = "sheep";
-  ASSERT_TRUE(open_map("t.yvm"));
+  ASSERT_TRUE(open_map("t.yvm", true));
   EXPECT_EQ(level.map_info[1], "B");
   EXPECT_EQ(world.players[1].team, 0);  // not a team map
 }

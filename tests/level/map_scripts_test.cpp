@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "level/map_file.h"
-#include "level/prepare.h"
-#include "level/script.h"
+#include "modes/prepare.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
 #include "world/lifecycle.h"
+#include "world/map_entry.h"
 #include "world/state.h"
 
 namespace {

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level/state.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
 #include "world/actions.h"
+#include "world/map_entry.h"
 #include "world/physics.h"
 #include "world/state.h"
 

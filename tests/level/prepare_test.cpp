@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "level_fixture.h"
 #include "platform/display.h"
 #include "shipped_maps.h"
 #include "world/flags.h"
 #include "world/lifecycle.h"
+#include "world/map_entry.h"
 #include "world/numerics.h"
 #include "world/state.h"
 

@@ -98,16 +98,16 @@ TEST_F(LanJoinScreenTest, AJoinLeftToItselfEndsWithItsReasonShownUntilTheNextJoi
 TEST_F(LanJoinScreenTest, CancelWhileAHostNameIsLookedUpEndsTheJoinAndItsAnswerSendsNothing) {
   HeldResolver resolver("hostbox", "10.0.0.21");
   lookup_use_backend(resolver.backend());
-  menu.edit_fields[1] = "hostbox";  // typed, as the launcher panel's join takes it
+  menu.edit_fields[EDIT_ADDRESS] = "hostbox";  // typed, as the launcher panel's join takes it
   join_server();
   for (int i = 0; i < 10; ++i) TimerTimer();
   ASSERT_TRUE(join_waiting());
   EXPECT_TRUE(link.out.empty()) << "nothing goes out before the name resolves";
   const auto waiting = region(15, 185, 300, 205);
-  menu.edit_fields[1].clear();
+  menu.edit_fields[EDIT_ADDRESS].clear();
   TimerTimer();
   EXPECT_NE(region(15, 185, 300, 205), waiting) << "the wait names the server as typed";
-  menu.edit_fields[1] = "hostbox";
+  menu.edit_fields[EDIT_ADDRESS] = "hostbox";
 
   click_button(550, 450);  // "Cancel"
   EXPECT_EQ(session.game_mode, MODE_MENU);

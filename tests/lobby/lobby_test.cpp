@@ -25,7 +25,7 @@ TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   EXPECT_EQ(lobby.lobby_status, "Welcome... :)");
   EXPECT_EQ(menu.menu_screen, "multilogged");
   EXPECT_EQ(lobby.net_nick, "bob");
-  EXPECT_EQ(menu.edit_fields[3], "bob");
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], "bob");
   EXPECT_EQ(lobby.lobby_password, "se|cret");
   EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.7"});
 }

@@ -106,10 +106,10 @@ TEST_F(NetScreensTest, Transitions) {
 
 TEST_F(NetScreensTest, ModemGameTakesPlayerOnesNameAsNick) {
   world.players[1].name = "Tom";
-  menu.edit_fields[3] = "typed";
+  menu.edit_fields[EDIT_NICK] = "typed";
   menu.menu_screen = "multif";
   click_button(220, 140);
-  EXPECT_EQ(menu.edit_fields[3], "Tom");
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], "Tom");
   EXPECT_EQ(lobby.net_nick, "Tom");
 }
 
@@ -128,8 +128,8 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   move(215, 250);
   menu_run();
   type_text("pw1");
-  EXPECT_EQ(menu.edit_fields[5], "ann");
-  EXPECT_EQ(menu.edit_fields[6], "pw1");
+  EXPECT_EQ(menu.edit_fields[EDIT_LOGIN], "ann");
+  EXPECT_EQ(menu.edit_fields[EDIT_PASSWORD], "pw1");
   click_button(200, 300);  // "Make it..."
   frames_until_answered();
   EXPECT_EQ(menu.menu_screen, "multilogin");
@@ -158,15 +158,15 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
 
 TEST_F(NetScreensTest, ThePasswordIsShownMaskedOnly) {
   menu.menu_screen = "multilogin";
-  menu.edit_fields[6] = "abc";
+  menu.edit_fields[EDIT_PASSWORD] = "abc";
   std::vector<uint16_t> abc = region(0, 0, 640, 480);
-  menu.edit_fields[6] = "xyz";
+  menu.edit_fields[EDIT_PASSWORD] = "xyz";
   EXPECT_EQ(region(0, 0, 640, 480), abc);  // three stars either way
-  menu.edit_fields[6] = "abcd";
+  menu.edit_fields[EDIT_PASSWORD] = "abcd";
   EXPECT_NE(region(0, 0, 640, 480), abc);
-  menu.edit_fields[6] = "";
+  menu.edit_fields[EDIT_PASSWORD] = "";
   std::vector<uint16_t> empty = region(200, 240, 360, 265);
-  menu.edit_fields[6] = "abc";
+  menu.edit_fields[EDIT_PASSWORD] = "abc";
   EXPECT_NE(region(200, 240, 360, 265), empty);
 }
 
@@ -190,7 +190,7 @@ TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
   netmatch.lan_servers[2] = {"beta", "b.yvm", "Beta", "", "10.0.0.22", 2};
   link.out.clear();
   click_button(30, 188 + 40);
-  EXPECT_EQ(menu.edit_fields[1], "10.0.0.22");
+  EXPECT_EQ(menu.edit_fields[EDIT_ADDRESS], "10.0.0.22");
   EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
   auto joins = sent(msg_join_request);
   ASSERT_EQ(joins.size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(NetScreensTest, CreateServerHostsOnTheChosenMapWithTheTypedNick) {
   add_map("m1.yvm", map_bytes(0, 0, "M1", 30, 20));
   session.map_name = "M1";
   session.map_file_name = "m1.yvm";
-  menu.edit_fields[3] = "Host";
+  menu.edit_fields[EDIT_NICK] = "Host";
   menu.menu_screen = "multi";
   click_button(500, 200);
   EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
@@ -269,11 +269,11 @@ TEST_F(NetScreensTest, PlayersOnlineChallengeAndAddressAcrossPages) {
     auto duels = sent(msg_duel_request);
     ASSERT_EQ(duels.size(), 1u);
     EXPECT_EQ(duels[0].first, "10.0.0." + std::to_string(c.per_page));
-    EXPECT_EQ(menu.edit_fields[1], duels[0].first);
+    EXPECT_EQ(menu.edit_fields[EDIT_ADDRESS], duels[0].first);
     click_button(505, 127);  // "Next"
     EXPECT_EQ(lobby.lobby_player_page, 1);
     click_button(465, 145);  // "@" of the first row: the next chat line is private
-    EXPECT_EQ(menu.edit_fields[10], "[p" + std::to_string(c.per_page + 1) + "]");
+    EXPECT_EQ(menu.edit_fields[EDIT_CHAT], "[p" + std::to_string(c.per_page + 1) + "]");
     click_button(505, 127);  // no further page
     EXPECT_EQ(lobby.lobby_player_page, 1);
     // Without a map a name challenges nobody.
@@ -307,10 +307,10 @@ TEST_F(NetScreensTest, EnterSendsTheChatLineOncePerPress) {
     SCOPED_TRACE(screen);
     menu.menu_screen = screen;
     link.out.clear();
-    menu.edit_fields[10] = "hello";
+    menu.edit_fields[EDIT_CHAT] = "hello";
     FormKeyDown(VK_RETURN, 0);
     frames(3);  // held down
-    EXPECT_EQ(menu.edit_fields[10], "");
+    EXPECT_EQ(menu.edit_fields[EDIT_CHAT], "");
     FormKeyUp(VK_RETURN);
     FormKeyDown(VK_RETURN, 0);  // an empty line goes too
     menu_run();
@@ -320,10 +320,10 @@ TEST_F(NetScreensTest, EnterSendsTheChatLineOncePerPress) {
     EXPECT_EQ(chat[0].second.text, "me:hello");
     EXPECT_EQ(chat[1].second.text, "me:");
     // The "Ok" button sends as well.
-    menu.edit_fields[10] = "again";
+    menu.edit_fields[EDIT_CHAT] = "again";
     click_button(310, 350);
     EXPECT_EQ(sent(msg_lobby_chat).size(), 3u);
-    EXPECT_EQ(menu.edit_fields[10], "");
+    EXPECT_EQ(menu.edit_fields[EDIT_CHAT], "");
   }
 }
 
@@ -345,9 +345,9 @@ TEST_F(NetScreensTest, AddIpQueriesOnlyWhatWasTypedAndEmptiesTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     link.out.clear();
-    menu.edit_fields[1] = c.field;
+    menu.edit_fields[EDIT_ADDRESS] = c.field;
     click_button(10, 460);
-    EXPECT_EQ(menu.edit_fields[1], "");
+    EXPECT_EQ(menu.edit_fields[EDIT_ADDRESS], "");
     frames_until_answered();
     auto q = sent(msg_live_query);
     ASSERT_EQ(q.size(), c.queried ? 1u : 0u);
@@ -361,7 +361,7 @@ TEST_F(NetScreensTest, AnAddressThatDoesNotResolveIsReportedAndNothingIsSent) {
   lookup_use_backend([](const std::string&) { return std::string(); });
   menu.menu_screen = "modemgame";
   lobby.lobby_status = "";
-  menu.edit_fields[1] = "nowhere.example";
+  menu.edit_fields[EDIT_ADDRESS] = "nowhere.example";
   click_button(10, 460);
   EXPECT_EQ(lobby.lobby_status, "Connecting...");
   frames_until_answered();
@@ -397,8 +397,8 @@ TEST_F(NetScreensTest, FramesGoOnWhileTheLobbyServerIsSilentSlowOrGone) {
     SCOPED_TRACE(c.what);
     c.behave();
     menu.menu_screen = "multilogin";
-    menu.edit_fields[5] = "ann";
-    menu.edit_fields[6] = "pw";
+    menu.edit_fields[EDIT_LOGIN] = "ann";
+    menu.edit_fields[EDIT_PASSWORD] = "pw";
     const int first_frame = world.frame_count;
     const int64_t first_ms = main_loop.now_ms();
     int frames = 0, waiting = 0;

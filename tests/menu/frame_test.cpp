@@ -116,8 +116,8 @@ TEST_F(MenuTest, LeavingTheMenuForAGameDropsFocusAndAWaitingBinding) {
   session.map_name = "Arena";
   session.map_file_name = "arena.yvm";
   menu.menu_screen = "single";
-  menu.edit_fields[3] = "Me";
-  menu.edit_focus = 3;
+  menu.edit_fields[EDIT_NICK] = "Me";
+  menu.edit_focus = EDIT_NICK;
   menu.key_bind_select = 12;
   game.keys_two_first[12] = 87;
   // Moving onto "GO!!!" takes the focus anyway; the waiting binding stays
@@ -128,12 +128,12 @@ TEST_F(MenuTest, LeavingTheMenuForAGameDropsFocusAndAWaitingBinding) {
   EXPECT_EQ(menu.key_bind_select, 0);
   FormKeyPress('x');
   FormKeyDown('Q', 0);
-  EXPECT_EQ(menu.edit_fields[3], "Me");
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], "Me");
   EXPECT_EQ(game.keys_two_first[12], 87);
 }
 
 TEST_F(MenuTest, MainScreenDrawsItsVersionAndTakesTheFocus) {
-  menu.edit_focus = 9;
+  menu.edit_focus = EDIT_SECOND_NAME;
   menu_run();
   EXPECT_EQ(menu.edit_focus, 0);
   // "v 1.06" in red near the bottom right.

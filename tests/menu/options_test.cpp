@@ -6,8 +6,8 @@
 
 TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
   menu.menu_screen = "options";
-  menu.edit_fields[3] = "Neo";
-  menu.edit_fields[9] = "Trin";
+  menu.edit_fields[EDIT_NICK] = "Neo";
+  menu.edit_fields[EDIT_SECOND_NAME] = "Trin";
   world.players[1].skin = 2;
   world.players[2].skin = 3;
   for (int s = 1; s <= 3; ++s) game.keys_single[s] = 64 + s;
@@ -30,7 +30,7 @@ TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
   world.players[1].name.clear();
   load_settings();
   EXPECT_EQ(world.players[1].name, "Neo");
-  EXPECT_EQ(menu.edit_fields[9], "Trin");
+  EXPECT_EQ(menu.edit_fields[EDIT_SECOND_NAME], "Trin");
   EXPECT_EQ(world.players[2].skin, 3);
   for (int s = 1; s <= 3; ++s) EXPECT_EQ(game.keys_single[s], before_game.keys_single[s]);
   for (int s = 30; s <= 39; ++s) EXPECT_EQ(game.keys_weapons[s], before_game.keys_weapons[s]);
@@ -41,13 +41,13 @@ TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
 TEST_F(MenuTest, OptionsCancelKeepsWhatWasTypedAndCapturedButWritesNothing) {
   menu.menu_screen = "options";
   world.players[1].name = "Old";
-  menu.edit_fields[3] = "New";
+  menu.edit_fields[EDIT_NICK] = "New";
   click(70 + 5, 144 + 5);  // slot 1
   key('J');
   click_button(560, 450);
   EXPECT_EQ(menu.menu_screen, "");
   EXPECT_EQ(game.keys_single[1], 'J');
-  EXPECT_EQ(menu.edit_fields[3], "New");
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], "New");
   EXPECT_EQ(world.players[1].name, "Old");
   EXPECT_FALSE(fs::exists(dir + "yvsetup.ini"));
 }

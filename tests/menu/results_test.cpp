@@ -19,7 +19,7 @@ class ResultsTest : public MenuTest {
     write_file(dir + "replays/last.yvr", recording);
   }
   void save_as(const std::string& name) {
-    menu.edit_fields[15] = name;
+    menu.edit_fields[EDIT_REPLAY_NAME] = name;
     click_button(10, 460);
   }
 };
@@ -84,7 +84,7 @@ TEST_F(ResultsTest, AnOpenRecordingIsWrittenOutBeforeTheCopy) {
 TEST_F(ResultsTest, EndOfReplayHasNoSaveLine) {
   menu.menu_return = "replays";
   draw_recording(true);
-  menu.edit_fields[15] = "x.yvr";
+  menu.edit_fields[EDIT_REPLAY_NAME] = "x.yvr";
   click_button(10, 460);  // where "Save replay as" would be
   EXPECT_EQ(menu.menu_screen, "gameover");
   EXPECT_FALSE(fs::exists(dir + "replays/x.yvr"));

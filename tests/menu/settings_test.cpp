@@ -54,8 +54,8 @@ struct SettingsTest : ::testing::Test {
 TEST_F(SettingsTest, DefaultsWithoutAFile) {
   load_settings();
   EXPECT_EQ(world.players[1].name, w1251("Тумик"));
-  EXPECT_EQ(menu.edit_fields[3], w1251("Тумик"));
-  EXPECT_EQ(menu.edit_fields[9], "Second player");
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], w1251("Тумик"));
+  EXPECT_EQ(menu.edit_fields[EDIT_SECOND_NAME], "Second player");
   EXPECT_EQ(world.players[1].skin, 1);
   EXPECT_EQ(world.players[2].skin, 0);
   EXPECT_EQ(game.keys_single[1], 'A');  // the shipped bindings, so the player can move
@@ -76,7 +76,7 @@ TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
         "[sheeprecords]\nnick3=Bob\nscores3=77\ncode3=12345\n");
   load_settings();
   EXPECT_EQ(world.players[1].name, "Vasya");
-  EXPECT_EQ(menu.edit_fields[3], "Vasya");
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], "Vasya");
   EXPECT_EQ(game.keys_single[2], 87);
   EXPECT_EQ(game.keys_two_first[13], 39);
   EXPECT_EQ(game.keys_two_second[27], 45);
@@ -92,8 +92,8 @@ TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
 
 TEST_F(SettingsTest, OptionsOkWritesItsKeysInOrderAndReadsBack) {
   load_settings();
-  menu.edit_fields[3] = "P1";
-  menu.edit_fields[9] = "P2";
+  menu.edit_fields[EDIT_NICK] = "P1";
+  menu.edit_fields[EDIT_SECOND_NAME] = "P2";
   world.players[1].skin = 2;
   set_key_binding(1, 'A');
   set_key_binding(12, 'W');
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, OptionsOkWritesItsKeysInOrderAndReadsBack) {
   game = GameState{};
   load_settings();
   EXPECT_EQ(world.players[1].name, "P1");
-  EXPECT_EQ(menu.edit_fields[9], "P2");
+  EXPECT_EQ(menu.edit_fields[EDIT_SECOND_NAME], "P2");
   EXPECT_EQ(game.keys_single[1], 'A');
   EXPECT_EQ(game.keys_two_first[12], 'W');
   EXPECT_EQ(game.keys_two_second[27], 96);
@@ -237,7 +237,7 @@ TEST_F(SettingsTest, EachNewGameFolderGetsANickOfItsOwn) {
     ASSERT_EQ(nick.size(), 9u) << nick;
     EXPECT_EQ(nick.substr(0, 5), w1251("Тумик"));
     EXPECT_EQ(nick.find_first_not_of("0123456789", 5), std::string::npos) << nick;
-    EXPECT_EQ(menu.edit_fields[3], nick);
+    EXPECT_EQ(menu.edit_fields[EDIT_NICK], nick);
     EXPECT_EQ(session.numofbots, 3) << "the rest of the shipped settings come along";
     nicks.push_back(nick);
   }

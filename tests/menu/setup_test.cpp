@@ -74,7 +74,7 @@ TEST_F(SetupTest, TwoPlayerGoStartsModeThreeWithTheSecondName) {
   choose_shipped_map();
   menu.menu_screen = "single2";
   session.numofbots = 7;
-  menu.edit_fields[9] = "Bob";
+  menu.edit_fields[EDIT_SECOND_NAME] = "Bob";
   click_button(460, 450);
   EXPECT_EQ(session.game_mode, MODE_TWO_PLAYERS);
   EXPECT_EQ(world.players[2].name, "Bob");

@@ -31,7 +31,7 @@ TEST_F(MenuTest, TextButtonHoversRedAndConsumesItsClick) {
   back_buffer().fill(0);
   input.mouse_x = 50 + 13 * 3;  // "abc": 13 pixels per character, right edge included
   input.mouse_y = 100 - 7;
-  menu.edit_focus = 3;
+  menu.edit_focus = EDIT_NICK;
   EXPECT_FALSE(menu_text_button("abc", 50, 100, 0));
   EXPECT_EQ(menu.edit_focus, 0);  // hovering takes the focus away
   bool red = false;
@@ -112,13 +112,13 @@ TEST_F(MenuTest, KeyButtonWaitsForTheNextKeyAnyKey) {
 
 TEST_F(MenuTest, TextFieldFocusFollowsTheMouseAndTypingIsBounded) {
   menu.menu_screen = "options";
-  menu.edit_fields[3] = "ab";
+  menu.edit_fields[EDIT_NICK] = "ab";
   move(90 + 10, 90 + 5);  // over field 3, no click needed
   menu_run();
-  EXPECT_EQ(menu.edit_focus, 3);
+  EXPECT_EQ(menu.edit_focus, EDIT_NICK);
   move(5, 5);  // leaving the field keeps the focus
   menu_run();
-  EXPECT_EQ(menu.edit_focus, 3);
+  EXPECT_EQ(menu.edit_focus, EDIT_NICK);
   struct Case {
     std::string before;
     char ch;
@@ -135,30 +135,30 @@ TEST_F(MenuTest, TextFieldFocusFollowsTheMouseAndTypingIsBounded) {
       {std::string(255, 'x'), 'y', std::string(255, 'x')},  // full
   };
   for (const Case& c : cases) {
-    menu.edit_fields[3] = c.before;
+    menu.edit_fields[EDIT_NICK] = c.before;
     FormKeyPress(c.ch);
-    EXPECT_EQ(menu.edit_fields[3], c.after) << int(c.ch);
+    EXPECT_EQ(menu.edit_fields[EDIT_NICK], c.after) << int(c.ch);
   }
   // A text button under the mouse takes the focus.
   click_button(560, 450);
   EXPECT_EQ(menu.edit_focus, 0);
   FormKeyPress('q');
-  EXPECT_EQ(menu.edit_fields[3], std::string(255, 'x'));
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], std::string(255, 'x'));
 }
 
 TEST_F(MenuTest, PasswordFieldShowsStars) {
   move(5, 5);
-  auto field = [](int id, const std::string& text) {
+  auto field = [](EditField id, const std::string& text) {
     menu.edit_fields[id] = text;
     back_buffer().fill(0);
     menu_text_field(id, 100, 100, 140);
     const uint16_t* p = back_buffer().pixels();
     return std::vector<uint16_t>(p, p + 640 * 480);
   };
-  auto stars = field(1, "***");
-  EXPECT_EQ(field(6, "abc"), stars);  // three characters, three "*"
-  EXPECT_NE(field(1, "abc"), stars);  // any other field shows its text
-  EXPECT_NE(field(6, ""), stars);     // emptied, nothing
+  auto stars = field(EDIT_ADDRESS, "***");
+  EXPECT_EQ(field(EDIT_PASSWORD, "abc"), stars);  // three characters, three "*"
+  EXPECT_NE(field(EDIT_ADDRESS, "abc"), stars);  // any other field shows its text
+  EXPECT_NE(field(EDIT_PASSWORD, ""), stars);     // emptied, nothing
 }
 
 TEST_F(MenuTest, ChatLineTypesEachHeldCharacterOnce) {

@@ -12,7 +12,7 @@
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "level/map_list.h"
-#include "level/script.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "menu/settings.h"
 #include "modes/commands.h"

@@ -147,7 +147,7 @@ TEST_F(SendersTest, LobbyPresenceCarriesTheNick) {
 }
 
 TEST_F(SendersTest, DuelHandshake) {
-  menu.edit_fields[3] = "Ivan";
+  menu.edit_fields[EDIT_NICK] = "Ivan";
   world.players[1].skin = 3;
   session.map_file_name = "no_such_map.yvm";  // cannot be read: checksum 0
   session.game_speed = 1;

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "net/bit_stream.h"
 #include "net/client_state.h"
+#include "world/map_entry.h"
 #include "world/physics.h"
 #include "netmatch_fixture.h"
 #include "world/state.h"
@@ -114,7 +115,7 @@ TEST_F(CodecTest, LatchesAreFoldedIntoTheInputsBeforePacking) {
 }
 
 TEST_F(CodecTest, LagRunsThePhysicsThatManyStepsAndDropsNextWeapon) {
-  ASSERT_TRUE(open_map(MAP));
+  ASSERT_TRUE(open_map(MAP, false));
   prepare_level();
   world.local_player = 2;
   place(2);

@@ -22,6 +22,7 @@
 #include "net/held_resolver.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
+#include "world/map_entry.h"
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
@@ -90,13 +91,13 @@ struct JoinTest : ::testing::Test {
   }
   void host_match(const std::string& nick = "Host") {
     run_as(host);
-    menu.edit_fields[3] = nick;
+    menu.edit_fields[EDIT_NICK] = nick;
     create_server();
   }
   void join(Machine& m, const std::string& to, const std::string& nick) {
     run_as(m);
-    menu.edit_fields[1] = to;
-    menu.edit_fields[3] = nick;
+    menu.edit_fields[EDIT_ADDRESS] = to;
+    menu.edit_fields[EDIT_NICK] = nick;
     join_server();
   }
   // Rounds until m's join has ended, seated or not (limit + 1: it never did).
@@ -326,7 +327,7 @@ TEST_F(JoinTest, ANetworkMatchsReplayPlaysBackWithItsFragsOnHostAndClients) {
   // Every machine had another map loaded before the match.
   for (Machine* m : {&host, &a, &b}) {
     run_as(*m);
-    ASSERT_TRUE(open_map(OTHER_MAP));
+    ASSERT_TRUE(open_map(OTHER_MAP, false));
   }
   host_match();
   seat(a, "Ivan");
@@ -413,7 +414,7 @@ TEST_F(JoinTest, AFormerHostJoiningItsFormerClientGetsAClientSlot) {
   rounds(5);
   run_as(a);
   ASSERT_EQ(session.game_mode, MODE_MENU);
-  menu.edit_fields[3] = "Ivan";
+  menu.edit_fields[EDIT_NICK] = "Ivan";
   create_server();
   join(host, a.address, "Host");
   EXPECT_LE(wait_join(host), 5);

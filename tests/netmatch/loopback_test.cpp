@@ -132,8 +132,8 @@ struct RealSocketJoinTest : ::testing::Test {
   }
   void join(const std::string& to, const std::string& nick) {
     states.run_as(joiner);
-    menu.edit_fields[1] = to;
-    menu.edit_fields[3] = nick;
+    menu.edit_fields[EDIT_ADDRESS] = to;
+    menu.edit_fields[EDIT_NICK] = nick;
     join_server();
   }
 };
@@ -141,7 +141,7 @@ struct RealSocketJoinTest : ::testing::Test {
 TEST_F(RealSocketJoinTest, RefusedAndUnansweredJoinsComeBackWithTheirReasons) {
   if (!opened) GTEST_SKIP() << "cannot bind the loopback test addresses: " << error;
   states.run_as(host);
-  menu.edit_fields[3] = "Host";
+  menu.edit_fields[EDIT_NICK] = "Host";
   create_server();
 
   struct Case {

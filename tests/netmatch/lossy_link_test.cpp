@@ -93,13 +93,13 @@ struct LossyLinkTest : ::testing::Test {
     link.run_as(host);
     session.map_file_name = NetMatchTest::MAP;
     session.map_name = "Arena";
-    menu.edit_fields[3] = "Host";
+    menu.edit_fields[EDIT_NICK] = "Host";
     create_server();
   }
   void join(Machine& m, const std::string& nick) {
     link.run_as(m);
-    menu.edit_fields[1] = host.address;
-    menu.edit_fields[3] = nick;
+    menu.edit_fields[EDIT_ADDRESS] = host.address;
+    menu.edit_fields[EDIT_NICK] = nick;
     join_server();
     deliver();
   }

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "level/map_file.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "modes/state.h"
 #include "net/client_state.h"
 #include "net/lan_search.h"
@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "render/state.h"
 #include "netmatch_fixture.h"
+#include "world/map_entry.h"
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
@@ -33,7 +34,7 @@ struct MatchTest : NetMatchTest {
     return n;
   }
   void host_with_client(int k) {
-    menu.edit_fields[3] = "Bob";
+    menu.edit_fields[EDIT_NICK] = "Bob";
     create_server();
     world.slot_active[k] = true;
     world.players[k].address = CLIENT;
@@ -48,12 +49,12 @@ struct MatchTest : NetMatchTest {
   }
   // A client in slot k whose first snapshot from the host has arrived.
   void client_in_match(int k) {
-    ASSERT_TRUE(open_map(MAP));
+    ASSERT_TRUE(open_map(MAP, false));
     prepare_level();
     collect_world_view();
     const std::string snapshot = pack_world_snapshot(k, false);
-    menu.edit_fields[1] = HOST;
-    menu.edit_fields[3] = "Ivan";
+    menu.edit_fields[EDIT_ADDRESS] = HOST;
+    menu.edit_fields[EDIT_NICK] = "Ivan";
     join_server();
     receive(cat({0x01, static_cast<uint8_t>(k)}, str(snapshot)), HOST);
     ASSERT_TRUE(netmatch.net_started);
@@ -79,7 +80,7 @@ TEST(LanSearch, AsksNetworksZeroTo254AroundTheLocalAddress) {
 }
 
 TEST_F(MatchTest, CreateServerHostsAtOnce) {
-  menu.edit_fields[3] = "Bob";
+  menu.edit_fields[EDIT_NICK] = "Bob";
   create_server();
   EXPECT_EQ(world.players[1].name, "Bob");
   EXPECT_EQ(world.local_player, 1);
@@ -99,8 +100,8 @@ TEST_F(MatchTest, JoinServerAsksTheHostWithNickAndSkin) {
   } cases[] = {{7, "Bob%07"}, {12, "Bob%12"}, {0, "Bob%00"}};
   for (const Case& c : cases) {
     t.out.clear();
-    menu.edit_fields[1] = HOST;
-    menu.edit_fields[3] = "Bob";
+    menu.edit_fields[EDIT_ADDRESS] = HOST;
+    menu.edit_fields[EDIT_NICK] = "Bob";
     world.players[1].skin = c.skin;
     netmatch.net_started = true;
     netmatch.snapshot_age = 40;
@@ -118,7 +119,7 @@ TEST_F(MatchTest, JoinServerAsksTheHostWithNickAndSkin) {
   // in the machine's own table); the request then goes to the dotted address
   // the host's datagrams will come from.
   t.out.clear();
-  menu.edit_fields[1] = "localhost";
+  menu.edit_fields[EDIT_ADDRESS] = "localhost";
   join_server();
   EXPECT_TRUE(world.players[1].address.empty());
   EXPECT_TRUE(t.out.empty());

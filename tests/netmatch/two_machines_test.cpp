@@ -7,7 +7,7 @@
 #include <deque>
 #include <memory>
 
-#include "level/script.h"
+#include "modes/script.h"
 #include "modes/state.h"
 #include "modes/net_match.h"
 #include "net/match.h"
@@ -66,15 +66,15 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   run_as(host);
   session.map_file_name = NetMatchTest::MAP;
   session.map_name = "Arena";
-  menu.edit_fields[3] = "Host";
+  menu.edit_fields[EDIT_NICK] = "Host";
   create_server();
   input.mouse_left = true;  // the host asks to be born
   frame(host);
   input.mouse_left = false;
 
   run_as(client);
-  menu.edit_fields[1] = host.address;
-  menu.edit_fields[3] = "Ivan";
+  menu.edit_fields[EDIT_ADDRESS] = host.address;
+  menu.edit_fields[EDIT_NICK] = "Ivan";
   join_server();
   deliver();
   run_as(client);

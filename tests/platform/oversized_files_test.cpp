@@ -20,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "render/messages.h"
 #include "sound/sound.h"
+#include "world/map_entry.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ TEST(OversizedFiles, AreRefusedUnreadWithTheirNameAndWhy) {
       {"map at a start", "huge.yvm", [] {
          MapData m;
          std::string error;
-         return read_map("huge.yvm", m, error) ? "" : error;
+         return read_map("huge.yvm", false, m, error) ? "" : error;
        }},
       {"map preview", "huge.yvm", [&] { return load_map((dir / "maps/huge.yvm").string()) ? "" : last_map_error(); }},
       {"map list header", nullptr, [&] {

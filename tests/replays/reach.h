@@ -73,7 +73,7 @@ inline void host_match(const std::string& map, const std::string& map_name, cons
   world.slot_active[1] = true;
   session.map_file_name = map;
   session.map_name = map_name;
-  menu.edit_fields[3] = nick;
+  menu.edit_fields[EDIT_NICK] = nick;
   create_server();
 }
 

@@ -14,7 +14,7 @@
 #include "../combat/fixture.h"
 #include "app/state.h"
 #include "app/state_reset.h"
-#include "level/script.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "modes/commands.h"
 #include "modes/single_frame.h"

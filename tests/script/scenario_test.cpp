@@ -5,11 +5,12 @@
 
 #include "app/state_reset.h"
 #include "level/map_file.h"
-#include "level/prepare.h"
-#include "level/script.h"
+#include "modes/prepare.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "render/state.h"
 #include "platform/text.h"
+#include "world/map_entry.h"
 #include "world/numerics.h"
 #include "world/state.h"
 

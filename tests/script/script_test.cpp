@@ -6,7 +6,7 @@
 #include "app/state.h"
 #include "platform/input.h"
 #include "world/session.h"
-#include "level/script.h"
+#include "modes/script.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "net/lobby_state.h"

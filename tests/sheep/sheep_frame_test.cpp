@@ -1,7 +1,7 @@
 // The sheep-mode frame, on the room built in code and on a shipped arena.
 #include "modes/frame_steps.h"
 #include "app/dispatcher.h"
-#include "level/prepare.h"
+#include "modes/prepare.h"
 #include "modes/commands.h"
 #include "modes/sheep_bonus.h"
 #include "modes/sheep_frame.h"

@@ -11,8 +11,8 @@
 
 #include "level/map_file.h"
 #include "level/map_list.h"
-#include "level/prepare.h"
-#include "level/script.h"
+#include "modes/prepare.h"
+#include "modes/script.h"
 #include "menu/menu_fixture.h"
 #include "menu/state.h"
 #include "modes/commands.h"
@@ -28,6 +28,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "world/map_entry.h"
 #include "world/session.h"
 #include "world/state.h"
 
@@ -95,7 +96,7 @@ struct StartFailureTest : MenuTest {
     write_file(dir + "yvsetup.ini", OLD_SETTINGS);
     load_settings();
     MapData m;
-    ASSERT_TRUE(check_start_map(GOOD, m));
+    ASSERT_TRUE(check_start_map(GOOD, false, m));
     open_map_data(m, GOOD);
     prepare_level();
     write_file(dir + "replays/last.yvr", OLD_RECORDING);
@@ -117,7 +118,7 @@ struct StartFailureTest : MenuTest {
     receive(encoded(m), PEER);
   }
   void join_and_first_snapshot(const std::string& map) {
-    menu.edit_fields[1] = HOST;
+    menu.edit_fields[EDIT_ADDRESS] = HOST;
     join_server();
     NetMessage join;
     join.type = msg_game_event;

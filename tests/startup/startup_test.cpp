@@ -76,9 +76,9 @@ TEST_F(StartupTest, EmptyFolderRunsEveryStepButCannotDraw) {
   EXPECT_NE(fatal.find("graph.dat"), std::string::npos);
   // The steps after the failing ones still ran.
   EXPECT_EQ(world.players[1].name, w1251("Тумик"));
-  EXPECT_EQ(menu.edit_fields[3], w1251("Тумик"));
-  EXPECT_EQ(menu.edit_fields[1], "Enter server IP");
-  EXPECT_EQ(menu.edit_fields[15], "NewRep.yvr");
+  EXPECT_EQ(menu.edit_fields[EDIT_NICK], w1251("Тумик"));
+  EXPECT_EQ(menu.edit_fields[EDIT_ADDRESS], "Enter server IP");
+  EXPECT_EQ(menu.edit_fields[EDIT_REPLAY_NAME], "NewRep.yvr");
   for (int p = 1; p <= 8; ++p) {
     EXPECT_EQ(world.players[p].skill, 3);
     EXPECT_EQ(world.players[p].team, 0);

@@ -1,4 +1,4 @@
-#include "level/prepare.h"
+#include "modes/prepare.h"
 
 #include "bots/nav.h"
 #include "level/state.h"

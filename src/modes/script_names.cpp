@@ -4,21 +4,21 @@
 #include <charconv>
 #include <cmath>
 
-#include "world/sheep.h"
-#include "modes/commands.h"
 #include "level/map_file.h"
-#include "level/prepare.h"
-#include "level/script.h"
 #include "level/state.h"
+#include "modes/commands.h"
+#include "modes/prepare.h"
+#include "modes/script.h"
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/doors.h"
 #include "world/lifecycle.h"
 #include "world/numerics.h"
 #include "world/physics.h"
+#include "world/session.h"
+#include "world/sheep.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "world/session.h"
 
 namespace {
 enum Class { HOST, OWN, LOCAL, ANY };
@@ -300,7 +300,7 @@ void exec_script_command(std::string& token) {
           // leaves this level and its script running, with the reason shown.
           if (script.level_loaded) return;
           MapData map;
-          if (!check_start_map(name, map)) return;
+          if (!check_start_map(name, maps_from_sheep_folder(), map)) return;
           script.level_loaded = true;
           start_local_game(map, name);
           prepare_level();

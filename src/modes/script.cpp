@@ -1,4 +1,4 @@
-#include "level/script.h"
+#include "modes/script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/errors.h"
 #include "level/state.h"
+#include "platform/errors.h"
 #include "world/numerics.h"
 #include "world/state.h"
 
