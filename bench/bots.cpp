@@ -127,11 +127,11 @@ bool start_bots(benchmark::State& state) {
   }
   build_nav_graph();
   random_seed(11);
-  game.num_bots = 7;
+  bots.num_bots = 7;
   level.map_respawn_flag = true;
   for (int p = 1; p <= 8; ++p) {
     world.players[p].skill = 3;
-    world.players[p].bot_auto = 1;
+    bot_record(p).bot_auto = 1;
     respawn_player(p, random_int(level.spawn_count) + 1);
   }
   return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bots/bots.h"
+#include "bots/state.h"
 #include "world/numerics.h"
 #include "world/state.h"
 #include "world/weapons.h"
@@ -22,12 +23,13 @@ bool slow_weapon(int w) {
 
 void bot_aim(int p) {
   TPlayer& me = world.players[p];
-  const int t = me.bot_auto == 0 ? me.bot_script_target : me.bot_target;
+  TBot& bot = bot_record(p);
+  const int t = bot.bot_auto == 0 ? bot.bot_script_target : bot.bot_target;
   if (t < 1 || t > MAX_PLAYER_SLOTS) return;
   const TPlayer& them = world.players[t];
   if (them.x == me.x) return;
   me.facing = them.x > me.x ? 1 : -1;
-  me.bot_fire = true;
+  bot.bot_fire = true;
 
   const double dx = them.x - me.x, dy = them.y - me.y;
   const double a = std::atan(dy / dx) * 128 / M_PI;  // 1/256 of a turn
@@ -35,17 +37,17 @@ void bot_aim(int p) {
 
   if (me.skill < BEST_SKILL) {
     const int s = std::max(me.skill, 1);  // a map script may store any skill
-    if (random_int(2000) > 10 * s * s && slow_weapon(me.weapon)) me.bot_fire = false;
+    if (random_int(2000) > 10 * s * s && slow_weapon(me.weapon)) bot.bot_fire = false;
     if (std::sqrt(dx * dx + dy * dy) > 65 * s + 100)
-      me.bot_fire = false;
+      bot.bot_fire = false;
     else
-      me.bot_in_range = 1;
-    if (me.cooldown == 0 && me.bot_fire) {
+      bot.bot_in_range = 1;
+    if (me.cooldown == 0 && bot.bot_fire) {
       const int spread = 5 * (BEST_SKILL - s);
       me.aim += random_int(2 * spread) - spread;
     }
   } else {
-    me.bot_in_range = 1;
+    bot.bot_in_range = 1;
   }
 
   // An error past straight up or down turns the bot round.

@@ -6,6 +6,7 @@
 // input, like a human.
 #include <cstdint>
 
+#include "bots/state.h"
 #include "world/player.h"
 
 // Goal kinds (`bot_goal_kind`) and what `bot_goal_index` then names.

@@ -158,9 +158,9 @@ void ammo_goals() {
 // Enemies: the one with a clear shot and the best score becomes the target;
 // standing ones are also goals to walk to (less so right next to the bot,
 // and less for bots of higher slots).
-void enemy_goals(int p, TPlayer& me) {
+void enemy_goals(int p, const TPlayer& me, TBot& bot) {
   int best = -400;
-  me.bot_target = 0;
+  bot.bot_target = 0;
   for (int q = 1; q <= MAX_ACTIVE_PLAYERS; ++q) {
     const TPlayer& them = world.players[q];
     if (q == p || !them.alive || (me.team != 0 && them.team == me.team)) continue;
@@ -176,7 +176,7 @@ void enemy_goals(int p, TPlayer& me) {
     if (me.weapon == W_BLASTER) score -= 250;
     if (them.weapon == W_BLASTER) score += 150;
     if (score > best && clear_shot_between(p, q)) {
-      me.bot_target = q;
+      bot.bot_target = q;
       best = score;
     }
     score -= (at.d < 25 ? 760 : 0) + 10 * p;
@@ -196,7 +196,8 @@ void bot_add_goal(int score, int node, int kind, int index) {
 }
 
 void bot_choose_goal(int p) {
-  TPlayer& me = world.players[p];
+  const TPlayer& me = world.players[p];
+  TBot& bot = bot_record(p);
   const int u = nav_node_at(me.x, me.y);
   bots.goal_count = 0;
   nav_choice_begin(u);
@@ -209,7 +210,7 @@ void bot_choose_goal(int p) {
   flag_goals(p, me);
   quad_goal();
   ammo_goals();
-  enemy_goals(p, me);
+  enemy_goals(p, me, bot);
 
   TBotGoal best;
   bool found = false;
@@ -221,11 +222,11 @@ void bot_choose_goal(int p) {
 
   // Under the map script's control the bot takes no goal of its own, only
   // the script's way point, whose path is renewed in every turn.
-  if (me.bot_auto == 0) {
+  if (bot.bot_auto == 0) {
     found = false;
-    const int w = me.bot_script_point;
+    const int w = bot.bot_script_point;
     if (w >= 1 && w <= std::min(level.way_point_count, MAX_WAY_POINTS)) {
-      me.bot_goal_score = 0;
+      bot.bot_goal_score = 0;
       const Place at = place_under(level.way_points[w].x, level.way_points[w].y, REACH_ONLY);
       if (at.reachable()) {
         best = TBotGoal{SCRIPT_GOAL_SCORE, static_cast<int16_t>(at.node), GOAL_WAY_POINT, 1};
@@ -234,10 +235,10 @@ void bot_choose_goal(int p) {
     }
   }
 
-  if (!found || best.score <= me.bot_goal_score) return;
+  if (!found || best.score <= bot.bot_goal_score) return;
   nav_choice_path(bots.path, best.node);
   bot_store_path(p, bots.path);
-  me.bot_goal_score = best.score;
-  me.bot_goal_kind = best.kind;
-  me.bot_goal_index = best.index;
+  bot.bot_goal_score = best.score;
+  bot.bot_goal_kind = best.kind;
+  bot.bot_goal_index = best.index;
 }

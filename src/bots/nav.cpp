@@ -14,53 +14,18 @@ namespace {
 
 constexpr int NAV_MAX_PATH_WALK = 9001;  // steps walked back from the goal at most
 
-// The scratch record as a fresh player standing at (x, y): every field is
-// set, so no simulated move sees what an earlier one left and the graph
-// does not depend on the order it is built in. The path buffer is left
-// alone: nothing a move runs reads it.
+// The scratch record as a fresh player standing at (x, y), so no simulated
+// move sees what an earlier one left and the graph does not depend on the
+// order it is built in.
 void reset_scratch(double x, double y) {
   TPlayer& pl = world.players[0];
-  pl.name.clear();
-  pl.rail_fresh = false;
-  pl.address.clear();
-  pl.skill = 0;
-  pl.skin = 0;
-  pl.team = 0;
-  pl.bot_auto = 0;
-  pl.bot_in_range = 0;
-  pl.bot_script_target = 0;
-  pl.bot_script_point = 0;
-  pl.bot_last_cursor = 0;
-  pl.bot_path.count = 0;
-  pl.bot_path.cursor = 0;
-  pl.bot_move = 0;
-  pl.bot_fire = false;
-  pl.bot_target = 0;
-  pl.bot_goal_score = 0;
-  pl.bot_goal_kind = 0;
-  pl.bot_goal_index = 0;
-  for (int& a : pl.ammo) a = 0;
-  for (bool& w : pl.has_weapon) w = false;
-  pl.jump_vx = pl.jump_vy = 0;
-  pl.vx = pl.vy = 0;
+  pl = TPlayer{};
   pl.x = x;
   pl.y = y;
-  pl.shot_sound = false;
-  pl.airborne = false;
   pl.alive = true;
-  pl.armour = 0;
-  pl.frags = 0;
-  pl.last_attacker = 0;
-  pl.last_weapon = 0;
-  pl.spin = 0;
-  pl.weapon = 0;
   pl.health = 100;
-  pl.rail_x1 = pl.rail_y1 = pl.rail_x2 = pl.rail_y2 = 0;
-  pl.cooldown = 0;
-  pl.aim = 0;
   pl.facing = 1;
   pl.state = ST_STANDING;
-  pl.anim = 0;
   world.player_inputs[0] = TPlayerInput{};
 }
 
@@ -153,6 +118,7 @@ void build_nav_graph() {
   reset_scratch(0, 0);
   world.players[0].alive = false;
   world.players[0].health = 0;
+  bots.bot[0] = TBot{};  // nor a bot record of its own
   saved_events.restore();
   build_nav_tables();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Bot state (one global instance, `bots`): the navigation graph of the
-// loaded level, the tables of the last shortest-path search and the goal
-// candidates of the bot choosing now. Tests reset it with `bots = BotsState{}`.
+// loaded level, the tables of the last shortest-path search, the goal
+// candidates of the bot choosing now and each bot's own record (its goal and
+// its path). Tests reset it with `bots = BotsState{}`.
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,40 @@ constexpr int MAX_BOT_GOALS = 1024;   // every item, record, point, flag and pla
 constexpr int NAV_FAR = NAV_UNREACHABLE - 1;  // reached, at a cost not looked at closer
 constexpr int MAX_GOAL_TABLES = 256;  // goal nodes with a table of their own; more are searched for
 constexpr int MAX_NAV_PARTS = 4096;   // a graph cut into more parts is searched whole
+
+constexpr int NAV_PATH_STEPS = 10001;
+
+struct TNavStep {
+  int32_t cost = 0;  // path cost from the start
+  int32_t node = 0;
+  int32_t move = 0;  // move code 21..27 in the low byte
+};
+
+// Step 1 is the goal, step `count` the start; step 0 holds nothing.
+struct TNavPath {
+  int32_t count = 0;
+  int32_t cursor = 0;  // the next step to reach; counts down
+  TNavStep steps[NAV_PATH_STEPS];
+};
+
+// What a bot has beside its player record, by player slot. The map script
+// sets bot_auto (0: the script leads), bot_script_target and
+// bot_script_point, and reads bot_in_range.
+struct TBot {
+  uint32_t life = 0;  // the player's life this record was last used in
+  int bot_auto = 0;
+  int bot_in_range = 0;
+  int bot_script_target = 0;
+  int bot_script_point = 0;
+  int bot_last_cursor = 0;
+  TNavPath bot_path;
+  int bot_move = 0;
+  bool bot_fire = false;
+  int bot_target = 0;
+  int bot_goal_score = 0;
+  uint8_t bot_goal_kind = 0;
+  uint8_t bot_goal_index = 0;
+};
 
 struct TNavLink {
   int16_t target = 0;  // 0: no link
@@ -102,7 +137,15 @@ struct BotsState {
   TBotGoal goals[MAX_BOT_GOALS];
   int goal_count = 0;
   TNavPath path;  // the path to the chosen goal, before it is stored
+  int num_bots = 0;   // bots in the game: slots 2..num_bots+1 (3..num_bots+2 with two players)
   int first_bot = 2;  // slot of the mode's first bot: bot p chooses when frame_count mod num_bots = p - first_bot
+
+  // -- each bot's own record (slot 0: the scratch player's, left empty); reached through bot_record
+  TBot bot[MAX_PLAYER_SLOTS + 1];
 };
 
 extern BotsState bots;
+
+// Bot p's record (p 0..MAX_PLAYER_SLOTS). A player who has respawned or
+// been reset since it was last used starts his new life off any path.
+TBot& bot_record(int p);

@@ -6,7 +6,6 @@
 #include "bots/bots.h"
 #include "bots/nav.h"
 #include "bots/state.h"
-#include "modes/state.h"
 #include "world/actions.h"
 #include "world/numerics.h"
 #include "world/physics.h"
@@ -19,11 +18,11 @@ constexpr int HELD_MOVE_FIRST = 26;  // 26 and 27 are held until the path gives 
 constexpr int THINK_ROLL = 75;
 constexpr int THINK_AT = 50;
 
-const TNavStep& path_step(const TPlayer& pl, int k) {
+const TNavStep& path_step(const TNavPath& path, int k) {
   static const TNavStep none{};
-  return k >= 0 && k < NAV_PATH_STEPS ? pl.bot_path.steps[k] : none;
+  return k >= 0 && k < NAV_PATH_STEPS ? path.steps[k] : none;
 }
-int step_move(const TPlayer& pl, int k) { return path_step(pl, k).move & 255; }
+int step_move(const TNavPath& path, int k) { return path_step(path, k).move & 255; }
 
 bool standing(const TPlayer& pl) { return pl.state == ST_STANDING || pl.state == ST_WALKING; }
 
@@ -40,9 +39,9 @@ bool gone(const T* table, int count, int i) {
 }
 
 // The goal object is no longer there to be had.
-bool goal_gone(const TPlayer& pl) {
-  const int i = pl.bot_goal_index;
-  switch (pl.bot_goal_kind) {
+bool goal_gone(const TPlayer& pl, const TBot& bot) {
+  const int i = bot.bot_goal_index;
+  switch (bot.bot_goal_kind) {
     case GOAL_HEALTH: return gone(world.health_items, std::min(world.health_item_count, MAX_ITEMS), i);
     case GOAL_AMMO: return gone(world.ammo_items, std::min(world.ammo_item_count, MAX_ITEMS), i);
     case GOAL_ARMOUR: return gone(world.armor_items, std::min(world.armor_item_count, MAX_ITEMS), i);
@@ -59,14 +58,14 @@ bool goal_gone(const TPlayer& pl) {
 // Bot p chooses when frame_count mod num_bots = p - first_bot: once every
 // num_bots frames, the bots in turn.
 bool bots_turn(int p) {
-  const int n = game.num_bots > 0 ? game.num_bots : 1;
+  const int n = bots.num_bots > 0 ? bots.num_bots : 1;
   return world.frame_count % n == p - bots.first_bot;
 }
 
 }  // namespace
 
 void bot_store_path(int p, const TNavPath& path) {
-  TNavPath& own = world.players[p].bot_path;
+  TNavPath& own = bot_record(p).bot_path;
   const int count = std::clamp(path.count, 0, NAV_PATH_STEPS - 1);
   own.count = count;
   for (int k = 0; k <= count; ++k) own.steps[k] = path.steps[k];
@@ -75,24 +74,25 @@ void bot_store_path(int p, const TNavPath& path) {
 
 void bot_think(int p) {
   TPlayer& pl = world.players[p];
-  TNavPath& path = pl.bot_path;
+  TBot& bot = bot_record(p);
+  TNavPath& path = bot.bot_path;
   const int u = nav_node_at(pl.x, pl.y);
 
-  const bool stuck = pl.bot_last_cursor == path.cursor && path.cursor != 0;
-  if (stuck || goal_gone(pl)) {
+  const bool stuck = bot.bot_last_cursor == path.cursor && path.cursor != 0;
+  if (stuck || goal_gone(pl, bot)) {
     path.cursor = 0;
-    pl.bot_goal_score = 0;
-    pl.bot_last_cursor = BOT_PATH_DROPPED;
+    bot.bot_goal_score = 0;
+    bot.bot_last_cursor = BOT_PATH_DROPPED;
   }
-  if (standing(pl)) pl.bot_last_cursor = path.cursor;
+  if (standing(pl)) bot.bot_last_cursor = path.cursor;
 
-  if (pl.bot_goal_kind == GOAL_ENEMY) {
-    const int q = pl.bot_goal_index;
+  if (bot.bot_goal_kind == GOAL_ENEMY) {
+    const int q = bot.bot_goal_index;
     // Close enough to fight.
     if (q >= 1 && q <= MAX_PLAYER_SLOTS && std::fabs(world.players[q].x - pl.x) < 40 &&
         std::fabs(world.players[q].y - pl.y) < 10) {
       path.cursor = 0;
-      pl.bot_goal_kind = 0;
+      bot.bot_goal_kind = 0;
     }
   }
 
@@ -101,10 +101,10 @@ void bot_think(int p) {
     // A bot on no node has nowhere to search from.
     if (u != 0 && bots_turn(p)) bot_choose_goal(p);
     if (path.cursor == 0) {
-      pl.bot_goal_score = 0;
-    } else if (path_step(pl, path.cursor).node == u) {
+      bot.bot_goal_score = 0;
+    } else if (path_step(path, path.cursor).node == u) {
       --path.cursor;
-      pl.bot_move = step_move(pl, path.cursor);  // step 0 holds none: at the goal the bot stops
+      bot.bot_move = step_move(path, path.cursor);  // step 0 holds none: at the goal the bot stops
     } else {
       path.cursor = 0;  // off the path
     }
@@ -113,30 +113,31 @@ void bot_think(int p) {
   const int w = best_weapon(p);
   if (w != pl.weapon && pl.cooldown == 0) pl.weapon = w;
 
-  pl.bot_in_range = 0;
-  if (pl.bot_target > 0) {
+  bot.bot_in_range = 0;
+  if (bot.bot_target > 0) {
     bot_aim(p);
   } else {
     if (pl.aim > 64) --pl.aim;
     if (pl.aim < 64) ++pl.aim;
     if (random_int(300) == 1) pl.facing = -pl.facing;
-    pl.bot_fire = false;
+    bot.bot_fire = false;
   }
 }
 
 void bot_step(int p, int first_bot, int last_bot) {
   bots.first_bot = first_bot;
   TPlayer& pl = world.players[p];
+  TBot& bot = bot_record(p);
 
-  if (pl.bot_fire) {
+  if (bot.bot_fire) {
     player_action(p, ACT_FIRE);
     // The automatic weapons keep firing for a while, the others shoot once per decision.
     if (pl.weapon == W_HYPERBLASTER) {
-      if (random_int(35) == 0) pl.bot_fire = false;
+      if (random_int(35) == 0) bot.bot_fire = false;
     } else if (pl.weapon == W_CHAINGUN) {
-      if (random_int(45) == 0) pl.bot_fire = false;
+      if (random_int(45) == 0) bot.bot_fire = false;
     } else {
-      pl.bot_fire = false;
+      bot.bot_fire = false;
     }
   }
 
@@ -150,16 +151,16 @@ void bot_step(int p, int first_bot, int last_bot) {
     }
     if (roll >= THINK_AT) bot_think(p);
   } else if (random_int(30) == 1) {
-    pl.bot_fire = true;
+    bot.bot_fire = true;
   }
 
   // A dead bot holds fire: his respawn request.
-  world.player_inputs[p][IN_FIRE] = pl.bot_fire || !pl.alive;
+  world.player_inputs[p][IN_FIRE] = bot.bot_fire || !pl.alive;
 
-  if (pl.bot_move != 0) {
-    const int code = step_move(pl, pl.bot_path.cursor);
-    if (code >= HELD_MOVE_FIRST) pl.bot_move = code;
-    player_action(p, pl.bot_move);
-    if (pl.bot_move < HELD_MOVE_FIRST) pl.bot_move = 0;
+  if (bot.bot_move != 0) {
+    const int code = step_move(bot.bot_path, bot.bot_path.cursor);
+    if (code >= HELD_MOVE_FIRST) bot.bot_move = code;
+    player_action(p, bot.bot_move);
+    if (bot.bot_move < HELD_MOVE_FIRST) bot.bot_move = 0;
   }
 }

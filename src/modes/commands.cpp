@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bots/state.h"
 #include "world/sheep.h"
 #include "level/map_file.h"
 #include "level/map_list.h"
@@ -26,7 +27,7 @@ GameState game;
 bool replay_is_playing() { return game.replay_playing; }
 bool replay_is_recording() { return game.replay_recording; }
 
-void set_num_bots(int n) { game.num_bots = std::clamp(n, 0, MAX_PLAYER_SLOTS - 1); }
+void set_num_bots(int n) { bots.num_bots = std::clamp(n, 0, MAX_PLAYER_SLOTS - 1); }
 
 bool maps_from_sheep_folder() { return menu.menu_screen == "sheep"; }
 
@@ -35,7 +36,7 @@ void start_local_game(const MapData& map, const std::string& map_file) {
   world.jango_timer = 0;
   world.undead_timer = 0;
   render.current_view = 0;
-  for (int p = 2; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].bot_auto = 1;
+  for (int p = 2; p <= MAX_ACTIVE_PLAYERS; ++p) bot_record(p).bot_auto = 1;
   session.local_game_started = true;
   world.local_player = 1;
   world.view_player = 1;
@@ -66,8 +67,8 @@ bool begin_single(const std::string& map_file, int mode) {
 void begin_single_on(const MapData& map, const std::string& map_file, int mode) {
   session.game_mode = mode;
   session.menu_active = false;
-  game.num_bots = session.numofbots;
-  if (mode == MODE_TWO_PLAYERS) game.num_bots = std::min(game.num_bots, 6);
+  bots.num_bots = session.numofbots;
+  if (mode == MODE_TWO_PLAYERS) bots.num_bots = std::min(bots.num_bots, 6);
   world.simulate_all = false;
   world.duel_active = false;
   start_local_game(map, map_file);

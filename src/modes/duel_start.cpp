@@ -1,5 +1,6 @@
 #include "modes/duel_start.h"
 
+#include "bots/state.h"
 #include "modes/prepare.h"
 #include "modes/commands.h"
 #include "modes/state.h"
@@ -11,7 +12,7 @@
 #include "world/state.h"
 
 void start_duel(const MapData& map) {
-  game.num_bots = 0;
+  bots.num_bots = 0;
   session.numofbots = 0;
   start_network_match(map);
   netmatch.net_active = false;  // the match frame's senders are not used

@@ -5,6 +5,7 @@
 
 #include "app/state.h"
 #include "bots/bots.h"
+#include "bots/state.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/commands.h"
@@ -144,7 +145,7 @@ void respawn_on_fire() {
 }
 
 void bots_step(int first) {
-  const int last = std::min(game.num_bots + first - 1, MAX_ACTIVE_PLAYERS);
+  const int last = std::min(bots.num_bots + first - 1, MAX_ACTIVE_PLAYERS);
   for (int p = first; p <= last; ++p) {
     world.players[p].name = "AIVK " + std::to_string(p - first + 1);
     world.slot_active[p] = true;

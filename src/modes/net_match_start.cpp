@@ -1,4 +1,5 @@
 // The network match's starts: hosting, joining and the join's wait.
+#include "bots/state.h"
 #include "modes/net_match.h"
 
 #include <exception>
@@ -132,7 +133,7 @@ void create_server() {
     world.slot_active[k] = false;
     netmatch.client_input_age[k] = -1;
   }
-  game.num_bots = 0;
+  bots.num_bots = 0;
   world.local_player = 1;
   session.game_mode = MODE_NET_MATCH;
   netmatch.net_started = true;
@@ -164,7 +165,7 @@ bool start_joined_match(int slot) {
 }
 
 void join_server() {
-  game.num_bots = 0;
+  bots.num_bots = 0;
   session.game_mode = MODE_NET_MATCH;
   session.menu_active = false;
   netmatch.net_started = false;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "bots/state.h"
 #include "level/map_file.h"
 #include "level/state.h"
 #include "modes/commands.h"
@@ -138,11 +139,12 @@ void player_command(const ScriptName& n) {
 
 void bot_command(const ScriptName& n) {
   TPlayer* p = player(n.index);
+  TBot* b = p ? &bot_record(n.index) : nullptr;
   switch (n.b) {
-    case 'i': set_int(HOST, n.index, [p](int v) { if (p) p->bot_auto = v; }); break;
+    case 'i': set_int(HOST, n.index, [b](int v) { if (b) b->bot_auto = v; }); break;
     // Stored as written; the bots check target, way point and skill where they use them.
-    case 't': set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_target = v; }); break;
-    case 'g': set_int(HOST, n.index, [p](int v) { if (p) p->bot_script_point = v; }); break;
+    case 't': set_int(HOST, n.index, [b](int v) { if (b) b->bot_script_target = v; }); break;
+    case 'g': set_int(HOST, n.index, [b](int v) { if (b) b->bot_script_point = v; }); break;
     case 'l': set_int(HOST, n.index, [p](int v) { if (p) p->skill = v; }); break;
   }
 }
@@ -174,12 +176,13 @@ TScriptValue read_script_name(const ScriptName& n) {
     case 'a': {
       const TPlayer* p = player(n.index);
       if (!p) return V::none();
+      const TBot& b = bot_record(n.index);
       switch (n.b) {
-        case 'i': return V::integer(p->bot_auto);
-        case 't': return V::integer(p->bot_script_target);
-        case 'g': return V::integer(p->bot_script_point);
+        case 'i': return V::integer(b.bot_auto);
+        case 't': return V::integer(b.bot_script_target);
+        case 'g': return V::integer(b.bot_script_point);
         case 'l': return V::integer(p->skill);
-        case 's': return V::integer(p->bot_in_range);
+        case 's': return V::integer(b.bot_in_range);
         case 'p': return (n.index >= 1 && n.index <= 8) ? V::integer(script.player_way_point[n.index]) : V::none();
       }
       return V::none();

@@ -15,7 +15,6 @@ struct GameState {
   int keys_weapons[40] = {};     // 30..39: select weapon 0..9
 
   // -- the running game
-  int num_bots = 0;  // bots the single-game frame drives: slots 2..num_bots+1
   bool match_running = false;
 
   // -- the single-game frame (the scoreboard and the chat line are the drawing's)

@@ -14,8 +14,7 @@ constexpr int AIM_AFTER_RESPAWN = 65;
 
 // Steps shared by respawn_player and reset_player_dead.
 void reset_kit(TPlayer& pl) {
-  pl.bot_path.cursor = 0;
-  pl.bot_move = 0;
+  ++pl.life;
   pl.airborne = true;
   for (bool& w : pl.has_weapon) w = false;
   pl.has_weapon[1] = true;

@@ -1,26 +1,13 @@
 #pragma once
-// The player record, its input record and the bot path.
+// The player record and its input record. What only a bot has (its goal and
+// its path) is the bots' (bots/state.h).
 #include <cstdint>
 #include <string>
 
 constexpr int MAX_PLAYER_SLOTS = 10;  // slots 1..10; slot 0 is the scratch record
 constexpr int MAX_ACTIVE_PLAYERS = 8;  // the menus keep every mode within slots 1..8
-constexpr int NAV_PATH_STEPS = 10001;
 constexpr int NUM_WEAPONS = 10;
 constexpr int NUM_AMMO = 7;
-
-struct TNavStep {
-  int32_t cost = 0;  // path cost from the start
-  int32_t node = 0;
-  int32_t move = 0;  // move code 21..27 in the low byte
-};
-
-// Step 1 is the goal, step `count` the start; step 0 holds nothing.
-struct TNavPath {
-  int32_t count = 0;
-  int32_t cursor = 0;  // the next step to reach; counts down
-  TNavStep steps[NAV_PATH_STEPS];
-};
 
 // Movement states (`state` of the player record); no other value is produced.
 enum MoveState { ST_STANDING = 0, ST_TAKING_OFF = 1, ST_AIRBORNE = 3, ST_WALKING = 4 };
@@ -32,18 +19,7 @@ struct TPlayer {
   int skill = 0;
   int skin = 0;
   int team = 0;  // 0 none, 1 red, 2 blue, 3 green
-  int bot_auto = 0;
-  int bot_in_range = 0;
-  int bot_script_target = 0;
-  int bot_script_point = 0;
-  int bot_last_cursor = 0;
-  TNavPath bot_path;
-  int bot_move = 0;
-  bool bot_fire = false;
-  int bot_target = 0;
-  int bot_goal_score = 0;
-  uint8_t bot_goal_kind = 0;
-  uint8_t bot_goal_index = 0;
+  uint32_t life = 0;  // counts respawns and resets: a bot starts each life without a path
   int ammo[NUM_AMMO] = {};
   bool has_weapon[NUM_WEAPONS] = {};
   double jump_vx = 0, jump_vy = 0;

@@ -16,9 +16,9 @@ class AimTest : public BotsTest {
     me.x = 100;
     me.has_weapon[weapon] = true;
     me.weapon = weapon;
-    me.bot_target = TARGET;
-    me.bot_in_range = 0;  // bot_think clears it before aiming
-    me.bot_fire = false;
+    bot_record(BOT).bot_target = TARGET;
+    bot_record(BOT).bot_in_range = 0;  // bot_think clears it before aiming
+    bot_record(BOT).bot_fire = false;
     TPlayer& t = put_bot(TARGET, 0);
     t.x = me.x + dx;
     t.y = me.y + dy;
@@ -39,8 +39,8 @@ TEST_F(AimTest, ASkillFiveBotFacesAndAimsExactlyAndAlwaysFires) {
     bot_aim(BOT);
     EXPECT_EQ(me.facing, c.facing) << c.dx << ", " << c.dy;
     EXPECT_EQ(me.aim, c.aim) << c.dx << ", " << c.dy;
-    EXPECT_TRUE(me.bot_fire);
-    EXPECT_EQ(me.bot_in_range, 1);
+    EXPECT_TRUE(bot_record(BOT).bot_fire);
+    EXPECT_EQ(bot_record(BOT).bot_in_range, 1);
   }
 }
 
@@ -51,7 +51,7 @@ TEST_F(AimTest, ATargetStraightAboveOrBelowChangesNothing) {
   bot_aim(BOT);
   EXPECT_EQ(me.facing, -1);
   EXPECT_EQ(me.aim, 40);
-  EXPECT_FALSE(me.bot_fire);
+  EXPECT_FALSE(bot_record(BOT).bot_fire);
 }
 
 TEST_F(AimTest, ASkillOneBotHesitatesWithTheRailAndNeverFiresBeyondItsRange) {
@@ -61,20 +61,20 @@ TEST_F(AimTest, ASkillOneBotHesitatesWithTheRailAndNeverFiresBeyondItsRange) {
     const bool sure = random_int(2000) <= 10;
     random_seed(seed);
     bot_aim(BOT);
-    ASSERT_EQ(me.bot_fire, sure) << "seed " << seed;
-    EXPECT_EQ(me.bot_in_range, 1);
+    ASSERT_EQ(bot_record(BOT).bot_fire, sure) << "seed " << seed;
+    EXPECT_EQ(bot_record(BOT).bot_in_range, 1);
 
     TPlayer& far = aim_at(166, 0, 1, W_RAIL);
     random_seed(seed);
     bot_aim(BOT);
-    ASSERT_FALSE(far.bot_fire) << "seed " << seed;
-    EXPECT_EQ(far.bot_in_range, 0);
+    ASSERT_FALSE(bot_record(BOT).bot_fire) << "seed " << seed;
+    EXPECT_EQ(bot_record(BOT).bot_in_range, 0);
   }
   // A weapon that is not slow does not make him hesitate.
   TPlayer& me = aim_at(150, 0, 1, W_MACHINE_GUN);
   me.cooldown = 3;  // no aim error either
   bot_aim(BOT);
-  EXPECT_TRUE(me.bot_fire);
+  EXPECT_TRUE(bot_record(BOT).bot_fire);
   EXPECT_EQ(me.aim, 64);
 }
 
@@ -86,7 +86,7 @@ TEST_F(AimTest, AimErrorShrinksWithSkillAndOnlyComesWithAShot) {
       TPlayer& me = aim_at(60, 0, skill);
       random_seed(seed);
       bot_aim(BOT);
-      ASSERT_TRUE(me.bot_fire);
+      ASSERT_TRUE(bot_record(BOT).bot_fire);
       low = std::min(low, me.aim);
       high = std::max(high, me.aim);
     }
@@ -118,21 +118,21 @@ TEST_F(AimTest, AnErrorPastStraightUpOrDownTurnsTheBotRound) {
 
 TEST_F(AimTest, UnderScriptControlTheBotAimsAtTheScriptsTargetOnly) {
   TPlayer& me = aim_at(-80, 0, 5);
-  me.bot_auto = 0;
-  me.bot_target = TARGET;
-  me.bot_script_target = 3;
+  bot_record(BOT).bot_auto = 0;
+  bot_record(BOT).bot_target = TARGET;
+  bot_record(BOT).bot_script_target = 3;
   TPlayer& scripted = put_bot(3, 0);
   scripted.x = me.x + 80;
   bot_aim(BOT);
   EXPECT_EQ(me.facing, 1);
-  EXPECT_TRUE(me.bot_fire);
+  EXPECT_TRUE(bot_record(BOT).bot_fire);
 
   for (int t : {0, -1, 11, 1000}) {
-    me.bot_script_target = t;
-    me.bot_fire = false;
+    bot_record(BOT).bot_script_target = t;
+    bot_record(BOT).bot_fire = false;
     me.facing = -1;
     bot_aim(BOT);
-    EXPECT_FALSE(me.bot_fire) << t;
+    EXPECT_FALSE(bot_record(BOT).bot_fire) << t;
     EXPECT_EQ(me.facing, -1) << t;
   }
 }

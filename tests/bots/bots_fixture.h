@@ -88,6 +88,7 @@ class BotsTest : public ::testing::Test {
   static TPlayer& put_bot(int p, int col, int skill = 3) {
     TPlayer& pl = world.players[p];
     pl = TPlayer{};
+    bots.bot[p] = TBot{};
     pl.alive = true;
     pl.health = 100;
     pl.x = col_x(col);
@@ -98,7 +99,7 @@ class BotsTest : public ::testing::Test {
     pl.facing = 1;
     pl.aim = 64;
     pl.skill = skill;
-    pl.bot_auto = 1;
+    bot_record(p).bot_auto = 1;
     pl.has_weapon[1] = true;
     pl.weapon = 1;
     return pl;

@@ -105,19 +105,21 @@ struct Outcome {
 // whole search; the bot and the generator are as before afterwards.
 Outcome choose(int p, uint32_t seed, bool tables) {
   const TPlayer before = world.players[p];
+  const TBot bot_before = bot_record(p);
   random_seed(seed);
   bots.tables_ready = tables;
   bot_choose_goal(p);
   bots.tables_ready = true;
   Outcome o;
   o.candidates.assign(bots.goals, bots.goals + bots.goal_count);
-  const TPlayer& me = world.players[p];
+  const TBot& me = bot_record(p);
   o.target = me.bot_target;
   o.score = me.bot_goal_score;
   o.kind = me.bot_goal_kind;
   o.index = me.bot_goal_index;
   o.path = me.bot_path;
   world.players[p] = before;
+  bots.bot[p] = bot_before;
   return o;
 }
 
@@ -152,7 +154,7 @@ TEST_P(SeededMatch, ChoicesAreTheWholeSearchsOnSituationsOfPlay) {
       EXPECT_EQ(fast.index, whole.index);
       EXPECT_EQ(fast.score, whole.score);
       ASSERT_EQ(fast.path.count > 0, whole.path.count > 0);
-      if (whole.path.count > 0 && whole.score != pl.bot_goal_score) {
+      if (whole.path.count > 0 && whole.score != bot_record(p).bot_goal_score) {
         ++new_paths;
         const TNavStep& goal = whole.path.steps[1];
         expect_walkable(fast.path, u, goal.node, goal.cost);

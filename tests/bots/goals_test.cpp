@@ -55,7 +55,7 @@ class GoalsTest : public BotsTest {
   }
   static TPlayer& enemy(int q, int col) {
     TPlayer& e = put_bot(q, col);
-    e.bot_auto = 0;
+    bot_record(q).bot_auto = 0;
     return e;
   }
   static void flag_base(int f, int cx) {
@@ -195,12 +195,12 @@ TEST_F(GoalsTest, TheEnemyWithAClearShotAndTheBestScoreIsTheTarget) {
   right.health = 20;  // the better score
   enemy(3, 1);
   bot_choose_goal(BOT);
-  EXPECT_EQ(world.players[BOT].bot_target, 1);
+  EXPECT_EQ(bot_record(BOT).bot_target, 1);
 
   // A wall between them hides the better one.
   column(6, FLOOR_ROW - 5, FLOOR_ROW, CELL_WALL);  // x 60..69
   bot_choose_goal(BOT);
-  EXPECT_EQ(world.players[BOT].bot_target, 3);
+  EXPECT_EQ(bot_record(BOT).bot_target, 3);
 
   // Team mates are neither targets nor goals; enemies in the air are targets only.
   world.players[BOT].team = 1;
@@ -208,7 +208,7 @@ TEST_F(GoalsTest, TheEnemyWithAClearShotAndTheBestScoreIsTheTarget) {
   world.players[1].airborne = true;
   column(6, FLOOR_ROW - 5, FLOOR_ROW, CELL_EMPTY);
   bot_choose_goal(BOT);
-  EXPECT_EQ(world.players[BOT].bot_target, 1);
+  EXPECT_EQ(bot_record(BOT).bot_target, 1);
   EXPECT_EQ(candidate(GOAL_ENEMY, 1), nullptr);
   EXPECT_EQ(candidate(GOAL_ENEMY, 3), nullptr);
 }
@@ -227,7 +227,7 @@ TEST_F(GoalsTest, TheBestReachableCandidateBecomesTheGoalWithItsPath) {
 
   EXPECT_EQ(candidate(GOAL_WEAPON, 2), nullptr);
   EXPECT_EQ(candidate(GOAL_WEAPON, 3), nullptr);
-  const TPlayer& me = world.players[BOT];
+  const TBot& me = bot_record(BOT);
   EXPECT_EQ(me.bot_goal_kind, GOAL_WEAPON);
   EXPECT_EQ(me.bot_goal_index, 1);
   EXPECT_EQ(me.bot_goal_score, 385);
@@ -244,56 +244,56 @@ TEST_F(GoalsTest, OfEqualScoresTheFirstWinsAndALowerScoreNeverReplacesTheGoal) {
   ammo_item(1, 60);
   ammo_item(2, 20);
   bot_choose_goal(BOT);
-  EXPECT_EQ(me.bot_goal_index, 1);
-  EXPECT_EQ(me.bot_goal_score, 380);
+  EXPECT_EQ(bot_record(BOT).bot_goal_index, 1);
+  EXPECT_EQ(bot_record(BOT).bot_goal_score, 380);
 
   weapon_item(1, W_SHOTGUN, 100);  // 100 + 30 + 120 + 60 = 310
   bot_choose_goal(BOT);
-  EXPECT_EQ(me.bot_goal_kind, GOAL_AMMO);
+  EXPECT_EQ(bot_record(BOT).bot_goal_kind, GOAL_AMMO);
 
   health_item(1, 41);
   me.health = 30;  // 420 + 150
   bot_choose_goal(BOT);
-  EXPECT_EQ(me.bot_goal_kind, GOAL_HEALTH);
-  EXPECT_EQ(me.bot_goal_score, 570);
+  EXPECT_EQ(bot_record(BOT).bot_goal_kind, GOAL_HEALTH);
+  EXPECT_EQ(bot_record(BOT).bot_goal_score, 570);
 }
 
 TEST_F(GoalsTest, NothingScoringAboveZeroLeavesTheBotWithoutAGoal) {
   health_item(1, BOT_COL + 5);  // full health: -3000
   bot_choose_goal(BOT);
-  EXPECT_EQ(world.players[BOT].bot_goal_score, 0);
-  EXPECT_EQ(world.players[BOT].bot_path.count, 0);
+  EXPECT_EQ(bot_record(BOT).bot_goal_score, 0);
+  EXPECT_EQ(bot_record(BOT).bot_path.count, 0);
 }
 
 TEST_F(GoalsTest, UnderScriptControlTheBotWalksOnlyToTheScriptsWayPoint) {
   TPlayer& me = world.players[BOT];
-  me.bot_auto = 0;
+  bot_record(BOT).bot_auto = 0;
   ammo_item(1, BOT_COL + 2);
   level.way_points[1] = TWayPoint{item_x(BOT_COL + 80), ITEM_Y};
   level.way_point_count = 1;
 
   bot_choose_goal(BOT);
-  EXPECT_EQ(me.bot_goal_score, 0);  // no goal of its own
+  EXPECT_EQ(bot_record(BOT).bot_goal_score, 0);  // no goal of its own
 
-  me.bot_script_point = 1;
+  bot_record(BOT).bot_script_point = 1;
   bot_choose_goal(BOT);
-  EXPECT_EQ(me.bot_goal_kind, GOAL_WAY_POINT);
-  EXPECT_EQ(me.bot_goal_score, 10000);
-  EXPECT_EQ(me.bot_path.steps[1].node, node(BOT_COL + 80));
+  EXPECT_EQ(bot_record(BOT).bot_goal_kind, GOAL_WAY_POINT);
+  EXPECT_EQ(bot_record(BOT).bot_goal_score, 10000);
+  EXPECT_EQ(bot_record(BOT).bot_path.steps[1].node, node(BOT_COL + 80));
 
   // Renewed in every turn, from where the bot is now.
   me.x = col_x(BOT_COL + 30);
   bot_choose_goal(BOT);
-  EXPECT_EQ(me.bot_path.count, 51);
+  EXPECT_EQ(bot_record(BOT).bot_path.count, 51);
 
   // A way point the map does not have is no goal.
   for (int w : {2, 255, 256, 100000, -1}) {
-    me.bot_goal_score = 0;
-    me.bot_path.count = 0;
-    me.bot_script_point = w;
+    bot_record(BOT).bot_goal_score = 0;
+    bot_record(BOT).bot_path.count = 0;
+    bot_record(BOT).bot_script_point = w;
     bot_choose_goal(BOT);
-    EXPECT_EQ(me.bot_goal_score, 0) << w;
-    EXPECT_EQ(me.bot_path.count, 0) << w;
+    EXPECT_EQ(bot_record(BOT).bot_goal_score, 0) << w;
+    EXPECT_EQ(bot_record(BOT).bot_path.count, 0) << w;
   }
 }
 

@@ -22,7 +22,7 @@ class ThinkTest : public BotsTest {
   void SetUp() override {
     BotsTest::SetUp();
     corridor(100);
-    game.num_bots = 1;
+    bots.num_bots = 1;
   }
   static TAmmoItem& ammo_at(int col) {
     TAmmoItem& it = lay(world.ammo_items, world.ammo_item_count, world.ammo_item_count + 1, col);
@@ -35,9 +35,10 @@ class ThinkTest : public BotsTest {
     nav_compute_distances(nav_node_at(pl.x, pl.y));
     nav_extract_path(bots.path, node(goal_col), nav_node_at(pl.x, pl.y));
     bot_store_path(p, bots.path);
-    pl.bot_goal_score = 100;
-    pl.bot_goal_kind = GOAL_WAY_POINT;  // a goal that is never gone
-    pl.bot_goal_index = 1;
+    TBot& bot = bot_record(p);
+    bot.bot_goal_score = 100;
+    bot.bot_goal_kind = GOAL_WAY_POINT;  // a goal that is never gone
+    bot.bot_goal_index = 1;
   }
 };
 
@@ -48,16 +49,17 @@ TEST_F(ThinkTest, BotsChooseGoalsInTurn) {
   } schedules[] = {{2, {2, 3, 4}}, {3, {3, 4, 5}}};
   ammo_at(50);
   for (const Schedule& s : schedules) {
-    game.num_bots = 3;
+    bots.num_bots = 3;
     for (int f = 0; f < 9; ++f)
       for (size_t k = 0; k < s.slots.size(); ++k) {
         const int p = s.slots[k];
-        TPlayer& pl = put_bot(p, 20 + 20 * static_cast<int>(k));
-        pl.bot_goal_score = 0;
-        pl.bot_path.cursor = pl.bot_path.count = 0;
+        put_bot(p, 20 + 20 * static_cast<int>(k));
+        TBot& bot = bot_record(p);
+        bot.bot_goal_score = 0;
+        bot.bot_path.cursor = bot.bot_path.count = 0;
         world.frame_count = f;
         bot_step(p, s.first_bot, s.first_bot + 2);
-        const bool chose = pl.bot_goal_score > 0;
+        const bool chose = bot.bot_goal_score > 0;
         EXPECT_EQ(chose, f % 3 == static_cast<int>(k)) << "first bot " << s.first_bot << ", slot " << p << ", frame " << f;
       }
   }
@@ -70,7 +72,7 @@ TEST_F(ThinkTest, ABotOnNoNodeSkipsGoalChoice) {
     bots.goal_count = -1;
     bot_think(2);
     EXPECT_EQ(bots.goal_count != -1, col == 40) << col;
-    EXPECT_EQ(world.players[2].bot_goal_score > 0, col == 40) << col;
+    EXPECT_EQ(bot_record(2).bot_goal_score > 0, col == 40) << col;
   }
 }
 
@@ -103,56 +105,60 @@ TEST_F(ThinkTest, GoalsThatAreGoneAreDropped) {
     world = WorldState{};
     c.lay();
     TPlayer& pl = put_bot(2, 30);
+    TBot& bot = bot_record(2);
     pl.team = 2;
     pl.state = ST_AIRBORNE;  // in the air: nothing but the drop is at work
     pl.airborne = true;
-    pl.bot_path.count = 9;
-    pl.bot_path.cursor = 5;
-    pl.bot_goal_score = 300;
-    pl.bot_goal_kind = static_cast<uint8_t>(c.kind);
-    pl.bot_goal_index = static_cast<uint8_t>(c.index);
+    bot.bot_path.count = 9;
+    bot.bot_path.cursor = 5;
+    bot.bot_goal_score = 300;
+    bot.bot_goal_kind = static_cast<uint8_t>(c.kind);
+    bot.bot_goal_index = static_cast<uint8_t>(c.index);
     bot_think(2);
-    EXPECT_EQ(pl.bot_path.cursor, c.dropped ? 0 : 5);
-    EXPECT_EQ(pl.bot_goal_score, c.dropped ? 0 : 300);
-    EXPECT_EQ(pl.bot_last_cursor, c.dropped ? BOT_PATH_DROPPED : 0);
+    EXPECT_EQ(bot.bot_path.cursor, c.dropped ? 0 : 5);
+    EXPECT_EQ(bot.bot_goal_score, c.dropped ? 0 : 300);
+    EXPECT_EQ(bot.bot_last_cursor, c.dropped ? BOT_PATH_DROPPED : 0);
   }
 }
 
 TEST_F(ThinkTest, ABotStandingTwiceOnTheSameStepDropsItsPath) {
-  TPlayer& pl = put_bot(2, 30);
+  put_bot(2, 30);
+  TBot& bot = bot_record(2);
   give_path(2, 40);
-  pl.bot_path.cursor = 6;  // a step that is not where he stands
-  pl.bot_last_cursor = 6;
+  bot.bot_path.cursor = 6;  // a step that is not where he stands
+  bot.bot_last_cursor = 6;
   world.frame_count = 1;
-  game.num_bots = 2;  // not his turn
+  bots.num_bots = 2;  // not his turn
   bot_think(2);
-  EXPECT_EQ(pl.bot_path.cursor, 0);
-  EXPECT_EQ(pl.bot_goal_score, 0);
+  EXPECT_EQ(bot.bot_path.cursor, 0);
+  EXPECT_EQ(bot.bot_goal_score, 0);
 }
 
 TEST_F(ThinkTest, AnEnemyWithinReachEndsTheWalkToHim) {
   for (double dx : {30.0, -39.0, 41.0}) {
     TPlayer& pl = put_bot(2, 30);
+    TBot& bot = bot_record(2);
     pl.state = ST_AIRBORNE;
     pl.airborne = true;
-    pl.bot_path.cursor = 4;
-    pl.bot_goal_kind = GOAL_ENEMY;
-    pl.bot_goal_index = 5;
+    bot.bot_path.cursor = 4;
+    bot.bot_goal_kind = GOAL_ENEMY;
+    bot.bot_goal_index = 5;
     TPlayer& e = put_bot(5, 0);
     e.x = pl.x + dx;
     e.y = pl.y + 5;
     bot_think(2);
     const bool close = std::abs(dx) < 40;
-    EXPECT_EQ(pl.bot_path.cursor, close ? 0 : 4) << dx;
-    EXPECT_EQ(pl.bot_goal_kind, close ? 0 : GOAL_ENEMY) << dx;
+    EXPECT_EQ(bot.bot_path.cursor, close ? 0 : 4) << dx;
+    EXPECT_EQ(bot.bot_goal_kind, close ? 0 : GOAL_ENEMY) << dx;
   }
 }
 
 TEST_F(ThinkTest, TheBotWalksItsPathStepByStepAndStopsAtTheGoal) {
-  game.num_bots = 2;  // bot 2 chooses on even frames only
+  bots.num_bots = 2;  // bot 2 chooses on even frames only
   TPlayer& pl = put_bot(2, 10);
+  TBot& bot = bot_record(2);
   give_path(2, 13);
-  ASSERT_EQ(pl.bot_path.count, 4);
+  ASSERT_EQ(bot.bot_path.count, 4);
   std::vector<int> cols;
   for (int f = 1; f <= 15; f += 2) {
     world.frame_count = f;
@@ -160,16 +166,16 @@ TEST_F(ThinkTest, TheBotWalksItsPathStepByStepAndStopsAtTheGoal) {
     cols.push_back(round_half_even(pl.x / nav_cell_width));
   }
   EXPECT_EQ(cols, (std::vector<int>{11, 12, 13, 13, 13, 13, 13, 13}));
-  EXPECT_EQ(pl.bot_move, 0);
-  EXPECT_EQ(pl.bot_path.cursor, 0);
-  EXPECT_EQ(pl.bot_goal_score, 0);  // free to choose again in its next turn
+  EXPECT_EQ(bot.bot_move, 0);
+  EXPECT_EQ(bot.bot_path.cursor, 0);
+  EXPECT_EQ(bot.bot_goal_score, 0);  // free to choose again in its next turn
 
   // Pushed off the path, the bot gives it up.
   give_path(2, 20);
   pl.x = col_x(50);
   world.frame_count = 1;
   bot_step(2, 2, 2);
-  EXPECT_EQ(pl.bot_path.cursor, 0);
+  EXPECT_EQ(bot.bot_path.cursor, 0);
 }
 
 TEST_F(ThinkTest, WalkingMovesActOnceAndTheHeldJumpsGoOn) {
@@ -180,11 +186,31 @@ TEST_F(ThinkTest, WalkingMovesActOnceAndTheHeldJumpsGoOn) {
     corridor(100);
     bots.nav_nodes[node(30)].links[4] = TNavLink{};
     join(node(30), c.move, node(31), 1);
-    TPlayer& pl = put_bot(2, 30);
+    put_bot(2, 30);
+    TBot& bot = bot_record(2);
     give_path(2, 31);
     world.frame_count = 0;
     for (int f = 0; f < 3; ++f) bot_step(2, 2, 2);  // the take-off keeps the bot off the ground
-    EXPECT_EQ(pl.bot_move, c.held_after) << "move " << c.move;
+    EXPECT_EQ(bot.bot_move, c.held_after) << "move " << c.move;
+  }
+}
+
+TEST_F(ThinkTest, ARespawnOrAResetStartsTheBotOffItsPath) {
+  level.spawn_count = 1;
+  level.spawn_points[1] = TSpawnPoint{95, 195};
+  for (bool respawn : {true, false}) {
+    put_bot(2, 30);
+    give_path(2, 40);
+    TBot& bot = bot_record(2);
+    bot.bot_path.cursor = 12;
+    bot.bot_move = 26;
+    if (respawn)
+      respawn_player(2, 1);
+    else
+      reset_player_dead(2);
+    EXPECT_EQ(bot_record(2).bot_path.cursor, 0) << respawn;
+    EXPECT_EQ(bot_record(2).bot_move, 0) << respawn;
+    EXPECT_EQ(bot_record(2).bot_goal_score, 100) << respawn;  // the rest is kept
   }
 }
 
@@ -196,17 +222,18 @@ TEST_F(ThinkTest, TheFireWishOfDeadBotsAndTheAutomaticWeapons) {
   for (const Case& c : cases)
     for (uint32_t seed = 1; seed <= 200; ++seed) {
       TPlayer& pl = put_bot(2, 30);
+      TBot& bot = bot_record(2);
       pl.alive = false;
       pl.health = 0;
       pl.weapon = c.weapon;
-      pl.bot_fire = true;
+      bot.bot_fire = true;
       random_seed(seed);
       const bool keeps = c.release_chance != 0 && random_int(c.release_chance) != 0;
       const bool wants = random_int(30) == 1;
       random_seed(seed);
       world.player_inputs[2][IN_FIRE] = false;
       bot_step(2, 2, 2);
-      ASSERT_EQ(pl.bot_fire, keeps || wants) << "weapon " << c.weapon << ", seed " << seed;
+      ASSERT_EQ(bot.bot_fire, keeps || wants) << "weapon " << c.weapon << ", seed " << seed;
       ASSERT_TRUE(world.player_inputs[2][IN_FIRE]);  // a dead bot's respawn request
     }
 }
@@ -238,7 +265,7 @@ TEST_F(ThinkTest, TwoBotsOnOneSpotThinkAboutHalfOfTheFrames) {
 TEST_F(ThinkTest, SevenBotsDecideWithoutAllocating) {
   for (int i = 0; i < 10; ++i) ammo_at(5 + 9 * i);
   for (int p = 2; p <= 8; ++p) put_bot(p, 10 * p);
-  game.num_bots = 7;
+  bots.num_bots = 7;
   auto frame = [] {
     ++world.frame_count;
     for (int p = 2; p <= 8; ++p) bot_step(p, 2, 8);
@@ -285,7 +312,7 @@ TEST_F(WalkToItemTest, ABotWalksAndJumpsToAnItem) {
     rail.x = 10 * 45 + 5;
     rail.y = 10 * m.item_row + 1;
     world.weapon_item_count = 1;
-    game.num_bots = 1;
+    bots.num_bots = 1;
     TPlayer& bot = put_bot(2, 10);
 
     int frames = 0;
@@ -316,10 +343,10 @@ TEST_F(WalkToItemTest, BotsRoamAShippedMapAndTakeWhatLiesOnIt) {
   build_nav_graph();
   ASSERT_GT(bots.nav_node_count, 100);
   random_seed(7);
-  game.num_bots = 3;
+  bots.num_bots = 3;
   for (int p = 2; p <= 4; ++p) {
     world.players[p].skill = 3;
-    world.players[p].bot_auto = 1;
+    bot_record(p).bot_auto = 1;
     respawn_player(p, random_int(level.spawn_count) + 1);
   }
   std::set<int> visited[5];

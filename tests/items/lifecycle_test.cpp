@@ -81,7 +81,7 @@ TEST(Lifecycle, RespawnAndResetWhileDead) {
   pl.ammo[4] = 5;
   pl.armour = 50;
   pl.vx = 3;
-  pl.bot_path.cursor = 12;
+  const uint32_t life = pl.life;
   respawn_player(4, 2);
   EXPECT_EQ(pl.x, 95);
   EXPECT_EQ(pl.y, 179);
@@ -95,7 +95,7 @@ TEST(Lifecycle, RespawnAndResetWhileDead) {
   EXPECT_EQ(pl.cooldown, 1);
   EXPECT_EQ(pl.aim, 65);
   EXPECT_EQ(pl.vx, 0);
-  EXPECT_EQ(pl.bot_path.cursor, 0);
+  EXPECT_EQ(pl.life, life + 1);  // a new life: a bot drops the path of the last (tests/bots)
 
   pl.x = 400;
   pl.y = 300;
@@ -106,6 +106,7 @@ TEST(Lifecycle, RespawnAndResetWhileDead) {
   EXPECT_EQ(pl.vy, 0);
   EXPECT_FALSE(pl.alive);
   EXPECT_EQ(pl.health, 0);
+  EXPECT_EQ(pl.life, life + 2);
 
   // Spawn and slot numbers outside the tables stay inside them.
   respawn_player(4, 5000);

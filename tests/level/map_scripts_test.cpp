@@ -2,6 +2,7 @@
 // scenario's way points drive its gates and its goal.
 #include <gtest/gtest.h>
 
+#include "bots/state.h"
 #include "level/map_file.h"
 #include "modes/prepare.h"
 #include "modes/script.h"
@@ -46,10 +47,10 @@ TEST(MapScripts, ShippedScriptsRunCleanly) {
 
 TEST(MapScripts, ScenarioGatesAndGoal) {
   start("scenario.yvm");
-  world.players[2].bot_auto = 1;
+  bot_record(2).bot_auto = 1;
   run_map_script();  // timer 1 reads 1: the bot is sent to the exit
-  EXPECT_EQ(world.players[2].bot_auto, 0);
-  EXPECT_EQ(world.players[2].bot_script_point, 3);
+  EXPECT_EQ(bot_record(2).bot_auto, 0);
+  EXPECT_EQ(bot_record(2).bot_script_point, 3);
 
   stand_on_way_point(1, 1);
   run_map_script();
@@ -75,7 +76,7 @@ TEST(MapScripts, ScenarioGatesAndGoal) {
   EXPECT_EQ(world.players[1].frags, frags + 10);
   stand_on_way_point(2, 3);
   run_map_script();
-  EXPECT_EQ(world.players[2].bot_auto, 1);  // the bot goes back to choosing its own goals
+  EXPECT_EQ(bot_record(2).bot_auto, 1);  // the bot goes back to choosing its own goals
   EXPECT_EQ(script.last_error, "");
 }
 

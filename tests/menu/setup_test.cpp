@@ -1,5 +1,6 @@
 // The game set-up screens: choices, starts, Cancel, replays and the sheep screen.
 #include "menu_fixture.h"
+#include "bots/state.h"
 #include "modes/state.h"
 #include "platform/errors.h"
 #include "world/session.h"
@@ -64,7 +65,7 @@ TEST_F(SetupTest, GoStartsTheSingleGameAndWritesTheChoice) {
   EXPECT_EQ(session.game_mode, MODE_SINGLE);
   EXPECT_FALSE(session.menu_active);
   EXPECT_FALSE(world.sheep_mode);
-  EXPECT_EQ(game.num_bots, 3);
+  EXPECT_EQ(bots.num_bots, 3);
   EXPECT_EQ(menu.menu_screen, "single");  // the screen the match returns to
   EXPECT_EQ(settings_text(), "[setup]\r\nnumofbots=3\r\nmapn=Arena\r\nmapf=arena.yvm\r\n");
   EXPECT_TRUE(game.replay_recording);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modes_fixture.h"
+#include "bots/state.h"
 #include "platform/text.h"
 #include "world/session.h"
 #include "platform/input.h"
@@ -12,7 +13,7 @@ TEST_F(ModesTest, BeginSingleActivatesTheBotsWritesSettingsAndRecords) {
   begin_single(3);
   EXPECT_EQ(session.game_mode, MODE_SINGLE);
   EXPECT_FALSE(session.menu_active);
-  EXPECT_EQ(game.num_bots, 3);
+  EXPECT_EQ(bots.num_bots, 3);
   for (int p = 1; p <= 8; ++p) EXPECT_EQ(world.slot_active[p], p <= 4) << p;
   std::string ini = read_file(dir + "yvsetup.ini");
   EXPECT_NE(ini.find("numofbots=3"), std::string::npos);
@@ -35,7 +36,7 @@ TEST_F(ModesTest, TwoPlayerStartKeepsSixBots) {
   game_command("begin single", MAP);
   EXPECT_NE(read_file(dir + "yvsetup.ini").find("numofbots=7"), std::string::npos);
   EXPECT_EQ(session.numofbots, 6);
-  EXPECT_EQ(game.num_bots, 6);
+  EXPECT_EQ(bots.num_bots, 6);
   for (int p = 1; p <= 8; ++p) EXPECT_TRUE(world.slot_active[p]) << p;
   EXPECT_EQ(session.game_mode, MODE_SINGLE);  // the two-player start sets its own mode afterwards
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "bots/state.h"
 #include "app/state_reset.h"
 #include "level/map_file.h"
 #include "modes/prepare.h"
@@ -37,8 +38,8 @@ TEST_F(ShippedMapScript, ScenarioOpensGatesByWayPointsAndTimer) {
   world.players[2].x = world.players[2].y = -1000;
   run_map_script();  // first frame: the greeting, and bot 2 sent to the exit
   EXPECT_EQ(render.console_lines[1], "Reach the far right exit");
-  EXPECT_EQ(world.players[2].bot_auto, 0);
-  EXPECT_EQ(world.players[2].bot_script_point, 3);
+  EXPECT_EQ(bot_record(2).bot_auto, 0);
+  EXPECT_EQ(bot_record(2).bot_script_point, 3);
 
   stand_on_way_point(1, 1);
   run_map_script();
