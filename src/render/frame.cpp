@@ -17,6 +17,7 @@
 #include "render/view.h"
 #include "sound/sound.h"
 #include "world/events.h"
+#include "world/drawn_frame.h"
 #include "world/explosions.h"
 #include "world/flags.h"
 #include "world/numerics.h"
@@ -127,13 +128,11 @@ void draw_players(const Variation& v) {
   });
 }
 
+// The frames advance_drawn_frame gave the explosions of this pass.
 void draw_explosions(const Variation& v) {
   for (int e = 1; e <= MAX_EXPLOSIONS; ++e) {
     const TExplosion& ex = world.explosions[e];
-    if (ex.frame <= 0) continue;
-    const int kind = ex.kind, x = ex.x, y = ex.y;
-    // Every record advances (and splashes) whether it is seen or not.
-    const int frame = explosion_step(e, v.splash);
+    const int kind = ex.kind, x = ex.x, y = ex.y, frame = ex.shown;
     if (frame <= 0) continue;
     per_view(v, [&] {
       if (kind == 1) {
@@ -191,20 +190,46 @@ void play_effect_list(const Variation& v) {
   if (v.empty_effects) list.count = 0;
 }
 
+// Every tenth frame of its phase a take point's arrows are painted into the
+// level picture, in its team's colour.
+void draw_take_point_arrows() {
+  for (int n = 1; n <= world.take_point_count && n <= MAX_TAKE_POINTS; ++n) {
+    const TTakePoint& t = world.take_points[n];
+    const int u = world.frame_count + t.phase;
+    if (u % 10 != 0) continue;
+    const int s = (u / 10) % 3 + 1;
+    int k = 4 - s;
+    draw_map_picture("strelki", t.team + 7, 10 * t.x - 3, 10 * t.y - 6 * k);
+    k = k + 1 == 4 ? 1 : k + 1;
+    draw_map_picture("strelki", t.team + 1, 10 * t.x - 3, 10 * t.y - 6 * k);
+  }
+}
+
 void level_animations(const Variation& v) {
   if (v.single) {
     animate_jumppad_arrows();
     animate_teleporters();
     spawn_quad_aura();
     draw_flags();
-    update_control_points();
+    draw_take_point_arrows();
     return;
   }
   animate_teleporters();
   animate_jumppad_arrows();
   spawn_quad_aura();
-  update_control_points();
+  draw_take_point_arrows();
   per_view(v, [] { draw_flags(); });
+}
+
+// Where the drawn-frame rules look for doors: the one view, or either half
+// of the split screen (as draw_doors tests them right after).
+bool seen_in_the_view(int x, int y) { return is_on_screen(x, y); }
+bool seen_in_a_half(int x, int y) {
+  for (int view = 1; view <= 2; ++view) {
+    render.current_view = view;
+    if (is_on_screen(x, y)) return true;
+  }
+  return false;
 }
 
 // Seconds (of about 45 frames) left of the sheep mode's two power-ups.
@@ -305,6 +330,7 @@ void draw_frame(FrameKind kind) {
   draw_layers(v);
   draw_players(v);
   apply_door_states();
+  advance_drawn_frame({v.splash, v.split ? seen_in_a_half : seen_in_the_view});
   per_view(v, [&] {
     draw_doors();
     draw_buttons();

@@ -69,10 +69,8 @@ void apply_door_states() {
 void draw_doors() {
   for (int k = 1; k <= std::min(level.door_count, MAX_DOORS); ++k) {
     const TDoor& d = level.doors[k];
-    // Kept as the game has it: only a door seen on screen writes its cells, so
-    // one off screen keeps them until it is next drawn.
+    // Its cells follow it only while it is seen (advance_drawn_frame).
     if (d.length == 0 || !is_on_screen(10 * d.x, 10 * d.y)) continue;
-    update_door_cells(k);
     for (int j = 1; j <= d.length; ++j) {
       const int v = d.opening - (d.length - j) * 10;
       const int pattern = v >= 10 ? 10 : v <= 0 ? d.opening % 10 + 11 : d.opening % 10;

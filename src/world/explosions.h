@@ -11,6 +11,7 @@ struct TExplosion {
   int x = 0, y = 0;
   int frame = 0;  // 0 free; 1 created, splash due; then counted up
   int kind = 0;   // 1 on a floor, 2 any other
+  int shown = 0;  // the frame this drawing pass shows (0 none), set by advance_drawn_frame
 };
 
 // New explosion in the lowest free slot, or slot 100 when none is free.

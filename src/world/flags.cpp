@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "render/draw.h"
 #include "world/outbox.h"
 #include "world/state.h"
 
@@ -60,24 +59,14 @@ void update_team_flags() {
 }
 
 void update_control_points() {
+  if (world.local_player != 1) return;
   for (int n = 1; n <= world.take_point_count && n <= MAX_TAKE_POINTS; ++n) {
     TTakePoint& t = world.take_points[n];
-    if (world.local_player == 1) {
-      claim_point(t);
-      if (t.team != 0) {
-        if (++t.score_timer >= TAKE_POINT_SCORE_TICKS) {
-          t.score_timer = 0;
-          if (valid_team(t.team)) world.team_scores[t.team] += 1;
-        }
-      }
+    claim_point(t);
+    if (t.team != 0 && ++t.score_timer >= TAKE_POINT_SCORE_TICKS) {
+      t.score_timer = 0;
+      if (valid_team(t.team)) world.team_scores[t.team] += 1;
     }
-    const int u = world.frame_count + t.phase;
-    if (u % 10 != 0) continue;
-    const int s = (u / 10) % 3 + 1;
-    int k = 4 - s;
-    draw_map_picture("strelki", t.team + 7, 10 * t.x - 3, 10 * t.y - 6 * k);
-    k = k + 1 == 4 ? 1 : k + 1;
-    draw_map_picture("strelki", t.team + 1, 10 * t.x - 3, 10 * t.y - 6 * k);
   }
 }
 

@@ -23,7 +23,8 @@ struct TTakePoint {
 
 // The flag step (only on the machine that owns the world).
 void update_team_flags();
-// The take-point step: scoring on the owning machine, arrows everywhere.
+// The take-point step: claims and scoring, on the machine that owns the
+// world (the drawing paints the arrows).
 void update_control_points();
 // Every flag carried by p goes home (his death).
 void drop_flags_of(int p);

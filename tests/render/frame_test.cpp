@@ -2,6 +2,8 @@
 
 #include "fixture.h"
 #include "render/frame_objects.h"
+#include "render/view.h"
+#include "world/drawn_frame.h"
 #include "world/events.h"
 #include "world/explosions.h"
 #include "world/weapons.h"
@@ -35,6 +37,7 @@ TEST_F(FrameTest, DoorSegmentsByOpening) {
   d.y = 25;
   d.length = 3;
   d.opening = 15;
+  advance_drawn_frame({explosion_splash, is_on_screen});  // the cells of the doors in view
   draw_doors();
   auto doors = draws_of("doors");
   ASSERT_EQ(doors.size(), 3u);
@@ -50,10 +53,12 @@ TEST_F(FrameTest, DoorSegmentsByOpening) {
   clear_draw_calls();
   render.camera_x = 1000;
   d.opening = 30;
+  advance_drawn_frame({explosion_splash, is_on_screen});  // the cells of the doors in view
   draw_doors();
   EXPECT_TRUE(draws_of("doors").empty());
   EXPECT_EQ(cell_open(30, 25), CELL_WALL);
   render.camera_x = 0;
+  advance_drawn_frame({explosion_splash, is_on_screen});  // the cells of the doors in view
   draw_doors();
   EXPECT_EQ(cell_open(30, 25), CELL_EMPTY);
 }
