@@ -79,9 +79,9 @@ void draw_bonus_choices() {
   int total = 0;
   for (int k = UP_HERO_SPEED; k <= UP_MORE_SCORE; ++k) total += world.upgrade_levels[k];
   for (const Upgrade& u : upgrades) {
-    const int level = world.upgrade_levels[u.level];
-    if (!upgrade_open(level, total)) continue;
-    if (draw_bonus_line(u.text + std::to_string(level + 1) + ")", LIST_X, u.y, 0)) apply_bonus(u.choice);
+    const int held = world.upgrade_levels[u.level];
+    if (!upgrade_open(held, total)) continue;
+    if (draw_bonus_line(u.text + std::to_string(held + 1) + ")", LIST_X, u.y, 0)) apply_bonus(u.choice);
   }
 }
 

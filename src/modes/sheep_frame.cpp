@@ -72,14 +72,14 @@ void regenerate() {
 
 }  // namespace
 
-int life_regeneration_period(int level) {
-  if (level <= 0) return 0;
-  return level <= 4 ? 56 - 12 * level : 13 - 2 * (level - 4);
+int life_regeneration_period(int upgrade_level) {
+  if (upgrade_level <= 0) return 0;
+  return upgrade_level <= 4 ? 56 - 12 * upgrade_level : 13 - 2 * (upgrade_level - 4);
 }
 
-int ammo_regeneration_period(int level) {
-  if (level <= 0) return 0;
-  return std::max(level <= 4 ? 202 - 46 * level : 18 - 3 * (level - 4), 1);
+int ammo_regeneration_period(int upgrade_level) {
+  if (upgrade_level <= 0) return 0;
+  return std::max(upgrade_level <= 4 ? 202 - 46 * upgrade_level : 18 - 3 * (upgrade_level - 4), 1);
 }
 
 void draw_bonus_overlay() {

@@ -11,5 +11,5 @@ bool sheep_frame_world_half();
 void draw_bonus_overlay();
 // Health and rail ammunition gained over time by the regeneration levels
 // (frames between gains; 0 for level 0).
-int life_regeneration_period(int level);
-int ammo_regeneration_period(int level);
+int life_regeneration_period(int upgrade_level);
+int ammo_regeneration_period(int upgrade_level);

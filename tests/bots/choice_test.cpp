@@ -171,8 +171,8 @@ TEST_P(SeededMatch, ChoicesAreTheWholeSearchsOnSituationsOfPlay) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, SeededMatch,
                          ::testing::Values("bigmap.yvm", "ctf.yvm", "takep.yvm", "team.yvm", "m094.yvm", "scenario.yvm"),
-                         [](const auto& info) {
-                           const std::string file = info.param;
+                         [](const auto& param_info) {
+                           const std::string file = param_info.param;
                            return file.substr(0, file.find('.'));
                          });
 

@@ -50,8 +50,8 @@ TEST_P(MapWithDoors, NoBotIsShutInForLong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, MapWithDoors, ::testing::Values("bigmap.yvm", "m094.yvm"),
-                         [](const auto& info) {
-                           const std::string file = info.param;
+                         [](const auto& param_info) {
+                           const std::string file = param_info.param;
                            return file.substr(0, file.find('.'));
                          });
 

@@ -117,7 +117,7 @@ TEST(GraphFile, DamagedFileIsRefusedAndLeavesTheListAlone) {
       {"empty", {}},
       {"wrong magic", with([](auto& b) { b[0] = 'X'; })},
       {"cut in half", with([](auto& b) { b.resize(b.size() / 2); })},
-      {"last byte missing", with([](auto& b) { b.pop_back(); })},
+      {"last byte missing", with([](auto& b) { b.resize(b.size() - 1); })},
       {"pixel data scrambled", with([](auto& b) {
          for (size_t i = b.size() - 200; i < b.size() - 100; ++i) b[i] ^= 0x5A;
        })},

@@ -32,10 +32,10 @@ struct DuelHandshakeTest : NetMatchTest {
     NetMatchTest::SetUp();
     session.game_mode = MODE_MENU;
     menu.edit_fields[EDIT_NICK] = "Me";
-    set_headless_answer([this](const std::string& c, const std::string& t) {
+    set_headless_answer([this](const std::string& c, const std::string& text) {
       ++boxes;
       asked_caption = c;
-      asked_text = t;
+      asked_text = text;
       return user_says_yes;
     });
   }

@@ -40,8 +40,8 @@ inline std::string hex(const Bytes& b) { return hex(std::string(b.begin(), b.end
 
 // A short string on the wire: length byte, then the characters.
 inline Bytes str(const std::string& s) {
-  Bytes b{static_cast<uint8_t>(s.size())};
-  b.insert(b.end(), s.begin(), s.end());
+  Bytes b(s.begin(), s.end());
+  b.insert(b.begin(), static_cast<uint8_t>(s.size()));
   return b;
 }
 inline Bytes cat(Bytes a, const Bytes& b) {

@@ -276,8 +276,8 @@ TEST_F(StartFailureTest, EveryStartAgainstEveryFailure) {
       g_unwritable = nullptr;
       earlier_game();
       path.arrange(*this);
-      const bool script = std::string(path.name).find("script") != std::string::npos;
-      const std::string good = script ? "m094.yvm" : GOOD;
+      const bool by_script = std::string(path.name).find("script") != std::string::npos;
+      const std::string good = by_script ? "m094.yvm" : GOOD;
       const std::string map = f == missing_map ? "gone.yvm" : f == refused_map ? "cut.yvm" : good;
       if (f == settings_unwritable) g_unwritable = "yvsetup.ini";
       if (f == recording_unwritable) g_unwritable = "last.yvr";
