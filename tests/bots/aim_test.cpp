@@ -56,7 +56,7 @@ TEST_F(AimTest, ATargetStraightAboveOrBelowChangesNothing) {
 
 TEST_F(AimTest, ASkillOneBotHesitatesWithTheRailAndNeverFiresBeyondItsRange) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
-    TPlayer& me = aim_at(150, 0, 1, W_RAIL);
+    aim_at(150, 0, 1, W_RAIL);
     random_seed(seed);
     const bool sure = random_int(2000) <= 10;
     random_seed(seed);
@@ -64,7 +64,7 @@ TEST_F(AimTest, ASkillOneBotHesitatesWithTheRailAndNeverFiresBeyondItsRange) {
     ASSERT_EQ(bot_record(BOT).bot_fire, sure) << "seed " << seed;
     EXPECT_EQ(bot_record(BOT).bot_in_range, 1);
 
-    TPlayer& far = aim_at(166, 0, 1, W_RAIL);
+    aim_at(166, 0, 1, W_RAIL);
     random_seed(seed);
     bot_aim(BOT);
     ASSERT_FALSE(bot_record(BOT).bot_fire) << "seed " << seed;
