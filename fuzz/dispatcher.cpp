@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mode_hooks.h"
 #include "app/net_hooks.h"
 #include "app/state.h"
 #include "platform/input.h"
@@ -58,6 +59,7 @@ void set_role(uint8_t role, TBlackUDP& udp) {
   netduel = NetDuelState{};
   render = RenderState{};
   install_net_hooks();
+  install_mode_hooks();
   game = GameState{};
   level.data_folder = "/nonexistent-netmatch-fuzz/";  // no map and no replay is written
   transport.bnet = &udp;

@@ -75,14 +75,14 @@ void Timer1Timer() {
 
 void for_dealt_tab() {
   app.active = false;
-  app.frame_timer_enabled = false;
+  session.frame_timer_enabled = false;
   app.plain_interval = app.frame_interval;
   app.plain_timer_enabled = true;
 }
 
 void for_alt_tab() {
   app.active = true;
-  app.frame_timer_enabled = true;
+  session.frame_timer_enabled = true;
   app.plain_timer_enabled = false;
   release_all_keys();
   if (display_is_fullscreen() && world.frame_count > 1) app.reinit_request = true;

@@ -14,7 +14,7 @@
 
 void connect_main_window() {
   connect_level_surfaces();
-  main_loop.bind_frame_timer(&app.frame_timer_enabled, &app.frame_interval);
+  main_loop.bind_frame_timer(&session.frame_timer_enabled, &app.frame_interval);
   main_loop.bind_plain_timer(&app.plain_timer_enabled, &app.plain_interval);
   LoopHandlers& h = main_loop.handlers;
   h.frame_timer = [] {

@@ -13,6 +13,7 @@
 #include "platform/graph_dat.h"
 #include "platform/image_list.h"
 #include "render/picture_manifest.h"
+#include "app/mode_hooks.h"
 #include "app/net_hooks.h"
 #include "app/state.h"
 #include "render/tables.h"
@@ -48,6 +49,7 @@ std::string get_exe_dir() {
 // Each step runs guarded: an error is reported and start-up goes on.
 bool be(std::string* fatal) {
   install_net_hooks();
+  install_mode_hooks();
   paths.exe_dir = get_exe_dir();
   run_guarded("words.txt", [] { load_words(); });
   app.log_file = std::fopen("logfile.log", "w");

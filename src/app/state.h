@@ -9,7 +9,6 @@ struct AppState {
 
   // -- the two timers; the main loop reads these every pass
   bool active = true;             // the application has the focus
-  bool frame_timer_enabled = true;
   int frame_interval = 22;        // ms
   bool plain_timer_enabled = false;
   int plain_interval = 22;        // ms

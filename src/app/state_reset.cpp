@@ -1,5 +1,6 @@
 #include "app/state_reset.h"
 
+#include "app/mode_hooks.h"
 #include "app/net_hooks.h"
 #include "app/state.h"
 #include "platform/files.h"
@@ -40,4 +41,5 @@ void reset_game_state() {
   game = GameState{};
   view = WorldView{};
   install_net_hooks();
+  install_mode_hooks();
 }

@@ -26,7 +26,7 @@ namespace {
 constexpr int FRAME_COUNT_RESTART_AT = 2147483646;
 const char* const LAST_REPLAY = "last.yvr";
 
-bool screen_is(const char* id) { return menu.menu_screen == id; }
+bool screen_is(const char* id) { return session.menu_screen == id; }
 
 bool same_file(const std::string& a, const std::string& b) {
   std::error_code ec;
@@ -61,18 +61,18 @@ bool save_replay_as() {
 
 // The screen a results screen goes back to; never itself.
 std::string results_return() {
-  return menu.menu_return == "gameover" ? std::string() : menu.menu_return;
+  return session.menu_return == "gameover" ? std::string() : session.menu_return;
 }
 
 void draw_notice() {
-  if (menu.notice_screen != menu.menu_screen) menu.menu_notice.clear();
+  if (menu.notice_screen != session.menu_screen) menu.menu_notice.clear();
   if (!menu.menu_notice.empty()) draw_text(10, 478, 2, menu.menu_notice);
 }
 }  // namespace
 
 void menu_notice(const std::string& text) {
   menu.menu_notice = short_string(text);
-  menu.notice_screen = menu.menu_screen;
+  menu.notice_screen = session.menu_screen;
 }
 
 void main_screen() {
@@ -92,27 +92,27 @@ void main_screen() {
   for (const Item& it : items) {
     if (!menu_text_button(it.caption, 340, it.y, 1)) continue;
     if (std::string(it.screen) == "replays") list_replays();
-    menu.menu_screen = it.screen;
+    session.menu_screen = it.screen;
   }
   draw_text(570, 480, 2, "v 1.06");
 }
 
 void gameover_screen() {
-  if (menu_text_button("Ok", 590, 450, 0)) menu.menu_screen = results_return();
-  bool replay = menu.menu_return == "replays";
+  if (menu_text_button("Ok", 590, 450, 0)) session.menu_screen = results_return();
+  bool replay = session.menu_return == "replays";
   draw_text(255, 100, 1, replay ? "End of replay" : "End of match");
   draw_text(275, 175, 0, "Results");
   draw_scoreboard();
   if (replay) return;
   menu_text_field(EDIT_REPLAY_NAME, 190, 445, 140);
   if (menu_text_button("Save replay as ", 10, 460, 1) && save_replay_as())
-    menu.menu_screen = results_return();
+    session.menu_screen = results_return();
 }
 
 void about_screen() {
   menu_box(10, 80, 630, 145, rgb(40, 40, 40));
   menu_box(10, 160, 630, 320, rgb(40, 40, 40));
-  if (menu_text_button("Ok...", 560, 450, 0)) menu.menu_screen = "";
+  if (menu_text_button("Ok...", 560, 450, 0)) session.menu_screen = "";
   static const char* const help[] = {
       "Небольшой хелп по управлению:",
       "Клавиатура: A - влево,  W - прыжок,  D - вправо",
@@ -134,10 +134,10 @@ void about_screen() {
   };
   for (const Line& l : credits) draw_text_fwd(l.x, l.y, l.style, l.text);
   draw_text_fwd(30, 310, 2,
-                menu.web_site.empty() ? "Visit our web site for news and new maps"
-                                      : "Visit our web site: " + menu.web_site);
+                game.web_site.empty() ? "Visit our web site for news and new maps"
+                                      : "Visit our web site: " + game.web_site);
   // The corner around the caption answers too.
-  if (input.mouse_left && input.mouse_x > 560 && input.mouse_y > 450) menu.menu_screen = "";
+  if (input.mouse_left && input.mouse_x > 560 && input.mouse_y > 450) session.menu_screen = "";
 }
 
 // The window closes once this frame ends.

@@ -32,11 +32,11 @@ constexpr int LOBBY_MAPS_PER_PAGE = 3;
 constexpr int LOBBY_PLAYERS_PER_PAGE = 8, MODEM_PLAYERS_PER_PAGE = 3;
 constexpr std::string_view ADDRESS_PROMPT = "Enter server IP";
 
-bool screen_is(const char* id) { return menu.menu_screen == id; }
+bool screen_is(const char* id) { return session.menu_screen == id; }
 
 void open_change_map() {
   menu.map_select_return = "multi";
-  menu.menu_screen = "change_map";
+  session.menu_screen = "change_map";
 }
 
 void speed_button(int y) {
@@ -65,7 +65,7 @@ void lan_screen() {
     join_wait_screen();
     return;
   }
-  if (menu_text_button("Cancel", 550, 450, 0)) menu.menu_screen = "";
+  if (menu_text_button("Cancel", 550, 450, 0)) session.menu_screen = "";
   netmatch.net_profile = 1;
   draw_text(15, 120, 1, "Nick:");
   menu_text_field(EDIT_NICK, 220, 105, 140);
@@ -96,16 +96,16 @@ void choice_screen() {
   draw_picture(Target::screen, BANNER_PICTURE_NAME, 1, 170, 5);
   if (menu_text_button("Play on Hollvin server", 220, 120, 1)) {
     lobby_request(LobbyAction::enter, "", "");
-    menu.menu_screen = "multilogin";
+    session.menu_screen = "multilogin";
     lobby.lobby_status = "Enter login and password";
   }
   if (menu_text_button("Modem game", 220, 140, 1)) {
     menu.edit_fields[EDIT_NICK] = world.players[1].name;
     lobby.net_nick = world.players[1].name;
-    menu.menu_screen = "modemgame";
+    session.menu_screen = "modemgame";
   }
-  if (menu_text_button("Local network game", 220, 160, 1)) menu.menu_screen = "multi";
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
+  if (menu_text_button("Local network game", 220, 160, 1)) session.menu_screen = "multi";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "";
 }
 
 // The status line, the login and the password (shown masked).
@@ -121,16 +121,16 @@ void login_screen() {
   account_fields();
   if (menu_text_button("Ok...", 200, 300, 0)) lobby_request(LobbyAction::log_in, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
   if (menu_text_button("Registration", 300, 300, 0)) {
-    menu.menu_screen = "multiregis";
+    session.menu_screen = "multiregis";
     lobby.lobby_status = "New login - Please enter";
   }
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multif";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "multif";
 }
 
 void registration_screen() {
   account_fields();
   if (menu_text_button("Make it...", 200, 300, 0)) lobby_request(LobbyAction::register_account, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multi";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "multi";
 }
 
 // Status, speed, the chat entry, the chosen map, the frag limit and the map
@@ -183,7 +183,7 @@ void lobby_screen(bool fastinet) {
   lobby_request(LobbyAction::keep_alive, "", "");
   draw_chat_lines();
   session.numofbots = 0;
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "";
   lobby_common();
   player_list(LOBBY_PLAYERS_PER_PAGE, !fastinet);
 }
@@ -191,7 +191,7 @@ void lobby_screen(bool fastinet) {
 void modem_screen() {
   draw_chat_lines();
   session.numofbots = 0;
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "multif";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "multif";
   menu_text_field(EDIT_ADDRESS, 90, 445, 140);
   if (menu_text_button("Add ip", 10, 460, 0)) {
     // Typing into the field appends to its prompt: only what was typed counts.

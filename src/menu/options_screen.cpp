@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "render/text.h"
 #include "world/state.h"
+#include "world/session.h"
 
 namespace {
 const char* const weapon_captions[10] = {
@@ -23,12 +24,12 @@ void two_player_keys(const char* label, int label_y, int first_slot, int y) {
 void options_screen() {
   menu_box(10, 80, 630, 280, rgb(50, 50, 50));
   menu_box(10, 290, 630, 460, rgb(50, 50, 50));
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "";
   if (menu_text_button("Ok", 460, 450, 0)) {
     world.players[1].name = menu.edit_fields[EDIT_NICK];
     // A failed write is shown; the bindings act at once and the screen is left all the same.
     save_options_settings();
-    menu.menu_screen = "";
+    session.menu_screen = "";
   }
   draw_text(15, 105, 1, "Name");
   menu_text_field(EDIT_NICK, 90, 90, 140);

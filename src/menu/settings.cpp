@@ -85,9 +85,9 @@ void load_settings() {
   menu.edit_fields[EDIT_NICK] = short_string(world.players[1].name);
   // Addresses the program has no built-in value for: empty until set here.
   lobby.lobby_server = short_string(ini.read_string("setup", "lobbyserver", ""));
-  menu.web_site = short_string(ini.read_string("setup", "website", ""));
+  game.web_site = short_string(ini.read_string("setup", "website", ""));
   for (int k = 1; k <= 3; ++k) {
-    auto& r = menu.sheep_records[k];
+    auto& r = game.sheep_records[k];
     std::string n = std::to_string(k);
     r.nick = short_string(ini.read_string("SheepRecords", "nick" + n, "..."));
     r.score = ini.read_int("SheepRecords", "scores" + n, 0);
@@ -114,7 +114,7 @@ bool save_game_choice_settings() {
 
 bool save_sheep_record(int k) {
   if (k < 0 || k > 3) return true;
-  const auto& r = menu.sheep_records[k];
+  const auto& r = game.sheep_records[k];
   std::string n = std::to_string(k);
   return save("SheepRecords",
               {{"nick" + n, r.nick}, {"scores" + n, std::to_string(r.score)}, {"code" + n, r.code}});

@@ -46,7 +46,7 @@ void bot_row(int bot, int slot, int y) {
 
 void open_change_map(const char* from) {
   menu.map_select_return = from;
-  menu.menu_screen = "change_map";
+  session.menu_screen = "change_map";
 }
 
 // A start that cannot happen leaves the screen as it is, with the reason on show.
@@ -141,7 +141,7 @@ void single_screen(bool two) {
   }
   if (menu_text_button("Cancel", 560, 450, 0)) {
     save_game_choice_settings();
-    menu.menu_screen = "";
+    session.menu_screen = "";
   }
   menu_spin_number("Bots", session.numofbots, 145, 0, two ? MAX_BOTS_TWO : MAX_BOTS_SINGLE);
   draw_text(240, 135, 1, "FragLimit  ");
@@ -188,7 +188,7 @@ void change_map_screen() {
   if (clicked) choose_map(clicked);
   if (count > MAPS_PER_PAGE * menu.map_page) map_preview();
   page_buttons(menu.map_page, count, MAPS_PER_PAGE, 465, 405);
-  if (menu_text_button("Ok", 600, 470, 0)) menu.menu_screen = menu.map_select_return;
+  if (menu_text_button("Ok", 600, 470, 0)) session.menu_screen = menu.map_select_return;
 }
 
 void replays_screen() {
@@ -198,10 +198,10 @@ void replays_screen() {
     game_command("load replay go", menu.replay_selected);
     if (game.replay_playing) {
       world.sheep_mode = false;
-      menu.menu_return = "replays";
+      session.menu_return = "replays";
     }
   }
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "";
   draw_text(15, 180, 1, "Replay - ");
   if (!menu.replay_selected.empty()) draw_bitmap_text(280, 180, menu.replay_selected);
   int count = std::clamp(level.replay_count, 0, MAX_LISTED_REPLAYS);
@@ -223,12 +223,12 @@ void sheep_screen() {
     session.game_mode = MODE_SHEEP;
     return;
   }
-  if (menu_text_button("Cancel", 560, 450, 0)) menu.menu_screen = "";
+  if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "";
   draw_text(15, 180, 1, "Map - ");
   if (!menu.sheep_map_name.empty()) draw_bitmap_text(280, 180, menu.sheep_map_name);
   draw_text(40, 250, 1, "Records:");
   for (int k = 1; k <= 3; ++k) {
-    const auto& rec = menu.sheep_records[k];
+    const auto& rec = game.sheep_records[k];
     int y = 250 + 20 * k;
     draw_text(40, y, 2, "Sheep Arena " + std::to_string(k));
     draw_text(200, y, 1,
@@ -236,8 +236,8 @@ void sheep_screen() {
   }
   if (menu_text_button("Clear records", 40, 350, 0)) {
     for (int k = 1; k <= 3; ++k) {
-      menu.sheep_records[k].score = 0;
-      menu.sheep_records[k].code.clear();
+      game.sheep_records[k].score = 0;
+      game.sheep_records[k].code.clear();
     }
     clear_sheep_records();
   }

@@ -25,15 +25,7 @@ struct MenuState {
   std::string edit_fields[MENU_EDIT_FIELDS + 1];  // 1..20
   int edit_focus = 0;           // field receiving typed characters; 0 none
   int key_bind_select = 0;      // binding slot waiting for a key; 0 none
-  std::string menu_screen;
-  std::string menu_return;  // the screen a finished game goes back to
 
-  // -- sheep-mode high scores: 1..3 the arenas, 0 any other map
-  struct TSheepRecord {
-    std::string nick;
-    int score = 0;
-    std::string code;
-  } sheep_records[4];
 
   // -- set-up screens: choices and pages kept between visits
   int map_teams = 0;  // the chosen map's teams byte (0..2): 0 no team choice
@@ -52,7 +44,6 @@ struct MenuState {
   // -- "yvsetup.ini": read by load_settings, or opened by the first write
   std::optional<IniFile> settings;
   // -- addresses the settings file holds for the network and sheep results
-  std::string web_site;      // shown with a new sheep-mode record
 };
 
 extern MenuState menu;

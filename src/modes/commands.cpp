@@ -8,8 +8,7 @@
 #include "level/map_list.h"
 #include "modes/prepare.h"
 #include "level/state.h"
-#include "menu/settings.h"
-#include "menu/state.h"
+#include "modes/hooks.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "platform/errors.h"
@@ -23,13 +22,14 @@
 #include "platform/input.h"
 
 GameState game;
+ModeHooks mode_hooks;
 
 bool replay_is_playing() { return game.replay_playing; }
 bool replay_is_recording() { return game.replay_recording; }
 
 void set_num_bots(int n) { bots.num_bots = std::clamp(n, 0, MAX_PLAYER_SLOTS - 1); }
 
-bool maps_from_sheep_folder() { return menu.menu_screen == "sheep"; }
+bool maps_from_sheep_folder() { return session.menu_screen == "sheep"; }
 
 void start_local_game(const MapData& map, const std::string& map_file) {
   clear_bonuses();
@@ -77,7 +77,7 @@ void begin_single_on(const MapData& map, const std::string& map_file, int mode) 
   const bool records = mode == MODE_SINGLE || mode == MODE_NET_MATCH || mode == MODE_TWO_PLAYERS;
   if (records) {
     // A settings file that cannot be written is shown and the game goes on.
-    save_game_choice_settings();
+    mode_hooks.save_game_choices();
     int first_bot = 2;
     if (mode == MODE_TWO_PLAYERS) {
       session.numofbots = std::min(session.numofbots, 6);

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/state.h"
 #include "bots/bots.h"
 #include "bots/state.h"
 #include "level/state.h"
-#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/replay.h"
 #include "modes/sheep_bonus.h"
@@ -64,7 +62,7 @@ void scoreboard_step(int p) { render.show_scoreboard = input.keys[VK_OEM_3] || !
 
 void quit_key_step() {
   if (!input.keys[VK_QUIT]) return;
-  app.frame_timer_enabled = false;
+  session.frame_timer_enabled = false;
   session.quit_requested = true;
 }
 
@@ -101,8 +99,8 @@ bool frag_limit_reached(int last, bool active_only) {
 
 void show_results() {
   session.game_mode = MODE_MENU;
-  menu.menu_return = menu.menu_screen;
-  menu.menu_screen = "gameover";
+  session.menu_return = session.menu_screen;
+  session.menu_screen = "gameover";
 }
 
 void end_match(const MatchEnd& end) {
@@ -119,8 +117,8 @@ void end_match(const MatchEnd& end) {
   }
   if (end.stop_replay && (game.replay_playing || game.replay_recording)) game_command("save replay stop", "");
   session.game_mode = MODE_MENU;
-  menu.menu_return = end.back ? end.back : menu.menu_screen;
-  if (end.results) menu.menu_screen = "gameover";
+  session.menu_return = end.back ? end.back : session.menu_screen;
+  if (end.results) session.menu_screen = "gameover";
 }
 
 void place_at_random_spawn(int p) {

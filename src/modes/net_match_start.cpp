@@ -6,15 +6,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/state.h"
 #include "modes/prepare.h"
+#include "world/map_entry.h"
 #include "level/state.h"
-#include "menu/screens.h"
-#include "menu/state.h"
 #include "modes/commands.h"
+#include "modes/hooks.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/bnet.h"
+#include "net/hooks.h"
 #include "net/match.h"
 #include "net/messages.h"
 #include "net/senders.h"
@@ -26,7 +26,6 @@
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
-#include "world/map_entry.h"
 #include "world/session.h"
 #include "world/state.h"
 
@@ -47,7 +46,7 @@ const char* join_refusal() {
   for (int k = 1; k <= MAX_ACTIVE_PLAYERS; ++k) {
     if (!(netmatch.join_named_slots & (1u << k))) continue;
     ++named;
-    if (world.players[k].name == menu.edit_fields[EDIT_NICK]) return JOIN_NAME_TAKEN;
+    if (world.players[k].name == *net_hooks.own_nick) return JOIN_NAME_TAKEN;
   }
   return named == MAX_ACTIVE_PLAYERS ? JOIN_SERVER_FULL : nullptr;
 }
@@ -55,7 +54,7 @@ const char* join_refusal() {
 // The host's messages are told by their source address: it is kept dotted.
 void ask_host_for_a_slot(const std::string& dotted) {
   world.players[1].address = dotted;
-  send_join_request(name_with_skin(menu.edit_fields[EDIT_NICK], world.players[1].skin));
+  send_join_request(name_with_skin(*net_hooks.own_nick, world.players[1].skin));
 }
 
 // Back to the LAN screen with the reason (none when the player called it off).
@@ -70,7 +69,7 @@ void end_join(const char* reason) {
   world.local_player = 1;
   session.game_mode = MODE_MENU;
   session.menu_active = true;
-  if (reason) menu_notice(reason);
+  if (reason) net_hooks.notice(reason);
 }
 
 }  // namespace
@@ -102,11 +101,11 @@ void cancel_join() {
 void start_network_match(const MapData& map) {
   clear_messages();
   session.menu_active = false;
-  menu.edit_focus = 0;
+  mode_hooks.clear_edit_focus();
   world.sheep_mode = false;
   try {
     netmatch.send_interval = static_cast<uint8_t>(netmatch.net_profile);
-    app.launcher_address = get_local_ip();
+    mode_hooks.show_local_address(get_local_ip());
   } catch (const std::exception&) {
     input.keys[VK_ESCAPE] = true;
     return;
@@ -125,7 +124,7 @@ void create_server() {
   // A map that cannot be opened starts nothing: the screen stays and says why.
   MapData map;
   if (!check_start_map(session.map_file_name, maps_from_sheep_folder(), map)) return;
-  world.players[1].name = menu.edit_fields[EDIT_NICK];
+  world.players[1].name = *net_hooks.own_nick;
   // A new match has no clients, and this machine no host: a machine that was
   // our host in an earlier match must not get slot 1 back by its address.
   world.players[1].address.clear();
@@ -178,12 +177,12 @@ void join_server() {
   netmatch.join_named_frame = -1;
   netmatch.join_slot = 0;
   netmatch.join_named_slots = 0;
-  menu.menu_notice.clear();  // the last join's reason
+  mode_hooks.clear_notice();  // the last join's reason
   netmatch.join_lookup.reset();
   world.players[1].address.clear();
   world.local_player = 2;
   // A host name is looked up off the frame; the wait (Esc, its time limit) covers the lookup.
-  const std::string& typed = menu.edit_fields[EDIT_ADDRESS];
+  const std::string typed = mode_hooks.join_host();
   if (is_dotted_ipv4(typed)) ask_host_for_a_slot(typed);
   else netmatch.join_lookup = std::make_shared<BackgroundTask<std::string>>(resolve_in_background(typed));
 }

@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "app/state.h"
 #include "level/state.h"
-#include "menu/settings.h"
-#include "menu/state.h"
+#include "modes/hooks.h"
 #include "modes/state.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -136,27 +134,25 @@ void show_sheep_result(int score) {
   const TPlayer& p1 = world.players[1];
   const std::string& map = level.loaded_map_file;
   const std::string code = sheep_record_code(map, p1.name, score);
-  app.codepanel_visible = true;
-  app.memo1_text.clear();
   const int k = sheep_record_number(map);
-  auto& record = menu.sheep_records[k];
+  auto& record = game.sheep_records[k];
   const bool better = record.score < score && score > 9;
   const std::string scored = w1251("Вы набрали ") + std::to_string(score);
   if (score < 10)
-    app.memo1_text = lines({scored, w1251("этого мало для рекорда ;(")});
+    mode_hooks.show_panel(lines({scored, w1251("этого мало для рекорда ;(")}));
   else if (!better || k == 0)
-    app.memo1_text = lines({scored, w1251("Хороший результат ;)")});
+    mode_hooks.show_panel(lines({scored, w1251("Хороший результат ;)")}));
   else
-    app.memo1_text = lines({scored, w1251("Поздравляю!!! вы поставили рекорд"),
-                            w1251("предлагаем вам посетить наш сайт ") + menu.web_site,
-                            w1251("где вы сможете выложить свой результат"), w1251("для участия в рейтинге..."),
-                            w1251("Карта: ") + map, w1251("Очки: ") + std::to_string(score),
-                            w1251("Код: ") + code});
+    mode_hooks.show_panel(lines({scored, w1251("Поздравляю!!! вы поставили рекорд"),
+                                 w1251("предлагаем вам посетить наш сайт ") + game.web_site,
+                                 w1251("где вы сможете выложить свой результат"), w1251("для участия в рейтинге..."),
+                                 w1251("Карта: ") + map, w1251("Очки: ") + std::to_string(score),
+                                 w1251("Код: ") + code}));
   if (!better) return;
   record.nick = p1.name;
   record.score = score;
   record.code = code;
   // A settings file that cannot be written is reported; the game still ends
   // with the result on show and the record kept in memory.
-  save_sheep_record(k);
+  mode_hooks.save_sheep_record(k);
 }

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-#include "app/state.h"
 #include "modes/script.h"
 #include "level/state.h"
-#include "menu/state.h"
 #include "modes/frame_steps.h"
 #include "world/sheep.h"
 #include "modes/sheep_bonus.h"

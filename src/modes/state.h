@@ -7,6 +7,13 @@
 constexpr int FRAME_COUNT_WRAP = 2000000000;
 constexpr int REPLAY_NAME_RECORD = 255;
 
+// A sheep arena's high score.
+struct TSheepRecord {
+  std::string nick;
+  int score = 0;
+  std::string code;
+};
+
 struct GameState {
   // -- key bindings: virtual-key codes (0 unbound), indexed by binding slot; the settings file sets them
   int keys_single[7] = {};       // 1 left, 2 jump, 3 right (4..6 never read)
@@ -19,6 +26,10 @@ struct GameState {
 
   // -- the single-game frame (the scoreboard and the chat line are the drawing's)
   std::string own_snapshot;  // this frame's snapshot for the local player
+
+  // -- sheep-mode high scores: 1..3 the arenas, 0 any other map; the settings file holds them
+  TSheepRecord sheep_records[4];
+  std::string web_site;  // the settings' address shown with a new record
 
   // -- replay recording and playback (at most one flag set, one file open)
   bool replay_recording = false;

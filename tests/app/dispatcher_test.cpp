@@ -104,12 +104,12 @@ TEST_F(DispatcherTest, BackgroundTimerRunsOnlyAStartedNetMatch) {
 TEST_F(DispatcherTest, ActivationSwapsTimersAndReleasesKeys) {
   app.frame_interval = 30;
   for_dealt_tab();
-  EXPECT_FALSE(app.frame_timer_enabled);
+  EXPECT_FALSE(session.frame_timer_enabled);
   EXPECT_TRUE(app.plain_timer_enabled);
   EXPECT_EQ(app.plain_interval, 30);
   input.keys['A'] = true;
   for_alt_tab();
-  EXPECT_TRUE(app.frame_timer_enabled);
+  EXPECT_TRUE(session.frame_timer_enabled);
   EXPECT_FALSE(app.plain_timer_enabled);
   EXPECT_FALSE(input.keys['A']);
   input.keys['B'] = true;

@@ -19,6 +19,7 @@
 #include "world/map_entry.h"
 #include "world/physics.h"
 #include "world/state.h"
+#include "world/session.h"
 
 struct NavParts {
   std::vector<int> part;  // by node 1..count
@@ -102,7 +103,7 @@ inline ::testing::AssertionResult open_shipped_map(const std::string& file) {
   reset_game_state();
   level.data_folder = std::string(GAME_DIR) + "/";
   const bool sheep = file.rfind("sheeps/", 0) == 0;
-  menu.menu_screen = sheep ? "sheep" : "";
+  session.menu_screen = sheep ? "sheep" : "";
   if (!open_map(sheep ? file.substr(7) : file, sheep)) return ::testing::AssertionFailure() << last_map_error();
   prepare_level();
   return ::testing::AssertionSuccess();

@@ -25,7 +25,7 @@ struct DuelFrameTest : NetMatchTest {
   void SetUp() override {
     NetMatchTest::SetUp();
     session.game_mode = MODE_MENU;
-    menu.menu_screen = "lobby";
+    session.menu_screen = "lobby";
     session.game_speed = 1;
     session.frag_limit_index = 1;
     world.local_player = 1;
@@ -109,8 +109,8 @@ TEST_F(DuelFrameTest, FragLimitLeavesTheDuelForTheResultsScreen) {
   t.out.clear();
   duel_world_half();
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "gameover");
-  EXPECT_EQ(menu.menu_return, "lobby");
+  EXPECT_EQ(session.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_return, "lobby");
   EXPECT_FALSE(world.duel_active);
   EXPECT_FALSE(game.replay_recording);
   EXPECT_FALSE(input.keys[VK_ESCAPE]);

@@ -36,7 +36,7 @@ struct DuelTwoMachinesTest : ::testing::Test {
     for (Machine* m : {&acceptor, &requester}) {
       link.start(*m, base, NetMatchTest::make_folder);
       session.game_mode = MODE_MENU;
-      menu.menu_screen = "lobby";
+      session.menu_screen = "lobby";
       session.map_file_name = NetMatchTest::MAP;
     }
     set_headless_answer([](const std::string&, const std::string&) { return true; });
@@ -133,8 +133,8 @@ TEST_F(DuelTwoMachinesTest, RailDuelRunsToTheFragLimitOnBothMachines) {
     SCOPED_TRACE(m->address);
     run_as(*m);
     EXPECT_EQ(session.game_mode, MODE_MENU);
-    EXPECT_EQ(menu.menu_screen, "gameover");
-    EXPECT_EQ(menu.menu_return, "lobby");
+    EXPECT_EQ(session.menu_screen, "gameover");
+    EXPECT_EQ(session.menu_return, "lobby");
     EXPECT_FALSE(world.duel_active);
     EXPECT_EQ(world.players[2].frags, 10) << "both machines counted the same frags";
     EXPECT_EQ(world.players[1].frags, 0);

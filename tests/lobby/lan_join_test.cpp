@@ -28,7 +28,7 @@ class LanJoinScreenTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     transport.bnet = link.udp.get();
-    menu.menu_screen = "multi";
+    session.menu_screen = "multi";
     netmatch.lan_server_count = 1;
     netmatch.lan_servers[1] = {"alpha", "a.yvm", "Alpha", "", "10.0.0.21", 1};
   }
@@ -65,7 +65,7 @@ TEST_F(LanJoinScreenTest, AWaitingJoinOffersOnlyCancel) {
 
   click_button(550, 450);  // "Cancel"
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "multi") << "back on the LAN screen, not the main one";
+  EXPECT_EQ(session.menu_screen, "multi") << "back on the LAN screen, not the main one";
   EXPECT_EQ(link.udp->queue_length(), 0) << "the join request is not resent";
   EXPECT_EQ(menu.menu_notice, "");
 }
@@ -77,7 +77,7 @@ TEST_F(LanJoinScreenTest, EscInTheFrameTimerCallsItOff) {
   TimerTimer();
   FormKeyUp(VK_ESCAPE);
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "multi");
+  EXPECT_EQ(session.menu_screen, "multi");
   EXPECT_EQ(link.udp->queue_length(), 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(LanJoinScreenTest, CancelWhileAHostNameIsLookedUpEndsTheJoinAndItsAnswerS
 
   click_button(550, 450);  // "Cancel"
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "multi");
+  EXPECT_EQ(session.menu_screen, "multi");
   EXPECT_EQ(menu.menu_notice, "");
   resolver.release();
   for (int i = 0; i < 20; ++i) {

@@ -8,14 +8,15 @@
 #include "world/state.h"
 #include "net/lobby_state.h"
 #include "net/transport_state.h"
+#include "world/session.h"
 
 TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   server.answer("/server/login.php", "1");
   server.answer("/server/players.php", "Ann|10.0.0.7|");
-  menu.menu_screen = "multilogin";
+  session.menu_screen = "multilogin";
   lobby_request(LobbyAction::log_in, "bob", "se|cret");
   EXPECT_EQ(lobby.lobby_status, "Connecting...");
-  EXPECT_EQ(menu.menu_screen, "multilogin");
+  EXPECT_EQ(session.menu_screen, "multilogin");
   ASSERT_TRUE(run_until_answered());
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
@@ -23,7 +24,7 @@ TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   // The player list follows at once.
   EXPECT_EQ(t[1], "/server/players.php");
   EXPECT_EQ(lobby.lobby_status, "Welcome... :)");
-  EXPECT_EQ(menu.menu_screen, "multilogged");
+  EXPECT_EQ(session.menu_screen, "multilogged");
   EXPECT_EQ(lobby.net_nick, "bob");
   EXPECT_EQ(menu.edit_fields[EDIT_NICK], "bob");
   EXPECT_EQ(lobby.lobby_password, "se|cret");
@@ -52,12 +53,12 @@ TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.action)) + " " + c.reply.substr(0, 10) + " " + std::to_string(c.status));
     server.answer(c.path, c.reply, c.status);
-    menu.menu_screen = "multilogin";
+    session.menu_screen = "multilogin";
     lobby.lobby_status = "before";
     lobby.net_nick = "old";
     request(c.action, "ann", "pw");
     EXPECT_EQ(lobby.lobby_status, c.lobby_status);
-    EXPECT_EQ(menu.menu_screen, "multilogin");
+    EXPECT_EQ(session.menu_screen, "multilogin");
     EXPECT_EQ(lobby.net_nick, "old");
     EXPECT_EQ(lobby.lobby_password, "");
   }
@@ -65,10 +66,10 @@ TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
 
 TEST_F(LobbyTest, RegistrationOnYesGoesBackToTheLogin) {
   server.answer("/server/regis.php", "1");
-  menu.menu_screen = "multiregis";
+  session.menu_screen = "multiregis";
   request(LobbyAction::register_account, "new one", "p&w");
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/regis.php?new%20one|p%26w"});
-  EXPECT_EQ(menu.menu_screen, "multilogin");
+  EXPECT_EQ(session.menu_screen, "multilogin");
   EXPECT_EQ(lobby.lobby_status, "Enter login and password");
 }
 
@@ -77,13 +78,13 @@ TEST_F(LobbyTest, RemovalAndGameAnnouncementRequests) {
   server.answer("/server/regis_fast.php", "1");
   world.players[1].name = "Me Too";
   request(LobbyAction::delete_account, "ann", "pw");
-  EXPECT_EQ(menu.menu_screen, "");
+  EXPECT_EQ(session.menu_screen, "");
   request(LobbyAction::announce_game, "10.0.0.7", "m1.yvm");
   std::vector<std::string> t = server.targets();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0], "/server/delete.php?ann|pw");
   EXPECT_EQ(t[1], "/server/regis_fast.php?name=Me%20Too&ip=10.0.0.7$mpfile=m1.yvm");
-  EXPECT_EQ(menu.menu_screen, "inetfast");
+  EXPECT_EQ(session.menu_screen, "inetfast");
   EXPECT_EQ(lobby.lobby_status, "Wait for players...");
 }
 

@@ -86,10 +86,10 @@ TEST_F(NetScreensTest, Transitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
-    menu.menu_screen = c.from;
+    session.menu_screen = c.from;
     lobby.lobby_status = "x";
     click_button(c.x, c.y);
-    EXPECT_EQ(menu.menu_screen, c.to);
+    EXPECT_EQ(session.menu_screen, c.to);
     if (c.status) {
       EXPECT_EQ(lobby.lobby_status, c.status);
     }
@@ -98,16 +98,16 @@ TEST_F(NetScreensTest, Transitions) {
     }
   }
   // Change map's Ok goes back to the LAN screen.
-  menu.menu_screen = "multi";
+  session.menu_screen = "multi";
   click_button(500, 220);
   click_button(600, 470);
-  EXPECT_EQ(menu.menu_screen, "multi");
+  EXPECT_EQ(session.menu_screen, "multi");
 }
 
 TEST_F(NetScreensTest, ModemGameTakesPlayerOnesNameAsNick) {
   world.players[1].name = "Tom";
   menu.edit_fields[EDIT_NICK] = "typed";
-  menu.menu_screen = "multif";
+  session.menu_screen = "multif";
   click_button(220, 140);
   EXPECT_EQ(menu.edit_fields[EDIT_NICK], "Tom");
   EXPECT_EQ(lobby.net_nick, "Tom");
@@ -120,7 +120,7 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   server.answer("/server/regis.php", "1");
   server.answer("/server/login.php", "0");
   server.answer("/server/players.php", "Bob|10.0.0.7|");
-  menu.menu_screen = "multiregis";
+  session.menu_screen = "multiregis";
   // The fields take the focus under the mouse and typed characters.
   move(215, 220);
   menu_run();
@@ -132,16 +132,16 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   EXPECT_EQ(menu.edit_fields[EDIT_PASSWORD], "pw1");
   click_button(200, 300);  // "Make it..."
   frames_until_answered();
-  EXPECT_EQ(menu.menu_screen, "multilogin");
+  EXPECT_EQ(session.menu_screen, "multilogin");
   EXPECT_EQ(lobby.lobby_status, "Enter login and password");
   click_button(200, 300);  // "Ok..." refused
   frames_until_answered();
-  EXPECT_EQ(menu.menu_screen, "multilogin");
+  EXPECT_EQ(session.menu_screen, "multilogin");
   EXPECT_EQ(lobby.lobby_status, "Error: Bad login or password");
   server.answer("/server/login.php", "1");
   click_button(200, 300);
   frames_until_answered();
-  EXPECT_EQ(menu.menu_screen, "multilogged");
+  EXPECT_EQ(session.menu_screen, "multilogged");
   EXPECT_EQ(lobby.lobby_status, "Welcome... :)");
   EXPECT_EQ(lobby.net_nick, "ann");
   EXPECT_EQ(server.targets(),
@@ -157,7 +157,7 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
 }
 
 TEST_F(NetScreensTest, ThePasswordIsShownMaskedOnly) {
-  menu.menu_screen = "multilogin";
+  session.menu_screen = "multilogin";
   menu.edit_fields[EDIT_PASSWORD] = "abc";
   std::vector<uint16_t> abc = region(0, 0, 640, 480);
   menu.edit_fields[EDIT_PASSWORD] = "xyz";
@@ -171,7 +171,7 @@ TEST_F(NetScreensTest, ThePasswordIsShownMaskedOnly) {
 }
 
 TEST_F(NetScreensTest, LanScreenSearchesHostsAndJoins) {
-  menu.menu_screen = "multi";
+  session.menu_screen = "multi";
   click_button(500, 240);  // "Refresh"
   auto finds = sent(msg_server_query);
   ASSERT_EQ(finds.size(), 255u);
@@ -202,7 +202,7 @@ TEST_F(NetScreensTest, CreateServerHostsOnTheChosenMapWithTheTypedNick) {
   session.map_name = "M1";
   session.map_file_name = "m1.yvm";
   menu.edit_fields[EDIT_NICK] = "Host";
-  menu.menu_screen = "multi";
+  session.menu_screen = "multi";
   click_button(500, 200);
   EXPECT_EQ(session.game_mode, MODE_NET_MATCH);
   EXPECT_EQ(world.players[1].name, "Host");
@@ -212,7 +212,7 @@ TEST_F(NetScreensTest, CreateServerHostsOnTheChosenMapWithTheTypedNick) {
 TEST_F(NetScreensTest, GameSpeedAndFragLimitButtons) {
   for (const char* screen : {"multi", "multilogged", "modemgame"}) {
     SCOPED_TRACE(screen);
-    menu.menu_screen = screen;
+    session.menu_screen = screen;
     session.game_speed = 0;
     int y = std::string(screen) == "multi" ? 160 : 40;
     click_button(220, y);
@@ -220,7 +220,7 @@ TEST_F(NetScreensTest, GameSpeedAndFragLimitButtons) {
     click_button(220, y);
     EXPECT_EQ(session.game_speed, 0);
   }
-  menu.menu_screen = "multilogged";
+  session.menu_screen = "multilogged";
   session.frag_limit_index = 5;
   click_button(220, 80);
   EXPECT_EQ(session.frag_limit_index, 6);
@@ -235,7 +235,7 @@ TEST_F(NetScreensTest, LobbyMapListPagesByThree) {
     all.titles[i] = "Map" + std::to_string(i);
     all.files[i] = "m" + std::to_string(i) + ".yvm";
   }
-  menu.menu_screen = "multilogged";
+  session.menu_screen = "multilogged";
   menu.map_page = 0;
   click_button(380, 30 + 15 * 2);
   EXPECT_EQ(session.map_name, "Map2");
@@ -260,7 +260,7 @@ TEST_F(NetScreensTest, PlayersOnlineChallengeAndAddressAcrossPages) {
     lobby.live_count = 0;
     lobby.lobby_player_page = 0;
     add_players(c.per_page + 1);
-    menu.menu_screen = c.screen;
+    session.menu_screen = c.screen;
     session.map_file_name = "m1.yvm";
     link.out.clear();
     int last_row = 130 + 15 * c.per_page;
@@ -290,7 +290,7 @@ TEST_F(NetScreensTest, SilentPlayersAreMarkedOnTheLobbyOnly) {
   add_players(1);
   for (const char* screen : {"multilogged", "fastinet"}) {
     SCOPED_TRACE(screen);
-    menu.menu_screen = screen;
+    session.menu_screen = screen;
     // The lobby frame ages the entry by one before drawing it.
     lobby.live_ages[1] = LIVE_STALE_AGE - 1;
     std::vector<uint16_t> fresh = region(462, 128, 500, 146);
@@ -305,7 +305,7 @@ TEST_F(NetScreensTest, EnterSendsTheChatLineOncePerPress) {
   add_players(1);
   for (const char* screen : {"multilogged", "modemgame"}) {
     SCOPED_TRACE(screen);
-    menu.menu_screen = screen;
+    session.menu_screen = screen;
     link.out.clear();
     menu.edit_fields[EDIT_CHAT] = "hello";
     FormKeyDown(VK_RETURN, 0);
@@ -341,7 +341,7 @@ TEST_F(NetScreensTest, AddIpQueriesOnlyWhatWasTypedAndEmptiesTheField) {
       {prompt + "10.0.0.6", "10.0.0.6"},  // typed into the field as it starts
       {prompt + "localhost", "127.0.0.1"},  // looked up first
   };
-  menu.menu_screen = "modemgame";
+  session.menu_screen = "modemgame";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     link.out.clear();
@@ -359,7 +359,7 @@ TEST_F(NetScreensTest, AddIpQueriesOnlyWhatWasTypedAndEmptiesTheField) {
 
 TEST_F(NetScreensTest, AnAddressThatDoesNotResolveIsReportedAndNothingIsSent) {
   lookup_use_backend([](const std::string&) { return std::string(); });
-  menu.menu_screen = "modemgame";
+  session.menu_screen = "modemgame";
   lobby.lobby_status = "";
   menu.edit_fields[EDIT_ADDRESS] = "nowhere.example";
   click_button(10, 460);
@@ -396,7 +396,7 @@ TEST_F(NetScreensTest, FramesGoOnWhileTheLobbyServerIsSilentSlowOrGone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.behave();
-    menu.menu_screen = "multilogin";
+    session.menu_screen = "multilogin";
     menu.edit_fields[EDIT_LOGIN] = "ann";
     menu.edit_fields[EDIT_PASSWORD] = "pw";
     const int first_frame = world.frame_count;
@@ -434,7 +434,7 @@ TEST_F(NetScreensTest, FramesGoOnWhileTheLobbyServerIsSilentSlowOrGone) {
       EXPECT_GT(waiting, c.min_wait_ms / 40);
     }
   }
-  EXPECT_EQ(menu.menu_screen, "multilogged");
+  EXPECT_EQ(session.menu_screen, "multilogged");
   EXPECT_EQ(sent(msg_live_query).size(), 1u);
 }
 
@@ -448,21 +448,21 @@ TEST_F(NetScreensTest, LeavingOrQuittingWhileARequestRunsAbandonsIt) {
   connect_main_window();
   // Cancel while waiting: the status the screen had comes back, and the
   // reply never takes the player back into the lobby.
-  menu.menu_screen = "multilogin";
+  session.menu_screen = "multilogin";
   lobby.lobby_status = "Enter login and password";
   click_button(200, 300);  // "Ok..."
   ASSERT_TRUE(lobby_busy());
   click_button(560, 450);  // "Cancel"
   menu_run();
   EXPECT_FALSE(lobby_busy());
-  EXPECT_EQ(menu.menu_screen, "multif");
+  EXPECT_EQ(session.menu_screen, "multif");
   EXPECT_EQ(lobby.lobby_status, "Enter login and password");
   std::this_thread::sleep_for(milliseconds(500));
   frames(2);
-  EXPECT_EQ(menu.menu_screen, "multif");
+  EXPECT_EQ(session.menu_screen, "multif");
   EXPECT_EQ(lobby.net_nick, "");
   // A screen that sets its own status keeps it.
-  menu.menu_screen = "multilogin";
+  session.menu_screen = "multilogin";
   click_button(200, 300);
   click_button(300, 300);  // "Registration"
   menu_run();
@@ -470,10 +470,10 @@ TEST_F(NetScreensTest, LeavingOrQuittingWhileARequestRunsAbandonsIt) {
   EXPECT_EQ(lobby.lobby_status, "New login - Please enter");
   // Quitting from the exit screen ends the loop at once.
   server.never_answer("/server/login.php");
-  menu.menu_screen = "multilogin";
+  session.menu_screen = "multilogin";
   click_button(200, 300);
   ASSERT_TRUE(lobby_busy());
-  menu.menu_screen = "exit";
+  session.menu_screen = "exit";
   const auto start = steady_clock::now();
   main_loop.run();
   EXPECT_LT(steady_clock::now() - start, milliseconds(1000));
@@ -481,7 +481,7 @@ TEST_F(NetScreensTest, LeavingOrQuittingWhileARequestRunsAbandonsIt) {
 }
 
 TEST_F(NetScreensTest, ChatBoxShowsTheLastTwelveLinesUnclipped) {
-  menu.menu_screen = "modemgame";
+  session.menu_screen = "modemgame";
   const std::string wide(60, 'W');
   // Past the box's right edge, where only the background lies.
   auto beyond_box = [&] { return region(320, 115, 375, 131); };

@@ -13,7 +13,7 @@ class ChangeMapTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    menu.menu_screen = "change_map";
+    session.menu_screen = "change_map";
     menu.map_select_return = "single";
   }
   // n deathmatch maps "D01".. and m team maps "T01"..
@@ -32,7 +32,7 @@ class ChangeMapTest : public MenuTest {
   }
   // Player 1's team after each of n clicks on his team button of "single".
   std::vector<int> team_clicks(int n) {
-    menu.menu_screen = "single";
+    session.menu_screen = "single";
     std::vector<int> seen;
     for (int i = 0; i < n; ++i) {
       click_button(440, 240);

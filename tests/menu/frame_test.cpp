@@ -41,21 +41,21 @@ TEST_F(MenuTest, TransitionsOverTheScreenGraph) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to + " at " + std::to_string(c.x));
-    menu.menu_screen = c.from;
-    menu.menu_return = c.menu_return;
+    session.menu_screen = c.from;
+    session.menu_return = c.menu_return;
     session.map_name = "Big map";
     click_button(c.x, c.y);
-    EXPECT_EQ(menu.menu_screen, c.to);
+    EXPECT_EQ(session.menu_screen, c.to);
   }
 }
 
 TEST_F(MenuTest, ChangeMapGoesBackWhereItCameFrom) {
   for (const char* from : {"single", "single2"}) {
-    menu.menu_screen = from;
+    session.menu_screen = from;
     click_button(320, 450);
-    ASSERT_EQ(menu.menu_screen, "change_map");
+    ASSERT_EQ(session.menu_screen, "change_map");
     click_button(600, 470);
-    EXPECT_EQ(menu.menu_screen, from);
+    EXPECT_EQ(session.menu_screen, from);
   }
 }
 
@@ -63,7 +63,7 @@ TEST_F(MenuTest, AClickActsOnceAndTheNextBlockDrawsInTheSameFrame) {
   draw_recording(true);
   clear_draw_calls();
   click_button(340, 122);
-  ASSERT_EQ(menu.menu_screen, "single");
+  ASSERT_EQ(session.menu_screen, "single");
   // The main screen and the one-player screen both drew in the click's frame.
   EXPECT_EQ(draws_named("menutest"), 1);
   EXPECT_EQ(draws_named("pg1"), 1);
@@ -76,11 +76,11 @@ TEST_F(MenuTest, AClickActsOnceAndTheNextBlockDrawsInTheSameFrame) {
 }
 
 TEST_F(MenuTest, EscapeDoesNothingInTheMenu) {
-  menu.menu_screen = "options";
+  session.menu_screen = "options";
   FormKeyDown(VK_ESCAPE, 0);
   menu_run();
   EXPECT_FALSE(input.keys[VK_ESCAPE]);
-  EXPECT_EQ(menu.menu_screen, "options");
+  EXPECT_EQ(session.menu_screen, "options");
 }
 
 TEST_F(MenuTest, FrameCounterRestartsBeforeItOverflows) {
@@ -103,7 +103,7 @@ TEST_F(MenuTest, FirstFrameAfterStartUpGoesFullScreenOnce) {
 }
 
 TEST_F(MenuTest, ExitClosesTheWindowEveryFrame) {
-  menu.menu_screen = "exit";
+  session.menu_screen = "exit";
   menu_run();
   EXPECT_TRUE(session.quit_requested);
   session.quit_requested = false;
@@ -115,7 +115,7 @@ TEST_F(MenuTest, LeavingTheMenuForAGameDropsFocusAndAWaitingBinding) {
   copy_shipped_map("arena.yvm");
   session.map_name = "Arena";
   session.map_file_name = "arena.yvm";
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   menu.edit_fields[EDIT_NICK] = "Me";
   menu.edit_focus = EDIT_NICK;
   menu.key_bind_select = 12;
@@ -144,7 +144,7 @@ TEST_F(MenuTest, MainScreenDrawsItsVersionAndTakesTheFocus) {
 }
 
 TEST_F(MenuTest, AnUnknownScreenDrawsOnlyTheBackgroundAndCursor) {
-  menu.menu_screen = "inetfast";
+  session.menu_screen = "inetfast";
   draw_recording(true);
   clear_draw_calls();
   menu_run();

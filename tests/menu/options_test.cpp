@@ -3,9 +3,10 @@
 #include "platform/errors.h"
 #include "modes/state.h"
 #include "menu/state.h"
+#include "world/session.h"
 
 TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
-  menu.menu_screen = "options";
+  session.menu_screen = "options";
   menu.edit_fields[EDIT_NICK] = "Neo";
   menu.edit_fields[EDIT_SECOND_NAME] = "Trin";
   world.players[1].skin = 2;
@@ -15,7 +16,7 @@ TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
   for (int s = 11; s <= 17; ++s) game.keys_two_first[s] = 100 + s;
   for (int s = 21; s <= 27; ++s) game.keys_two_second[s] = 200 + s;
   click_button(460, 450);
-  EXPECT_EQ(menu.menu_screen, "");
+  EXPECT_EQ(session.menu_screen, "");
   EXPECT_EQ(world.players[1].name, "Neo");
   std::string expected = "[Setup]\r\nname=Neo\r\nname2=Trin\r\nskin=2\r\nskin2=3\r\n";
   for (int s = 1; s <= 3; ++s) expected += "m1key" + std::to_string(s) + "=" + std::to_string(64 + s) + "\r\n";
@@ -39,13 +40,13 @@ TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {
 }
 
 TEST_F(MenuTest, OptionsCancelKeepsWhatWasTypedAndCapturedButWritesNothing) {
-  menu.menu_screen = "options";
+  session.menu_screen = "options";
   world.players[1].name = "Old";
   menu.edit_fields[EDIT_NICK] = "New";
   click(70 + 5, 144 + 5);  // slot 1
   key('J');
   click_button(560, 450);
-  EXPECT_EQ(menu.menu_screen, "");
+  EXPECT_EQ(session.menu_screen, "");
   EXPECT_EQ(game.keys_single[1], 'J');
   EXPECT_EQ(menu.edit_fields[EDIT_NICK], "New");
   EXPECT_EQ(world.players[1].name, "Old");
@@ -55,18 +56,18 @@ TEST_F(MenuTest, OptionsCancelKeepsWhatWasTypedAndCapturedButWritesNothing) {
 TEST_F(MenuTest, OptionsOkOnAnUnwritableFileShowsWhyAndLeaves) {
   fs::create_directory(dir + "yvsetup.ini");
   for (int attempt = 1; attempt <= 2; ++attempt) {
-    menu.menu_screen = "options";
+    session.menu_screen = "options";
     reset_errors();
     EXPECT_TRUE(run_guarded("menu", [&] { click_button(460, 450); }));
     release();
     EXPECT_EQ(error_notice().rfind("Unable to write to " + dir + "yvsetup.ini", 0), 0u) << attempt;
-    EXPECT_EQ(menu.menu_screen, "");
+    EXPECT_EQ(session.menu_screen, "");
   }
   EXPECT_TRUE(fs::is_directory(dir + "yvsetup.ini"));
 }
 
 TEST_F(MenuTest, OptionsBindsEveryShownSlot) {
-  menu.menu_screen = "options";
+  session.menu_screen = "options";
   struct Button {
     int slot, x, y;
   };

@@ -8,14 +8,15 @@
 
 #include <cerrno>
 #include "menu/state.h"
+#include "world/session.h"
 
 class ResultsTest : public MenuTest {
  protected:
   const std::string recording = std::string("REPLAY\0bytes", 12);
   void SetUp() override {
     MenuTest::SetUp();
-    menu.menu_screen = "gameover";
-    menu.menu_return = "single";
+    session.menu_screen = "gameover";
+    session.menu_return = "single";
     write_file(dir + "replays/last.yvr", recording);
   }
   void save_as(const std::string& name) {
@@ -41,9 +42,9 @@ TEST_F(ResultsTest, SaveCases) {
   write_file(dir + "replays/NewRep.yvr", "old");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    menu.menu_screen = "gameover";
+    session.menu_screen = "gameover";
     save_as(c.name);
-    EXPECT_EQ(menu.menu_screen, c.saved ? "single" : "gameover");
+    EXPECT_EQ(session.menu_screen, c.saved ? "single" : "gameover");
     if (!c.file.empty()) {
       EXPECT_EQ(read_file(dir + "replays/" + c.file), recording);
     }
@@ -58,14 +59,14 @@ TEST_F(ResultsTest, SaveCases) {
 TEST_F(ResultsTest, NoRecordingOrNoFolderShowsWhyAndStays) {
   fs::remove(dir + "replays/last.yvr");
   save_as("a.yvr");
-  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_screen, "gameover");
   EXPECT_NE(menu.menu_notice.find("Replay not saved"), std::string::npos);
   fs::remove_all(dir + "replays");
   save_as("a.yvr");
-  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_screen, "gameover");
   // "Ok" still leaves.
   click_button(590, 450);
-  EXPECT_EQ(menu.menu_screen, "single");
+  EXPECT_EQ(session.menu_screen, "single");
 }
 
 TEST_F(ResultsTest, AnOpenRecordingIsWrittenOutBeforeTheCopy) {
@@ -75,18 +76,18 @@ TEST_F(ResultsTest, AnOpenRecordingIsWrittenOutBeforeTheCopy) {
   game.replay_recording = true;
   write_replay_frame(std::string(300, 'f'));
   save_as("kept.yvr");
-  EXPECT_EQ(menu.menu_screen, "single");
+  EXPECT_EQ(session.menu_screen, "single");
   close_replay_file();
   game.replay_recording = false;
   EXPECT_EQ(read_file(dir + "replays/kept.yvr"), read_file(dir + "replays/last.yvr"));
 }
 
 TEST_F(ResultsTest, EndOfReplayHasNoSaveLine) {
-  menu.menu_return = "replays";
+  session.menu_return = "replays";
   draw_recording(true);
   menu.edit_fields[EDIT_REPLAY_NAME] = "x.yvr";
   click_button(10, 460);  // where "Save replay as" would be
-  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_screen, "gameover");
   EXPECT_FALSE(fs::exists(dir + "replays/x.yvr"));
 }
 
@@ -101,7 +102,7 @@ TEST_F(ResultsTest, ACopyThatFailsKeepsTheFileOfThatName) {
   };
   save_as("NewRep.yvr");
   file_write_ops = real_file_write_ops();
-  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_screen, "gameover");
   EXPECT_NE(menu.menu_notice.find("Replay not saved"), std::string::npos);
   EXPECT_EQ(read_file(dir + "replays/NewRep.yvr"), "an older replay");
   EXPECT_EQ(read_file(dir + "replays/last.yvr"), recording);

@@ -63,10 +63,10 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
   EXPECT_EQ(session.numofbots, 0);
   EXPECT_EQ(session.map_name, "Big map");
   EXPECT_EQ(session.map_file_name, "bigmap.yvm");
-  EXPECT_EQ(menu.sheep_records[2].score, 0);
-  EXPECT_EQ(menu.sheep_records[2].code, "0");
+  EXPECT_EQ(game.sheep_records[2].score, 0);
+  EXPECT_EQ(game.sheep_records[2].code, "0");
   EXPECT_EQ(lobby.lobby_server, "");
-  EXPECT_EQ(menu.web_site, "");
+  EXPECT_EQ(game.web_site, "");
   EXPECT_NE(access((dir + "yvsetup.ini").c_str(), F_OK), 0);  // nothing written
 }
 
@@ -83,11 +83,11 @@ TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
   EXPECT_EQ(game.keys_weapons[30], 48);
   EXPECT_EQ(game.keys_single[1], 'A');  // 400 is no key code: the shipped binding
   EXPECT_EQ(session.numofbots, 7);
-  EXPECT_EQ(menu.sheep_records[3].nick, "Bob");
-  EXPECT_EQ(menu.sheep_records[3].score, 77);
-  EXPECT_EQ(menu.sheep_records[3].code, "12345");
+  EXPECT_EQ(game.sheep_records[3].nick, "Bob");
+  EXPECT_EQ(game.sheep_records[3].score, 77);
+  EXPECT_EQ(game.sheep_records[3].code, "12345");
   EXPECT_EQ(lobby.lobby_server, "lobby.example");
-  EXPECT_EQ(menu.web_site, "www.example");
+  EXPECT_EQ(game.web_site, "www.example");
 }
 
 TEST_F(SettingsTest, OptionsOkWritesItsKeysInOrderAndReadsBack) {
@@ -127,19 +127,20 @@ TEST_F(SettingsTest, GameChoiceAndSheepRecordsSurviveARestart) {
   session.map_file_name = "m094.yvm";
   save_game_choice_settings();
   clear_sheep_records();
-  menu.sheep_records[0] = {"x", 50, "9"};
+  game.sheep_records[0] = {"x", 50, "9"};
   save_sheep_record(0);  // written under k = 0 and never read
   menu = MenuState{};
   session = SessionState{};
+  game = GameState{};
   load_settings();
   EXPECT_EQ(session.numofbots, 3);
   EXPECT_EQ(session.map_file_name, "m094.yvm");
   for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(menu.sheep_records[k].nick, "none");
-    EXPECT_EQ(menu.sheep_records[k].score, 0);
-    EXPECT_EQ(menu.sheep_records[k].code, "none");
+    EXPECT_EQ(game.sheep_records[k].nick, "none");
+    EXPECT_EQ(game.sheep_records[k].score, 0);
+    EXPECT_EQ(game.sheep_records[k].code, "none");
   }
-  EXPECT_EQ(menu.sheep_records[0].score, 0);
+  EXPECT_EQ(game.sheep_records[0].score, 0);
 }
 
 TEST_F(SettingsTest, KeyBindingSlots) {

@@ -17,7 +17,7 @@ class SetupTest : public MenuTest {
 };
 
 TEST_F(SetupTest, ChoicesCycle) {
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   session.numofbots = 2;
   std::vector<int> limits, skills;
   for (int i = 0; i < 6; ++i) {
@@ -41,7 +41,7 @@ TEST_F(SetupTest, ChoicesCycle) {
 }
 
 TEST_F(SetupTest, TwoPlayerScreenShowsSevenBotsButAllowsSix) {
-  menu.menu_screen = "single2";
+  session.menu_screen = "single2";
   session.numofbots = 7;
   click(365, 150);  // plus: at 7 and above the maximum of 6
   EXPECT_EQ(session.numofbots, 7);
@@ -59,21 +59,21 @@ TEST_F(SetupTest, TwoPlayerScreenShowsSevenBotsButAllowsSix) {
 
 TEST_F(SetupTest, GoStartsTheSingleGameAndWritesTheChoice) {
   choose_shipped_map();
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   session.numofbots = 3;
   click_button(460, 450);
   EXPECT_EQ(session.game_mode, MODE_SINGLE);
   EXPECT_FALSE(session.menu_active);
   EXPECT_FALSE(world.sheep_mode);
   EXPECT_EQ(bots.num_bots, 3);
-  EXPECT_EQ(menu.menu_screen, "single");  // the screen the match returns to
+  EXPECT_EQ(session.menu_screen, "single");  // the screen the match returns to
   EXPECT_EQ(settings_text(), "[setup]\r\nnumofbots=3\r\nmapn=Arena\r\nmapf=arena.yvm\r\n");
   EXPECT_TRUE(game.replay_recording);
 }
 
 TEST_F(SetupTest, TwoPlayerGoStartsModeThreeWithTheSecondName) {
   choose_shipped_map();
-  menu.menu_screen = "single2";
+  session.menu_screen = "single2";
   session.numofbots = 7;
   menu.edit_fields[EDIT_SECOND_NAME] = "Bob";
   click_button(460, 450);
@@ -83,7 +83,7 @@ TEST_F(SetupTest, TwoPlayerGoStartsModeThreeWithTheSecondName) {
 }
 
 TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   session.map_name = "";
   click_button(460, 450);
   EXPECT_EQ(session.game_mode, MODE_MENU);
@@ -99,35 +99,35 @@ TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
     reset_errors();
     click_button(460, 450);
     EXPECT_EQ(session.game_mode, MODE_MENU) << c.file;
-    EXPECT_EQ(menu.menu_screen, "single");
+    EXPECT_EQ(session.menu_screen, "single");
     EXPECT_EQ(error_notice(), c.notice);
   }
 }
 
 TEST_F(SetupTest, CancelWritesTheChoiceAndAFailedWriteStillLeaves) {
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   session.numofbots = 4;
   session.map_name = "Big map";
   session.map_file_name = "bigmap.yvm";
   click_button(560, 450);
-  EXPECT_EQ(menu.menu_screen, "");
+  EXPECT_EQ(session.menu_screen, "");
   EXPECT_EQ(settings_text(), "[setup]\r\nnumofbots=4\r\nmapn=Big map\r\nmapf=bigmap.yvm\r\n");
   // A folder where the file should be: the write fails, is shown, and the
   // player is back on the main screen all the same.
   fs::remove(dir + "yvsetup.ini");
   fs::create_directory(dir + "yvsetup.ini");
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   reset_errors();
   EXPECT_TRUE(run_guarded("menu", [&] { click_button(560, 450); }));
   EXPECT_EQ(error_notice().rfind("Unable to write to " + dir + "yvsetup.ini", 0), 0u);
   release();
-  EXPECT_EQ(menu.menu_screen, "");
+  EXPECT_EQ(session.menu_screen, "");
 }
 
 TEST_F(SetupTest, ReplaysScreenListsPagesAndPlaysBack) {
   for (int i = 1; i <= 7; ++i) write_file(dir + "replays/r" + std::to_string(i) + ".yvr", "x");
   click_button(340, 162);  // main screen "Replays" rebuilds the list
-  ASSERT_EQ(menu.menu_screen, "replays");
+  ASSERT_EQ(session.menu_screen, "replays");
   EXPECT_EQ(level.replay_count, 7);
   click_button(385, 147);  // "Next"
   EXPECT_EQ(menu.replay_page, 1);
@@ -137,28 +137,28 @@ TEST_F(SetupTest, ReplaysScreenListsPagesAndPlaysBack) {
   reset_errors();
   click_button(460, 450);
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "replays");
-  EXPECT_EQ(menu.menu_return, "");
+  EXPECT_EQ(session.menu_screen, "replays");
+  EXPECT_EQ(session.menu_return, "");
   EXPECT_EQ(error_notice(), "Replay r6.yvr is damaged: the header is cut short");
 }
 
 TEST_F(SetupTest, SheepScreenZeroesBotsAndClearsRecords) {
   session.numofbots = 5;
-  menu.sheep_records[2] = {"Ann", 120, "12345"};
-  menu.menu_screen = "sheep";
+  game.sheep_records[2] = {"Ann", 120, "12345"};
+  session.menu_screen = "sheep";
   menu_run();
   EXPECT_EQ(session.numofbots, 0);
   click_button(40, 350);  // "Clear records"
-  EXPECT_EQ(menu.sheep_records[2].score, 0);
-  EXPECT_EQ(menu.sheep_records[2].code, "");
-  EXPECT_EQ(menu.sheep_records[2].nick, "Ann");
+  EXPECT_EQ(game.sheep_records[2].score, 0);
+  EXPECT_EQ(game.sheep_records[2].code, "");
+  EXPECT_EQ(game.sheep_records[2].nick, "Ann");
   // After a restart the reader takes back what was written.
   load_settings();
-  EXPECT_EQ(menu.sheep_records[2].nick, "none");
-  EXPECT_EQ(menu.sheep_records[2].score, 0);
-  EXPECT_EQ(menu.sheep_records[2].code, "none");
+  EXPECT_EQ(game.sheep_records[2].nick, "none");
+  EXPECT_EQ(game.sheep_records[2].score, 0);
+  EXPECT_EQ(game.sheep_records[2].code, "none");
   // Then "single" shows 0 bots.
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   menu_run();
   EXPECT_EQ(session.numofbots, 0);
 }
@@ -170,7 +170,7 @@ TEST_F(SetupTest, SheepArenaListPagesByThree) {
     s.files[i] = "sheep" + std::to_string(i) + ".yvm";
     s.titles[i] = "Arena " + std::to_string(i);
   }
-  menu.menu_screen = "sheep";
+  session.menu_screen = "sheep";
   click_button(385, 147);
   EXPECT_EQ(menu.sheep_map_page, 1);
   click_button(380, 150 + 15 * 1);
@@ -184,7 +184,7 @@ TEST_F(SetupTest, SheepGoStartsModeSixWithoutSettingsOrRecording) {
   ASSERT_EQ(level.map_list_sheep.count, 1);
   world.upgrade_levels[UP_RELOAD] = 3;
   world.bonus_pending = true;
-  menu.menu_screen = "sheep";
+  session.menu_screen = "sheep";
   click_button(380, 150 + 15 * 1);
   ASSERT_EQ(menu.sheep_map_file, "sheep1.yvm");
   click_button(460, 450);

@@ -50,7 +50,7 @@ TEST_F(MenuTest, TextButtonHoversRedAndConsumesItsClick) {
 }
 
 TEST_F(MenuTest, SpinnerStepsWithinItsBoundsOncePerPress) {
-  menu.menu_screen = "single";
+  session.menu_screen = "single";
   struct Case {
     int start;
     int x;  // plus at 360, minus at 390
@@ -80,7 +80,7 @@ TEST_F(MenuTest, SpinnerStepsWithinItsBoundsOncePerPress) {
 }
 
 TEST_F(MenuTest, KeyButtonWaitsForTheNextKeyAnyKey) {
-  menu.menu_screen = "options";
+  session.menu_screen = "options";
   draw_recording(true);
   for (int vk : {int(VK_ESCAPE), int(VK_RETURN), int('Q')}) {
     click(95 + 5, 144 + 5);  // slot 2: jump of the mouse-and-keyboard player
@@ -111,7 +111,7 @@ TEST_F(MenuTest, KeyButtonWaitsForTheNextKeyAnyKey) {
 }
 
 TEST_F(MenuTest, TextFieldFocusFollowsTheMouseAndTypingIsBounded) {
-  menu.menu_screen = "options";
+  session.menu_screen = "options";
   menu.edit_fields[EDIT_NICK] = "ab";
   move(90 + 10, 90 + 5);  // over field 3, no click needed
   menu_run();

@@ -151,7 +151,7 @@ TEST_F(ModesTest, MalformedReplaysAreRefusedOrEndCleanly) {
     EXPECT_EQ(session.game_mode, MODE_MENU);
     EXPECT_FALSE(game.replay_playing);
     EXPECT_EQ(game.replay_file, nullptr);
-    EXPECT_EQ(menu.menu_screen, "gameover");
+    EXPECT_EQ(session.menu_screen, "gameover");
     EXPECT_EQ(world.players[2].name, c.name_of_2_is ? "ok" : "");
     EXPECT_EQ(!game.replay_error.empty(), c.damaged);
   }

@@ -69,7 +69,7 @@ TEST_F(ModesTest, WholeGameRecordsAReplayThatPlaysBackFrameByFrame) {
   input.keys[VK_ESCAPE] = true;
   EXPECT_FALSE(single_frame_world_half());
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_screen, "gameover");
   EXPECT_FALSE(game.replay_recording);
 
   // Playback from the menu, with nobody touching the keys.
@@ -108,8 +108,8 @@ TEST_F(ModesTest, FragLimitEndsTheMatchButNotAPlayback) {
   EXPECT_FALSE(single_frame_world_half());
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_FALSE(game.replay_recording);
-  EXPECT_EQ(menu.menu_return, "");
-  EXPECT_EQ(menu.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_return, "");
+  EXPECT_EQ(session.menu_screen, "gameover");
 
   // The recorded match reached the limit; played back under a lower
   // limit it still plays to its end.
@@ -127,7 +127,7 @@ TEST_F(ModesTest, QuitKeyClosesAfterTheFrameHasRun) {
   begin_single(0);
   input.keys[VK_QUIT] = true;
   EXPECT_TRUE(single_frame_world_half());
-  EXPECT_FALSE(app.frame_timer_enabled);
+  EXPECT_FALSE(session.frame_timer_enabled);
   EXPECT_TRUE(session.quit_requested);
   EXPECT_EQ(world.frame_count, 1);  // the rest of the frame ran
   EXPECT_TRUE(game.replay_recording);  // the shutdown closes it after the frame

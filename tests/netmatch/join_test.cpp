@@ -168,7 +168,7 @@ TEST_F(JoinTest, ARefusedJoinComesBackWithTheReasonLongBeforeTheLimit) {
     EXPECT_LT(wait_join(b), 100) << "a refusal is told, not waited out";
     run_as(b);
     EXPECT_EQ(session.game_mode, MODE_MENU);
-    EXPECT_EQ(menu.menu_screen, "multi");
+    EXPECT_EQ(session.menu_screen, "multi");
     EXPECT_EQ(menu.menu_notice, c.reason);
     EXPECT_EQ(b.udp->queue_length(), 0) << "no join request left to resend";
     run_as(host);
@@ -281,7 +281,7 @@ TEST_F(JoinTest, AJoinByAHostNameThatGetsNoAddressEndsWithItsReason) {
     EXPECT_LE(frames, c.max_frames);
     run_as(b);
     EXPECT_EQ(session.game_mode, MODE_MENU);
-    EXPECT_EQ(menu.menu_screen, "multi");
+    EXPECT_EQ(session.menu_screen, "multi");
     EXPECT_EQ(menu.menu_notice, c.reason);
 
     // A late answer finds the join over: nothing is sent for it.

@@ -22,7 +22,7 @@ inline void on_lan_screen() {
   for (int k = 1; k <= 8; ++k) netmatch.client_input_age[k] = -1;
   world.slot_active[1] = true;
   session.game_mode = MODE_MENU;
-  menu.menu_screen = "multi";
+  session.menu_screen = "multi";
   session.map_file_name = NetMatchTest::MAP;
   session.map_name = "Arena";
 }

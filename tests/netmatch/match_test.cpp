@@ -203,8 +203,8 @@ TEST_F(MatchTest, EscOnTheHostTellsTheClientsAndGoesToTheResults) {
   t.out.clear();
   timer_run_mult();
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "gameover");
-  EXPECT_EQ(menu.menu_return, "multi");
+  EXPECT_EQ(session.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_return, "multi");
   EXPECT_TRUE(session.menu_active);
   EXPECT_FALSE(netmatch.net_active || game.replay_recording || input.keys[VK_ESCAPE]);
   std::vector<NetMessage> m = t.messages_to(CLIENT);
@@ -225,7 +225,7 @@ TEST_F(MatchTest, ClientLeavesTheFrameAfterItsSnapshotPasses100) {
   t.out.clear();
   timer_run_mult();
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_return, "multi");
+  EXPECT_EQ(session.menu_return, "multi");
   std::vector<NetMessage> m = t.messages_to(HOST);
   ASSERT_FALSE(m.empty());
   EXPECT_EQ(m[0].sub_code, ge_leave);

@@ -51,7 +51,7 @@ inline void begin_single(const std::string& map, int bots, bool two_players, int
 
 // The sheep screen's start: no settings write, no recording.
 inline void begin_sheep(const std::string& map) {
-  menu.menu_screen = "sheep";  // the arenas' folder
+  session.menu_screen = "sheep";  // the arenas' folder
   session.numofbots = 0;
   session.game_mode = MODE_MENU;
   game_command("begin single", map);

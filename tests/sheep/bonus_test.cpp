@@ -9,6 +9,7 @@
 #include "sheep_fixture.h"
 #include "platform/input.h"
 #include "world/state.h"
+#include "modes/state.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(SheepTest, ResultPanelAndRecords) {
     SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.score));
     const int k = sheep_record_number(c.map);
     fs::remove(dir + "yvsetup.ini");
-    menu.sheep_records[k] = {"old", c.old_score, "11111"};
+    game.sheep_records[k] = {"old", c.old_score, "11111"};
     level.loaded_map_file = c.map;
     world.players[1].name = "Ivan";
     world.players[1].frags = c.score;
@@ -144,7 +145,7 @@ TEST_F(SheepTest, ResultPanelAndRecords) {
     const std::string code = sheep_record_code(c.map, "Ivan", c.score);
     EXPECT_EQ(memo.find(w1251("Код: ") + code) != std::string::npos, c.congratulated);
     EXPECT_EQ(memo.find(w1251("Карта: ") + c.map) != std::string::npos, c.congratulated);
-    const auto& r = menu.sheep_records[k];
+    const auto& r = game.sheep_records[k];
     EXPECT_EQ(r.score, c.replaced ? c.score : c.old_score);
     EXPECT_EQ(r.nick, c.replaced ? "Ivan" : "old");
     EXPECT_EQ(r.code, c.replaced ? code : "11111");
@@ -164,11 +165,11 @@ TEST_F(SheepTest, NewArenaRecordIsReadBackAtStartUp) {
   world.players[1].name = "Olga";
   world.players[1].frags = 777;
   show_sheep_result(world.players[1].frags);
-  menu.sheep_records[2] = {};
+  game.sheep_records[2] = {};
   load_settings();
-  EXPECT_EQ(menu.sheep_records[2].nick, "Olga");
-  EXPECT_EQ(menu.sheep_records[2].score, 777);
-  EXPECT_EQ(menu.sheep_records[2].code, sheep_record_code("sheep2.yvm", "Olga", 777));
+  EXPECT_EQ(game.sheep_records[2].nick, "Olga");
+  EXPECT_EQ(game.sheep_records[2].score, 777);
+  EXPECT_EQ(game.sheep_records[2].code, sheep_record_code("sheep2.yvm", "Olga", 777));
 }
 
 TEST_F(SheepTest, VerificationCodeIsAtLeastFiveDigitsAndFollowsTheResult) {
@@ -192,7 +193,7 @@ TEST_F(SheepTest, SettingsFileThatCannotBeWrittenIsReportedAndTheResultStillShow
   world.players[1].frags = 500;
   EXPECT_NO_THROW(show_sheep_result(world.players[1].frags));
   EXPECT_TRUE(error_reported("Unable to write"));
-  EXPECT_EQ(menu.sheep_records[1].score, 500);
+  EXPECT_EQ(game.sheep_records[1].score, 500);
   EXPECT_NE(app.memo1_text.find(w1251("Поздравляю!!!")), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include "world/session.h"
 #include "platform/input.h"
 #include "world/state.h"
+#include "modes/state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct SheepFrameTest : SheepTest {
     level.spawn_count = 1;
     level.spawn_points[1] = TSpawnPoint{500, 495};
     session.menu_active = false;
-    menu.menu_screen = "sheep";
+    session.menu_screen = "sheep";
   }
 };
 
@@ -118,7 +119,7 @@ TEST_F(SheepFrameTest, DeathShowsTheResultAndEndsTheGameInTheSameFrame) {
   drain_world_outbox();
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(app.codepanel_visible);
-  EXPECT_EQ(menu.sheep_records[1].score, 42);
+  EXPECT_EQ(game.sheep_records[1].score, 42);
   EXPECT_EQ(p1.frags, 0);
   EXPECT_EQ(world.upgrade_levels[UP_RAIL_PIERCE], 0);
   EXPECT_FALSE(p1.alive);
@@ -135,12 +136,12 @@ TEST_F(SheepFrameTest, EscReturnsToTheSheepScreenWithoutResultOrFlip) {
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(session.menu_active);
   EXPECT_FALSE(session.local_game_started);
-  EXPECT_EQ(menu.menu_return, "sheep");
-  EXPECT_EQ(menu.menu_screen, "sheep");
+  EXPECT_EQ(session.menu_return, "sheep");
+  EXPECT_EQ(session.menu_screen, "sheep");
   EXPECT_EQ(world.frame_count, 1);  // the world still moved
   EXPECT_EQ(display_flip_count(), flips);
   EXPECT_FALSE(app.codepanel_visible);
-  EXPECT_EQ(menu.sheep_records[1].score, 0);
+  EXPECT_EQ(game.sheep_records[1].score, 0);
 }
 
 TEST_F(SheepFrameTest, OnlyPlayerOneIsSimulated) {
@@ -166,7 +167,7 @@ TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   load_settings();
   random_seed(7);
   session.game_mode = MODE_MENU;
-  menu.menu_screen = "sheep";
+  session.menu_screen = "sheep";
   world.sheep_mode = true;
   game_command("begin single", "sheep1.yvm");
   ASSERT_EQ(session.game_mode, MODE_SINGLE);
@@ -214,7 +215,7 @@ TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   TimerTimer();  // the death ends the game; the menu frame follows
   EXPECT_EQ(session.game_mode, MODE_MENU);
   EXPECT_TRUE(app.codepanel_visible);
-  EXPECT_EQ(menu.sheep_records[1].score, 15);
+  EXPECT_EQ(game.sheep_records[1].score, 15);
   EXPECT_EQ(world.players[1].frags, 0);
 }
 

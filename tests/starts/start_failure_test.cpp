@@ -159,7 +159,7 @@ struct Snapshot {
   std::vector<int32_t> cells;
 
   static Snapshot take(const std::string& dir) {
-    Snapshot s{session.game_mode, session.menu_active, menu.menu_screen, level.loaded_map_file, "", "",
+    Snapshot s{session.game_mode, session.menu_active, session.menu_screen, level.loaded_map_file, "", "",
                level.spawn_count, world.local_player, {}};
     std::ifstream r(dir + "replays/last.yvr", std::ios::binary), i(dir + "yvsetup.ini", std::ios::binary);
     s.recording.assign(std::istreambuf_iterator<char>(r), {});
@@ -186,7 +186,7 @@ void expect_same(const Snapshot& a, const Snapshot& b) {
 // the map's file in the field the screen starts from.
 std::function<void(StartFailureTest&)> screen_with_map(const char* screen, std::string* shown_name) {
   return [screen, shown_name](StartFailureTest&) {
-    menu.menu_screen = screen;
+    session.menu_screen = screen;
     *shown_name = "Map";
   };
 }
@@ -206,7 +206,7 @@ const StartPath kPaths[] = {
      [] { return session.game_mode == MODE_SHEEP && world.sheep_mode; }, false, false},
     {"replay playback",
      [](StartFailureTest&) {
-       menu.menu_screen = "replays";
+       session.menu_screen = "replays";
        menu.replay_selected = "r.yvr";
      },
      [](StartFailureTest& t, const std::string& map) {
@@ -223,28 +223,28 @@ const StartPath kPaths[] = {
        // A single game running on the earlier level.
        session.game_mode = MODE_SINGLE;
        session.menu_active = false;
-       menu.menu_screen = "single";
+       session.menu_screen = "single";
      },
      [](StartFailureTest& t, const std::string& map) { t.run_script("yl " + map); },
      [] { return script.level_loaded && level.loaded_map_file != "arena.yvm"; }, false, false},
     {"Create server",
-     [](StartFailureTest&) { menu.menu_screen = "multi"; },
+     [](StartFailureTest&) { session.menu_screen = "multi"; },
      [](StartFailureTest&, const std::string& map) {
        session.map_file_name = map;
        create_server();
      },
      [] { return session.game_mode == MODE_NET_MATCH && netmatch.net_started; }, false, true},
     {"a client's first snapshot",
-     [](StartFailureTest&) { menu.menu_screen = "multi"; },
+     [](StartFailureTest&) { session.menu_screen = "multi"; },
      [](StartFailureTest& t, const std::string& map) { t.join_and_first_snapshot(map); },
      [] { return session.game_mode == MODE_NET_MATCH && netmatch.net_started && world.local_player == 3; }, false,
      true},
     {"accepting a duel",
-     [](StartFailureTest&) { menu.menu_screen = "multilogged"; },
+     [](StartFailureTest&) { session.menu_screen = "multilogged"; },
      [](StartFailureTest& t, const std::string& map) { t.duel_request(map); },
      [] { return session.game_mode == MODE_DUEL && world.local_player == 1; }, false, true},
     {"the duel's acceptance at the requester",
-     [](StartFailureTest&) { menu.menu_screen = "multilogged"; },
+     [](StartFailureTest&) { session.menu_screen = "multilogged"; },
      [](StartFailureTest& t, const std::string& map) {
        session.map_file_name = map;
        send_duel_request(PEER);
@@ -316,7 +316,7 @@ TEST_F(StartFailureTest, EveryStartAgainstEveryFailure) {
 // The client whose map is refused hands its slot back to the host.
 TEST_F(StartFailureTest, AClientThatCannotOpenTheHostsMapLeavesTheMatch) {
   earlier_game();
-  menu.menu_screen = "multi";
+  session.menu_screen = "multi";
   join_and_first_snapshot("cut.yvm");
   const auto to_host = t.messages_to(HOST);
   ASSERT_FALSE(to_host.empty());

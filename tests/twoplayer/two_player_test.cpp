@@ -67,7 +67,7 @@ struct TwoPlayerTest : ::testing::Test {
 
   // As the two-player set-up screen starts a game.
   void start(int bots) {
-    menu.menu_screen = "single2";
+    session.menu_screen = "single2";
     session.game_mode = MODE_TWO_PLAYERS;
     session.numofbots = bots;
     game_command("begin single", MAP);
@@ -136,8 +136,8 @@ TEST_F(TwoPlayerTest, EscShowsTheResultsAfterOneMoreFullFrame) {
   input.keys[VK_ESCAPE] = true;
   timer_run_two();
   EXPECT_EQ(session.game_mode, MODE_MENU);
-  EXPECT_EQ(menu.menu_screen, "gameover");
-  EXPECT_EQ(menu.menu_return, "single2");
+  EXPECT_EQ(session.menu_screen, "gameover");
+  EXPECT_EQ(session.menu_return, "single2");
   EXPECT_EQ(map_surface.get(5, 5), 0);
   EXPECT_EQ(world.frame_count, 1);         // the world half ran on
   EXPECT_EQ(display_flip_count(), flips + 1);  // and the picture was drawn
@@ -163,8 +163,8 @@ TEST_F(TwoPlayerTest, FragLimitEndsTheMatchOnceWithTheWayBack) {
     input.keys[VK_ESCAPE] = c.esc;
     two_player_world_half();
     EXPECT_EQ(session.game_mode, MODE_MENU);
-    EXPECT_EQ(menu.menu_screen, "gameover");
-    EXPECT_EQ(menu.menu_return, "single2");
+    EXPECT_EQ(session.menu_screen, "gameover");
+    EXPECT_EQ(session.menu_return, "single2");
     EXPECT_EQ(map_surface.get(5, 5) == 0, c.filled);
     input.keys[VK_ESCAPE] = false;
     session.frag_limit_index = 6;
@@ -266,7 +266,7 @@ TEST_F(TwoPlayerTest, QuitKeyClosesAfterTheFrame) {
   start(0);
   input.keys[VK_QUIT] = true;
   two_player_world_half();
-  EXPECT_FALSE(app.frame_timer_enabled);
+  EXPECT_FALSE(session.frame_timer_enabled);
   EXPECT_TRUE(session.quit_requested);
   EXPECT_EQ(world.frame_count, 1);
 }
