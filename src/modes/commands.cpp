@@ -31,21 +31,25 @@ void set_num_bots(int n) { bots.num_bots = std::clamp(n, 0, MAX_PLAYER_SLOTS - 1
 
 bool maps_from_sheep_folder() { return session.menu_screen == "sheep"; }
 
+void start_round(const MapData& map, const std::string& map_file, bool simulate_all) {
+  world.view_player = 1;
+  render.current_view = 0;
+  reset_round();
+  clear_effect_pools();
+  world.simulate_all = simulate_all;
+  game.match_running = true;
+  open_map_data(map, map_file);
+}
+
 void start_local_game(const MapData& map, const std::string& map_file) {
   clear_bonuses();
   world.jango_timer = 0;
   world.undead_timer = 0;
-  render.current_view = 0;
   for (int p = 2; p <= MAX_ACTIVE_PLAYERS; ++p) bot_record(p).bot_auto = 1;
   session.local_game_started = true;
   world.local_player = 1;
-  world.view_player = 1;
-  reset_round();
-  clear_effect_pools();
-  world.simulate_all = false;
   world.duel_active = false;
-  game.match_running = true;
-  open_map_data(map, map_file);
+  start_round(map, map_file, false);
 }
 
 bool start_local_game(const std::string& map_file) {

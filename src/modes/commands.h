@@ -21,6 +21,9 @@ void game_command(const std::string& command, const std::string& argument);
 // menu shows the sheep screen (its games, and their script's level loads).
 bool maps_from_sheep_folder();
 
+// The reset every game start runs (view, round, effects, the simulation
+// flag, the running match), ending with the checked map in the level.
+void start_round(const MapData& map, const std::string& map_file, bool simulate_all);
 // The common start of a local game on a checked map.
 void start_local_game(const MapData& map, const std::string& map_file);
 // The same after check_start_map; false, with nothing changed, when the map

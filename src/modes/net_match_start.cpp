@@ -110,13 +110,7 @@ void start_network_match(const MapData& map) {
     input.keys[VK_ESCAPE] = true;
     return;
   }
-  world.view_player = 1;
-  render.current_view = 0;
-  reset_round();
-  clear_effect_pools();
-  world.simulate_all = true;
-  game.match_running = true;
-  open_map_data(map, session.map_file_name);
+  start_round(map, session.map_file_name, true);
   level.map_respawn_flag = true;
 }
 
