@@ -8,42 +8,38 @@
 
 namespace {
 
-// One record's fields in order.
-class Fields {
- public:
-  Fields& add(const char* name, int v) { return put(name, std::to_string(v)); }
-  Fields& add(const char* name, bool v) { return put(name, v ? "1" : "0"); }
-  Fields& add(const char* name, double v) {
+// One field's text: numbers and flags as digits, reals in their shortest
+// exact form, text bytes as they are but spaces, '=', '\\' and bytes
+// outside ASCII as \xNN.
+struct Value {
+  std::string s;
+  Value(int v) : s(std::to_string(v)) {}
+  Value(bool v) : s(v ? "1" : "0") {}
+  Value(double v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return put(name, std::string(buf, r.ptr));
+    s.assign(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
   }
-  // Text bytes as they are, but spaces, '=', '\\' and bytes outside ASCII as \xNN.
-  Fields& text(const char* name, const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
+  Value(const std::string& text) {
+    for (unsigned char c : text) {
       if (c > ' ' && c < 127 && c != '=' && c != '\\') {
-        out += static_cast<char>(c);
+        s += static_cast<char>(c);
       } else {
         char b[8];
         std::snprintf(b, sizeof b, "\\x%02X", c);
-        out += b;
+        s += b;
       }
     }
-    return put(name, out);
   }
-  const std::string& str() const { return s_; }
-
- private:
-  Fields& put(const char* name, const std::string& v) {
-    if (!s_.empty()) s_ += ' ';
-    s_ += name;
-    s_ += '=';
-    s_ += v;
-    return *this;
-  }
-  std::string s_;
 };
+
+using Field = std::pair<const char*, Value>;
+
+// "name=value name=value ..." in the order given.
+std::string fields(std::initializer_list<Field> list) {
+  std::string out;
+  for (const auto& [name, v] : list) out += (out.empty() ? "" : " ") + std::string(name) + "=" + v.s;
+  return out;
+}
 
 std::string key(const char* kind, int i) { return kind + std::to_string(i); }
 
@@ -54,12 +50,17 @@ void players(DigestFrame& f) {
     std::string ammo, weapons;
     for (int k = 0; k < NUM_AMMO; ++k) ammo += (k ? "," : "") + std::to_string(pl.ammo[k]);
     for (int w = 0; w < NUM_WEAPONS; ++w) weapons += pl.has_weapon[w] ? '1' : '0';
-    Fields r;
-    r.text("name", pl.name).add("alive", pl.alive).add("health", pl.health).add("armour", pl.armour);
-    r.add("frags", pl.frags).add("weapon", pl.weapon).text("ammo", ammo).text("weapons", weapons);
-    r.add("cooldown", pl.cooldown).add("team", pl.team);
-    f[key("p", p)] = r.str();
-    f[key("p", p) + "_move"] = Fields().add("x", pl.x).add("y", pl.y).add("vx", pl.vx).add("vy", pl.vy).str();
+    f[key("p", p)] = fields({{"name", pl.name},
+                             {"alive", pl.alive},
+                             {"health", pl.health},
+                             {"armour", pl.armour},
+                             {"frags", pl.frags},
+                             {"weapon", pl.weapon},
+                             {"ammo", ammo},
+                             {"weapons", weapons},
+                             {"cooldown", pl.cooldown},
+                             {"team", pl.team}});
+    f[key("p", p) + "_move"] = fields({{"x", pl.x}, {"y", pl.y}, {"vx", pl.vx}, {"vy", pl.vy}});
   }
 }
 
@@ -67,91 +68,80 @@ void players(DigestFrame& f) {
 template <class T, size_t N, class InUse, class FieldsOf>
 void pool(DigestFrame& f, const char* kind, const T (&records)[N], InUse in_use, FieldsOf fields_of) {
   for (size_t i = 1; i < N; ++i)
-    if (in_use(records[i])) f[key(kind, static_cast<int>(i))] = fields_of(records[i]).str();
+    if (in_use(records[i])) f[key(kind, static_cast<int>(i))] = fields_of(records[i]);
 }
 
+const auto active = [](const auto& r) { return r.active; };
+
+// A projectile's flight, then its own field.
 template <class T>
-Fields flight(const T& t) {
-  return Fields().add("owner", t.owner).add("x", t.x).add("y", t.y).add("dx", t.dx).add("dy", t.dy);
+std::string flight(const T& t, Field own = {nullptr, 0}) {
+  std::string out = fields({{"owner", t.owner}, {"x", t.x}, {"y", t.y}, {"dx", t.dx}, {"dy", t.dy}});
+  return own.first ? out + " " + fields({own}) : out;
 }
 
 void projectiles(DigestFrame& f) {
-  auto active = [](const auto& r) { return r.active; };
-  pool(f, "bolt", world.bolts, active, [](const TBolt& b) { return flight(b).add("stuck", b.stuck); });
+  pool(f, "bolt", world.bolts, active, [](const TBolt& b) { return flight(b, {"stuck", b.stuck}); });
   pool(f, "blaster", world.blaster_shots, active, [](const TBlasterShot& b) { return flight(b); });
-  pool(f, "bfg", world.bfg_balls, active, [](const TBfgBall& b) { return flight(b).add("age", b.age); });
+  pool(f, "bfg", world.bfg_balls, active, [](const TBfgBall& b) { return flight(b, {"age", b.age}); });
   pool(f, "rocket", world.rockets, active, [](const TRocket& r) { return flight(r); });
-  pool(f, "grenade", world.grenades, active, [](const TGrenade& g) { return flight(g).add("timer", g.timer); });
-  pool(f, "explosion", world.explosions, [](const TExplosion& e) { return e.frame != 0; },
-       [](const TExplosion& e) {
-         return Fields().add("owner", e.owner).add("x", e.x).add("y", e.y).add("frame", e.frame).add("kind", e.kind);
-       });
+  pool(f, "grenade", world.grenades, active, [](const TGrenade& g) { return flight(g, {"timer", g.timer}); });
+  auto in_use = [](const TExplosion& e) { return e.frame != 0; };
+  pool(f, "explosion", world.explosions, in_use, [](const TExplosion& e) {
+    return fields({{"owner", e.owner}, {"x", e.x}, {"y", e.y}, {"frame", e.frame}, {"kind", e.kind}});
+  });
 }
 
 // Presence only: a respawn count that runs differently shows when the item
 // comes back, and counting every frame would make the digest large.
 void items(DigestFrame& f) {
-  for (int i = 1; i <= std::min(world.health_item_count, MAX_ITEMS); ++i) {
-    const THealthItem& it = world.health_items[i];
-    f[key("health_item", i)] = Fields().add("present", it.present).str();
-  }
-  for (int i = 1; i <= std::min(world.weapon_item_count, MAX_ITEMS); ++i) {
-    const TWeaponItem& it = world.weapon_items[i];
-    f[key("weapon_item", i)] = Fields().add("weapon", it.weapon).add("present", it.present).str();
-  }
-  for (int i = 1; i <= std::min(world.armor_item_count, MAX_ITEMS); ++i) {
-    const TArmorItem& it = world.armor_items[i];
-    f[key("armour_item", i)] = Fields().add("present", it.present).str();
-  }
-  for (int i = 1; i <= std::min(world.ammo_item_count, MAX_ITEMS); ++i) {
-    const TAmmoItem& it = world.ammo_items[i];
-    f[key("ammo_item", i)] = Fields().add("present", it.present).str();
-  }
-  for (int i = 1; i <= MAX_DROPPED_WEAPONS; ++i) {
-    const TDroppedWeapon& d = world.dropped_weapons[i];
-    if (d.present)
-      f[key("dropped", i)] = Fields().add("weapon", d.weapon).add("life", d.life).add("x", d.x).add("y", d.y)
-                                 .add("vx", d.vx).add("vy", d.vy).add("falling", d.falling).str();
-  }
-  const struct {
-    const char* name;
-    const TPowerUp& u;
-  } powerups[] = {{"quad", world.quad}, {"god", world.god}};
-  for (const auto& [name, u] : powerups)
-    f[name] = Fields().add("present", u.present).add("held", u.held).add("holder", u.holder).str();
+  for (int i = 1; i <= std::min(world.health_item_count, MAX_ITEMS); ++i)
+    f[key("health_item", i)] = fields({{"present", world.health_items[i].present}});
+  for (int i = 1; i <= std::min(world.weapon_item_count, MAX_ITEMS); ++i)
+    f[key("weapon_item", i)] =
+        fields({{"weapon", world.weapon_items[i].weapon}, {"present", world.weapon_items[i].present}});
+  for (int i = 1; i <= std::min(world.armor_item_count, MAX_ITEMS); ++i)
+    f[key("armour_item", i)] = fields({{"present", world.armor_items[i].present}});
+  for (int i = 1; i <= std::min(world.ammo_item_count, MAX_ITEMS); ++i)
+    f[key("ammo_item", i)] = fields({{"present", world.ammo_items[i].present}});
+  auto present = [](const TDroppedWeapon& d) { return d.present; };
+  pool(f, "dropped", world.dropped_weapons, present, [](const TDroppedWeapon& d) {
+    return fields({{"weapon", d.weapon},
+                   {"life", d.life},
+                   {"x", d.x},
+                   {"y", d.y},
+                   {"vx", d.vx},
+                   {"vy", d.vy},
+                   {"falling", d.falling}});
+  });
+  f["quad"] = fields({{"present", world.quad.present}, {"held", world.quad.held}, {"holder", world.quad.holder}});
+  f["god"] = fields({{"present", world.god.present}, {"held", world.god.held}, {"holder", world.god.holder}});
 }
 
 void teams(DigestFrame& f) {
   for (int t = 1; t <= NUM_TEAMS; ++t) {
     const TTeamFlag& fl = world.team_flags[t];
-    f[key("flag", t)] = Fields().add("present", fl.present).add("carrier", int(fl.carrier)).add("x", fl.x)
-                            .add("y", fl.y).str();
+    f[key("flag", t)] = fields({{"present", fl.present}, {"carrier", int(fl.carrier)}, {"x", fl.x}, {"y", fl.y}});
   }
   for (int i = 1; i <= std::min(world.take_point_count, MAX_TAKE_POINTS); ++i) {
     const TTakePoint& tp = world.take_points[i];
-    f[key("take_point", i)] = Fields().add("team", int(tp.team)).add("score_timer", tp.score_timer).str();
+    f[key("take_point", i)] = fields({{"team", int(tp.team)}, {"score_timer", tp.score_timer}});
   }
-  f["team_scores"] = Fields().add("red", world.team_scores[1]).add("blue", world.team_scores[2])
-                         .add("green", world.team_scores[3]).str();
+  f["team_scores"] =
+      fields({{"red", world.team_scores[1]}, {"blue", world.team_scores[2]}, {"green", world.team_scores[3]}});
 }
 
 void sheep(DigestFrame& f) {
-  for (int i = 1; i <= MAX_SHEEP; ++i) {
-    const TSheep& s = reach::sheep(i);
-    if (s.active)
-      f[key("sheep", i)] = Fields().add("kind", s.kind).add("x", s.x).add("y", s.y).add("vx", s.vx)
-                               .add("vy", s.vy).add("attack_timer", s.attack_timer).str();
-  }
-  for (int i = 1; i <= MAX_BONUSES; ++i) {
-    const TBonus& b = reach::bonus(i);
-    if (b.active)
-      f[key("bonus", i)] =
-          Fields().add("kind", b.kind).add("x", b.x).add("y", b.y).add("life", b.life).str();
-  }
+  pool(f, "sheep", reach::sheep_pool(), active, [](const TSheep& s) {
+    return fields(
+        {{"kind", s.kind}, {"x", s.x}, {"y", s.y}, {"vx", s.vx}, {"vy", s.vy}, {"attack_timer", s.attack_timer}});
+  });
+  pool(f, "bonus", reach::bonus_pool(), active, [](const TBonus& b) {
+    return fields({{"kind", b.kind}, {"x", b.x}, {"y", b.y}, {"life", b.life}});
+  });
   std::string levels;
   for (int u = 1; u <= 10; ++u) levels += (u > 1 ? "," : "") + std::to_string(world.upgrade_levels[u]);
-  f["upgrades"] = Fields().text("levels", levels).add("jango", world.jango_timer)
-                      .add("undead", world.undead_timer).str();
+  f["upgrades"] = fields({{"levels", levels}, {"jango", world.jango_timer}, {"undead", world.undead_timer}});
 }
 
 // "a=1 b=2" into its fields in order.

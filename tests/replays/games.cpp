@@ -125,6 +125,8 @@ const std::vector<GameScript>& game_scripts() {
   static const std::vector<GameScript> all = {
       {"single_arena", GameScript::single, "arena.yvm", 3, 101, 700},
       {"single_m094", GameScript::single, "m094.yvm", 2, 202, 700},
+      {"single_bigmap", GameScript::single, "bigmap.yvm", 3, 620, 600},
+      {"single_takep", GameScript::single, "takep.yvm", 4, 612, 600},
       {"two_players_arena", GameScript::two_players, "arena.yvm", 2, 303, 700},
       {"sheep_arena1", GameScript::sheep, "sheep1.yvm", 0, 404, 700},
       {"net_match_arena", GameScript::net_host, "arena.yvm", 0, 505, 700},
@@ -207,12 +209,14 @@ Recording play_script(const GameScript& s, const GameFolder& folder) {
   fs::remove(folder.dir() + "replays/last.yvr");
   random_seed(static_cast<uint32_t>(s.seed));
   for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
-    world.players[p].skill = 5;  // the best bots: a fight soon
+    world.players[p].skill = 5;               // the best bots: a fight soon
     reach::team_choice(p) = 1 + (p - 1) % 2;  // on a team map
   }
   const bool sheep = s.kind == GameScript::sheep;
-  if (sheep) reach::begin_sheep(s.map);
-  else reach::begin_single(s.map, s.bots, s.kind == GameScript::two_players, 0);
+  if (sheep)
+    reach::begin_sheep(s.map);
+  else
+    reach::begin_single(s.map, s.bots, s.kind == GameScript::two_players, 0);
   if (!reach::in_game()) {
     r.error = std::string("the game on ") + s.map + " did not start";
     return r;

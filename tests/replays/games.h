@@ -14,19 +14,20 @@
 // The seed before the host's dispatcher takes the n-th datagram after its
 // frame: a network machine draws from the generator on a join or a respawn.
 inline uint32_t host_receipt_seed(int seed, int frame, int n) {
-  return static_cast<uint32_t>(seed) * 100003u + 900000u + static_cast<uint32_t>(frame) * 64u + static_cast<uint32_t>(n);
+  return static_cast<uint32_t>(seed) * 100003u + 900000u + static_cast<uint32_t>(frame) * 64u +
+         static_cast<uint32_t>(n);
 }
 
 struct GameScript {
-  const char* name;     // the files under tests/replays/data are named after it
+  const char* name;  // the files under tests/replays/data are named after it
   // net_host: the host of a network match, its client's datagrams as they
   // came then (NAME.wire.gz: one per line, "frame from hex bytes", taken
   // after the host's frame of that number; frame 0 is the join)
   enum Kind { single, two_players, sheep, net_host } kind;
-  const char* map;      // a map file under tests/replays/data
+  const char* map;  // a map file under tests/replays/data
   int bots;
   int seed;
-  int frames;           // frames played before Esc
+  int frames;  // frames played before Esc
 };
 
 const std::vector<GameScript>& game_scripts();

@@ -65,8 +65,10 @@ class Pilot {
   }
   static void put(Hold& h, int key, bool down) {
     if (key <= 0) return;
-    if (down) h.keys.insert(key);
-    else h.keys.erase(key);
+    if (down)
+      h.keys.insert(key);
+    else
+      h.keys.erase(key);
   }
 
   Dice dice_;
@@ -93,4 +95,3 @@ inline void send_events(const Hold& was, const Hold& now) {
   if (now.left && !was.left) DXDraw1MouseDown(BUTTON_LEFT, 0, now.mouse_x, now.mouse_y);
   if (now.right && !was.right) DXDraw1MouseDown(BUTTON_RIGHT, 0, now.mouse_x, now.mouse_y);
 }
-

@@ -83,7 +83,7 @@ inline void load_replay(const std::string& name) {
 }
 
 // The sheep mode's own records.
-inline const TSheep& sheep(int i) { return world.sheep[i]; }
-inline const TBonus& bonus(int i) { return world.bonuses[i]; }
+inline const auto& sheep_pool() { return world.sheep; }
+inline const auto& bonus_pool() { return world.bonuses; }
 
 }  // namespace reach
