@@ -95,6 +95,13 @@ Recording play_host(const GameScript& s, const GameFolder& folder) {
   fs::remove(folder.dir() + "replays/last.yvr");
   TBlackUDP udp;
   udp.set_transmit([](const std::string&, int, const uint8_t*, size_t) { return true; });
+  // The host's sequences as they were, so the kept acknowledgements match them.
+  for (const Datagram& d : wire)
+    if (d.bytes.size() == 6 && d.bytes[0] == 0x01 && d.bytes[1] == 0xC7) {
+      udp.next_sequence =
+          uint32_t{d.bytes[2]} | uint32_t{d.bytes[3]} << 8 | uint32_t{d.bytes[4]} << 16 | uint32_t{d.bytes[5]} << 24;
+      break;
+    }
   reach::lend_transport(&udp);
   udp.set_active(true);
   random_seed(static_cast<uint32_t>(s.seed));
