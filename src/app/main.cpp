@@ -20,12 +20,13 @@ int main() {
   if (!be(&error)) {
     std::fprintf(stderr, "shooter: %s\n", error.c_str());
     FormClose();
+    close_network();  // before the main loop its watches live in goes
     display_stop();
     return 1;
   }
   main_loop.run();
   FormClose();
-  close_network();
+  close_network();  // before the main loop its watches live in goes
   display_stop();
   return 0;
 }

@@ -9,7 +9,8 @@ class TBlackUDP;
 
 // The transport made at start-up with its main-loop registrations (socket
 // readable, the 67 ms resend timer). Dropping it unregisters them and frees
-// the port.
+// the port; the program drops it (close_network) before it ends, while the
+// main loop still stands.
 struct TransportHandle {
   std::unique_ptr<TBlackUDP> udp;
   int watch = 0, timer = 0;
