@@ -27,7 +27,6 @@ void start_duel_here(const MapData& map) {
 
 void install_net_hooks() {
   net_hooks.own_nick = &menu.edit_fields[EDIT_NICK];
-  net_hooks.menu_screen = &session.menu_screen;
   net_hooks.notice = menu_notice;
   net_hooks.start_joined_match = start_joined_match;
   net_hooks.player_joined = note_joined_player;

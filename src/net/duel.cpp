@@ -93,7 +93,8 @@ void duel_request_received(const NetMessage& request, const std::string& address
     // The user said yes: tell him why nothing starts.
     if (!checksum) net_hooks.notice("Cant play: no map " + map);
     else if (*checksum != request.checksum) net_hooks.notice("Cant play: map " + map + " differs");
-    if (!checksum || *checksum != request.checksum || !check_start_map(map, *net_hooks.menu_screen == "sheep", level_map)) answer = REFUSE;
+    const bool sheep = session.menu_screen == "sheep";
+    if (!checksum || *checksum != request.checksum || !check_start_map(map, sheep, level_map)) answer = REFUSE;
     if (answer == ACCEPT) {
       session.menu_active = false;
       world.players[2].address = address;
@@ -118,7 +119,7 @@ void duel_accept_received(const std::string& name_with_skin, const std::string& 
   if (!split_name(name_with_skin, name, skin)) return;
   // Our own map, checked before anything changes; refused, we stay in the menu.
   MapData level_map;
-  if (!check_start_map(session.map_file_name, *net_hooks.menu_screen == "sheep", level_map)) return;
+  if (!check_start_map(session.map_file_name, session.menu_screen == "sheep", level_map)) return;
   session.menu_active = false;
   world.players[1].address = address;
   world.players[2].name = *net_hooks.own_nick;

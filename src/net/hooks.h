@@ -1,7 +1,7 @@
 #pragma once
 // What the network code asks of the layers above it, at the moment it asks
 // today: the game starts and the replay note that belong to the modes, the
-// menu's own nick and screen and its notice line. The program installs them
+// menu's own nick and its notice line. The program installs them
 // (install_net_hooks, app/net_hooks.h) at start-up and with every
 // reset_game_state; each is set from then on.
 #include <string>
@@ -9,10 +9,8 @@
 struct MapData;
 
 struct NetHooks {
-  // The menu's text field with the own nick (the lobby's login writes it),
-  // and the id of the screen the menu shows (lobby replies lead to another).
+  // The menu's text field with the own nick (the lobby's login writes it).
   std::string* own_nick = nullptr;
-  std::string* menu_screen = nullptr;
   // A line for the menu's notice: why a duel the user accepted does not start.
   void (*notice)(const std::string& text) = nullptr;
   // The host's first snapshot: the client's match starts in `slot`; false

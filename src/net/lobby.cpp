@@ -14,6 +14,7 @@
 #include "platform/http_client.h"
 #include "platform/text.h"
 #include "platform/udp_socket.h"
+#include "world/session.h"
 #include "world/state.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::shared_ptr<LobbyInFlight> begin_request(LobbyAction action, const std::stri
   f->s1 = s1;
   f->s2 = s2;
   f->show_in_chat = lobby.show_players_in_chat;
-  f->screen = *net_hooks.menu_screen;
+  f->screen = session.menu_screen;
   f->status_before = lobby.lobby_status;
   lobby.lobby_status = CONNECTING;
   return f;
@@ -103,7 +104,7 @@ void login_reply(const LobbyInFlight& f, const std::string& reply) {
   if (a == LobbyAnswer::no) lobby.lobby_status = "Error: Bad login or password";
   if (a != LobbyAnswer::yes) return;
   lobby.lobby_status = "Welcome... :)";
-  *net_hooks.menu_screen = "multilogged";
+  session.menu_screen = "multilogged";
   // The own name becomes the nick just logged in with (not the one before it).
   *net_hooks.own_nick = f.s1;
   lobby.lobby_ticks = 0;
@@ -114,7 +115,7 @@ void login_reply(const LobbyInFlight& f, const std::string& reply) {
 
 void register_reply(const std::string& reply) {
   if (lobby_answer(reply) != LobbyAnswer::yes) return;
-  *net_hooks.menu_screen = "multilogin";
+  session.menu_screen = "multilogin";
   lobby.lobby_status = "Enter login and password";
 }
 
@@ -133,7 +134,7 @@ void announce_game(const std::string& address, const std::string& map_file) {
 
 void announce_reply(const std::string& reply) {
   if (lobby_answer(reply) != LobbyAnswer::yes) return;
-  *net_hooks.menu_screen = "inetfast";
+  session.menu_screen = "inetfast";
   lobby.lobby_status = "Wait for players...";
 }
 
@@ -238,7 +239,7 @@ void lobby_poll() {
   if (!lobby.lobby_in_flight) return;
   LobbyInFlight& f = *lobby.lobby_in_flight;
   // A screen left meanwhile abandons the request: its reply would land elsewhere.
-  const bool left = *net_hooks.menu_screen != f.screen;
+  const bool left = session.menu_screen != f.screen;
   std::optional<HttpReply> reply;
   std::optional<std::string> address;
   if (!left) {
