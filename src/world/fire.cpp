@@ -6,7 +6,9 @@
 #include "world/sheep.h"
 #include "world/debris.h"
 #include "world/damage.h"
+#include "world/duel_fire.h"
 #include "world/numerics.h"
+#include "world/outbox.h"
 #include "world/state.h"
 
 namespace {
@@ -127,36 +129,6 @@ void eject_casing(int p) {
   spawn_casing(p, pl.x, pl.y - CASING_HEIGHT);
 }
 
-// Machine gun and chaingun: one bullet; returns the pain victim (0 none).
-int fire_bullet(int p, int weapon, double step, int s, bool* hit) {
-  eject_casing(p);
-  const TraceResult r = trace_shot(p, step, s, false);
-  queue_client_effect(r.code, p, r.x, r.y);
-  if (hit) *hit = r.target != 0;
-  if (r.target == 0) return 0;
-  apply_hit(p, r.target, weapon);
-  return random_int(4) == 1 ? r.target : 0;
-}
-
-// Both shotguns: `pellets` traces; returns the last player hit.
-int fire_pellets(int p, int weapon, int pellets, int spread, int spread_shift, int* hits) {
-  int pain = 0;
-  for (int k = 0; k < pellets; ++k) {
-    const int s = random_int(spread) - spread_shift;
-    const TraceResult r = trace_shot(p, 1, s, true);
-    TPlayer& pl = world.players[p];
-    pl.rail_x1 = round_half_even(r.x);
-    pl.rail_y1 = round_half_even(r.y);
-    queue_client_effect(r.code, 0, r.x, r.y);
-    if (r.target != 0) {
-      apply_hit(p, r.target, weapon);
-      pain = r.target;
-      if (hits) ++*hits;
-    }
-  }
-  return pain;
-}
-
 // Angles are taken modulo 256, so the aim is masked first: a map script may
 // set it to either end of the integer range.
 void aim_step(int p, int s, double& dx, double& dy) {
@@ -273,70 +245,195 @@ int launch_grenade(int p, int slot) {
   return i;
 }
 
-void fire_weapon(int p) {
-  if (p < 0 || p > MAX_PLAYER_SLOTS) return;
+namespace {
+
+bool duel_slot(int p) { return p == 1 || p == 2; }
+
+// The rail start fields: 15 one-pixel steps out of the gun.
+void rail_start(int p) {
+  TPlayer& pl = world.players[p];
+  double dx = 0, dy = 0;
+  aim_step(p, 0, dx, dy);
+  pl.rail_x2 = round_half_even(pl.x + 15 * dx);
+  pl.rail_y2 = round_half_even(pl.y - MUZZLE_HEIGHT + 15 * dy);
+  pl.rail_fresh = true;
+}
+
+// The duel's rail beam: it stops at the first living duel player in its way
+// or after the step that meets a solid cell (outside the grid every cell is
+// wall). Returns the player met, 0 none; damage only when `hurt`.
+int duel_rail(int p, bool hurt) {
+  TPlayer& pl = world.players[p];
+  rail_start(p);
+  double px = pl.x, py = pl.y - MUZZLE_HEIGHT, dx = 0, dy = 0;
+  aim_step(p, 0, dx, dy);
+  int met = 0;
+  for (int k = 1; met == 0; ++k) {
+    const double len = k <= 15 ? 1.0 : 2.5;
+    px += dx * len;
+    py += dy * len;
+    if (k > 15)
+      for (int i = 1; i <= 2 && met == 0; ++i)
+        if (i != p && world.players[i].alive && in_player_box(i, px, py)) met = i;
+    if (cell_is_solid(cell_at(px, py))) break;
+  }
+  pl.rail_x1 = round_half_even(px);
+  pl.rail_y1 = round_half_even(py);
+  pl.cooldown = 80;
+  if (met && hurt) apply_hit(p, met, W_RAIL);
+  return met;
+}
+
+// Where a repeated hit ends: in the opponent's body, a little scattered.
+void end_at_opponent(int p, double& x, double& y) {
+  const TPlayer& o = world.players[3 - p];
+  x = o.x;
+  y = o.y - 14 + random_int(10) - 5;
+}
+
+// The repeat of a rail shot that hit: the beam ends in the opponent.
+void remote_rail_hit(int p) {
+  TPlayer& pl = world.players[p];
+  rail_start(p);
+  double x = 0, y = 0;
+  end_at_opponent(p, x, y);
+  pl.rail_x1 = round_half_even(x);
+  pl.rail_y1 = round_half_even(y);
+  pl.cooldown = 80;
+  apply_hit(p, 3 - p, W_RAIL);
+}
+
+// One bullet of the machine gun or chaingun with spread s. Repeating the
+// opponent's shot, it ends in him when his machine saw a hit (`hit_seen`),
+// else it is traced and hurts nobody. *hit tells whether a player was hit;
+// returns the pain victim (0 none).
+int shoot_bullet(int p, int weapon, int s, bool remote, bool hit_seen, bool& hit) {
+  eject_casing(p);
+  TraceResult r;
+  if (remote && hit_seen) {
+    end_at_opponent(p, r.x, r.y);
+    r.target = 3 - p;
+    r.code = FX_BULLET_IN_PLAYER + r.target;
+  } else {
+    r = trace_shot(p, weapon_shots[weapon].step, s, false);
+    if (remote) r.target = 0;
+  }
+  queue_client_effect(r.code, p, r.x, r.y);
+  hit = r.target != 0;
+  if (!hit) return 0;
+  apply_hit(p, r.target, weapon);
+  return random_int(4) == 1 ? r.target : 0;
+}
+
+// The pellets of a shotgun. Repeating the opponent's shot, the first
+// `hits_seen` end one step out in him and the others are traced to a wall
+// without damage. Counts the pellets that hit; returns the last player hit.
+int shoot_pellets(int p, int weapon, bool remote, int hits_seen, int& hits) {
+  const TWeaponShot& shot = weapon_shots[weapon];
+  TPlayer& pl = world.players[p];
+  int pain = 0;
+  for (int k = 0; k < shot.pellets; ++k) {
+    const int s = random_int(shot.spread) - shot.spread_shift;
+    TraceResult r;
+    if (remote && k < hits_seen) {
+      double dx = 0, dy = 0;
+      aim_step(p, s, dx, dy);
+      r.x = pl.x + dx;
+      r.y = pl.y - MUZZLE_HEIGHT + dy;
+      r.target = 3 - p;
+      r.code = FX_BULLET_IN_PLAYER + r.target;
+    } else {
+      r = trace_shot(p, shot.step, s, true);
+      if (remote) r.target = 0;
+    }
+    pl.rail_x1 = round_half_even(r.x);
+    pl.rail_y1 = round_half_even(r.y);
+    queue_client_effect(r.code, 0, r.x, r.y);
+    if (r.target != 0) {
+      apply_hit(p, r.target, weapon);
+      pain = r.target;
+      ++hits;
+    }
+  }
+  return pain;
+}
+
+enum class FireMode {
+  local,   // every mode but the duel: fire_weapon
+  logged,  // the duel's own player: the same shot, reported as a duel event
+  remote,  // the duel opponent's shot repeated from that event
+};
+
+// The one core of the three fire routines: p fires `weapon`; a repeated shot
+// puts its projectile into `slot` and takes the hits its machine saw (`seen`).
+void fire_shot(int p, int weapon, FireMode mode, int slot, int seen) {
+  const bool remote = mode == FireMode::remote;
+  // Raised before the next test, so a dead player's call can still raise it.
   quad_shot_sound(p);
   TPlayer& pl = world.players[p];
   // The sheep fire through player 2, who is never in play.
-  if (!pl.alive && !world.sheep_mode) return;
-  take_shot_ammo(p);
-  int pain = 0;
-  switch (pl.weapon) {
-    case W_RAIL:
-      fire_rail(p);
+  if (!pl.alive && !(mode == FireMode::local && world.sheep_mode)) return;
+  if (!remote) take_shot_ammo(p);
+  if (weapon < 0 || weapon >= NUM_WEAPONS) return;
+  const TWeaponShot& shot = weapon_shots[weapon];
+  // A spinning gun fires only once spun up; the repeat fires on every call.
+  const bool fires = remote || shot.spin_gate < 0 || pl.spin > shot.spin_gate;
+  const bool cools = !remote || shot.remote_cooldown;
+  const int cooldown = pl.spin > 40 ? shot.spun_cooldown : shot.cooldown;
+  const int into = remote ? slot : 0;
+  int pain = 0, index = 0, a = 0;
+  switch (shot.kind) {
+    case SHOT_RAIL:
+      if (mode == FireMode::local) fire_rail(p);
+      else if (mode == FireMode::logged) a = duel_rail(p, true) != 0;
+      else if (seen == 1) remote_rail_hit(p);
+      else duel_rail(p, false);
       break;
-    case W_MACHINE_GUN: {
-      const int s = random_int(3) - 1;
-      pl.cooldown = 6;
-      pain = fire_bullet(p, W_MACHINE_GUN, 2, s);
+    case SHOT_BULLET: {
+      const int s = random_int(shot.spread) - shot.spread_shift;
+      if (!fires) break;
+      pl.cooldown = cooldown;
+      bool hit = false;
+      pain = shoot_bullet(p, weapon, s, remote, seen == 1, hit);
+      a = hit;
       break;
     }
-    case W_CHAINGUN: {
-      if (pl.spin == 0) pl.spin = 1;
-      const int s = random_int(13) - 6;
-      // Spinning up fires nothing; the projectile step fires once spun up.
-      if (pl.spin > 20) {
-        pl.cooldown = pl.spin > 40 ? 2 : 3;
-        pain = fire_bullet(p, W_CHAINGUN, 1, s);
+    case SHOT_PELLETS:
+      if (cools) pl.cooldown = cooldown;
+      for (int c = 0; c < shot.casings; ++c) eject_casing(p);
+      pain = shoot_pellets(p, weapon, remote, seen, a);
+      break;
+    case SHOT_BOLT:
+      if (fires) {
+        index = launch_bolt(p, into, mode == FireMode::local);
+        pl.cooldown = cooldown;
       }
       break;
-    }
-    case W_HYPERBLASTER:
-      if (pl.spin > 0) {
-        launch_bolt(p, 0, true);
-        pl.cooldown = 5;
-      }
-      if (pl.spin == 0) pl.spin = 1;
-      break;
-    case W_BLASTER:
-      launch_blaster_shot(p, 0);
-      pl.cooldown = 55;
-      break;
-    case W_BFG:
-      launch_bfg_ball(p, 0);
-      pl.cooldown = 130;
-      break;
-    case W_ROCKETS:
-      launch_rocket(p, 0);
-      pl.cooldown = 45;
-      break;
-    case W_GRENADES:
-      launch_grenade(p, 0);
-      pl.cooldown = 55;
-      break;
-    case W_SUPER_SHOTGUN:
-      pl.cooldown = 60;
-      eject_casing(p);
-      eject_casing(p);
-      pain = fire_pellets(p, W_SUPER_SHOTGUN, 10, 11, 6);
-      break;
-    case W_SHOTGUN:
-      pl.cooldown = 38;
-      eject_casing(p);
-      pain = fire_pellets(p, W_SHOTGUN, 5, 7, 4);
-      break;
-    default:
-      break;
+    case SHOT_BLASTER: index = launch_blaster_shot(p, into); break;
+    case SHOT_BFG: index = launch_bfg_ball(p, into); break;
+    case SHOT_ROCKET: index = launch_rocket(p, into); break;
+    case SHOT_GRENADE: index = launch_grenade(p, into); break;
   }
+  const bool launched = shot.kind >= SHOT_BLASTER;
+  if (launched && cools) pl.cooldown = cooldown;
+  // A first press starts the spin; the spin-up and the fire while spun up
+  // are the projectile step's.
+  if (!remote && shot.spin_gate >= 0 && pl.spin == 0) pl.spin = 1;
+  if (mode == FireMode::logged && fires) queue_duel_event(DUEL_FIRE + weapon, index, a, 0);
   if (pain != 0) mark_player_event(pain, EV_PAIN);
+}
+
+}  // namespace
+
+void fire_weapon(int p) {
+  if (p < 0 || p > MAX_PLAYER_SLOTS) return;
+  fire_shot(p, world.players[p].weapon, FireMode::local, 0, 0);
+}
+
+void fire_weapon_logged(int p) {
+  if (duel_slot(p)) fire_shot(p, world.players[p].weapon, FireMode::logged, 0, 0);
+}
+
+void fire_weapon_remote(int p, int slot, int weapon, int a, int /*b*/) {
+  if (duel_slot(p) && weapon >= 0 && weapon < NUM_WEAPONS) fire_shot(p, weapon, FireMode::remote, slot, a);
 }

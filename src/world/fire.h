@@ -1,7 +1,7 @@
 #pragma once
-// Firing: the shot of a player with his current weapon. The pieces below are
-// shared by every fire routine (the duel's logged and remote shots compose
-// the same pieces with their own rules).
+// Firing: the shot of a player with his current weapon. The three fire
+// routines (this one and the duel's two, world/duel_fire.h) run one core
+// over the weapon table (weapon_shots) with the mode as a parameter.
 
 // The muzzle is this far above the shooter's feet.
 constexpr int MUZZLE_HEIGHT = 17;
@@ -32,13 +32,6 @@ void quad_shot_sound(int p);
 void take_shot_ammo(int p);
 // A casing thrown from p's gun.
 void eject_casing(int p);
-// Machine gun and chaingun: one bullet with spread s; *hit (optional) tells
-// whether it hit a player. Returns the pain victim (0 none).
-int fire_bullet(int p, int weapon, double step, int s, bool* hit = nullptr);
-// Both shotguns: `pellets` traces with spread Random(spread) - spread_shift;
-// *hits (optional) counts the pellets that hit. Returns the last player hit.
-int fire_pellets(int p, int weapon, int pellets, int spread, int spread_shift, int* hits = nullptr);
-
 // New projectiles from p's muzzle into `slot`, or with slot 0 into the
 // lowest free slot (the last slot when all others are taken). Each returns
 // the slot it used; the caller sets the cooldown.

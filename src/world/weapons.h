@@ -35,6 +35,21 @@ extern const int ammo_pickup_amount[7];
 // Cap per ammunition slot 1..6 (index 0 unused).
 extern const int max_ammo[7];
 
+// What one shot of a weapon is, for every fire routine.
+enum ShotKind { SHOT_RAIL, SHOT_BULLET, SHOT_PELLETS, SHOT_BOLT, SHOT_BLASTER, SHOT_BFG, SHOT_ROCKET, SHOT_GRENADE };
+struct TWeaponShot {
+  ShotKind kind;
+  int cooldown;       // ticks after the shot
+  int spun_cooldown;  // the cooldown once the barrel spins above 40
+  int spin_gate;      // a spinning gun fires only above this spin; -1 none
+  int pellets;        // hitscan traces per shot
+  int spread, spread_shift;  // each trace's offset Random(spread) - spread_shift
+  double step;        // trace step, px
+  int casings;        // thrown before the pellets (each bullet throws its own)
+  bool remote_cooldown;  // the repeat of the duel opponent's shot sets it too
+};
+extern const TWeaponShot weapon_shots[10];
+
 // True when player p has enough ammunition for one shot of weapon w.
 bool weapon_usable(int p, int w);
 
