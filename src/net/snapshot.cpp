@@ -45,9 +45,17 @@ constexpr Field SCORE{Form::UINT, 10, 0, 1023, 20};  // frags and team scores + 
 constexpr Field FACING{Form::BITS, 2, 0, 2, 1};      // facing + 1
 constexpr Field SLOT = checked_bits(5, 0, MAX_PLAYER_SLOTS);
 constexpr Field WEAPON = checked_bits(4, 0, NUM_WEAPONS - 1);
+// A player block's slot: ascending, among 1..8.
+constexpr Field player_slot_field(int last) { return checked_bits(5, last + 1, MAX_ACTIVE_PLAYERS); }
 constexpr Field DROPPED_WEAPON{Form::UINT, 4, 0, NUM_WEAPONS - 1, 0, true};
 constexpr Field EFFECT_KIND = bits_field(5);
 constexpr int MAX_EFFECT_KIND = EFFECT_KIND.hi;
+constexpr Field TEAM = bits_field(2);
+constexpr Field STATE = bits_field(3);
+constexpr Field ANIM = bits_field(7);
+constexpr Field COOLDOWN = bits_field(7);
+constexpr Field SKIN = bits_field(6);
+constexpr Field BYTE = bits_field(8);  // health, armour, ammunition
 
 // Sizes of one entry of each list, for the plan.
 constexpr int DROPPED_BITS = 2 * POS.wire_bits() + DROPPED_WEAPON.wire_bits();
@@ -57,10 +65,11 @@ constexpr int GRENADE_BITS = 2 * POS.wire_bits() + 2 * REAL_BITS + ANGLE.wire_bi
 constexpr int RAIL_BITS = SLOT.wire_bits() + 1 + 4 * POS.wire_bits();
 constexpr int EFFECT_BITS = 2 * POS.wire_bits() + EFFECT_KIND.wire_bits();
 constexpr int PLAYER_MOVE_BITS = 2 * POS.wire_bits() + 2 * REAL_BITS + ANGLE.wire_bits() +
-                                 FACING.wire_bits() + 3 + 7 + NUM_WEAPONS;
-constexpr int PLAYER_REST_BITS = 7 + 2 + 6 + WEAPON.wire_bits() + 8 + 8 + 8 + SCORE.wire_bits() + EVENT_KINDS;
+                                 FACING.wire_bits() + STATE.wire_bits() + ANIM.wire_bits() + NUM_WEAPONS;
+constexpr int PLAYER_REST_BITS = COOLDOWN.wire_bits() + TEAM.wire_bits() + SKIN.wire_bits() + WEAPON.wire_bits() +
+                                 3 * BYTE.wire_bits() + SCORE.wire_bits() + EVENT_KINDS;
 
-// Count fields: widths, and the room of what they fill.
+// Widths of the count fields, by list.
 constexpr int COUNT_BITS[SL_COUNT] = {7, 6, 6, 6, 6, 7, 6, 7, 4};
 constexpr int SHOT_ENTRY_BITS[SL_COUNT] = {0, BFG_BITS, SHOT_BITS, GRENADE_BITS, SHOT_BITS, SHOT_BITS};
 
@@ -105,19 +114,19 @@ bool walk_player(Io& io, int p) {
     io.real(pl.vy);
     io.field(pl.aim, ANGLE);
     io.field(pl.facing, FACING);
-    io.field(pl.state, bits_field(3));
-    io.field(pl.anim, bits_field(7));
+    io.field(pl.state, STATE);
+    io.field(pl.anim, ANIM);
     for (bool& w : pl.has_weapon) io.flag(w);
     io.moved(p);
   }
-  io.field(pl.cooldown, bits_field(7));
-  io.field(pl.team, bits_field(2));
-  io.field(pl.skin, bits_field(6));
+  io.field(pl.cooldown, COOLDOWN);
+  io.field(pl.team, TEAM);
+  io.field(pl.skin, SKIN);
   const int weapon = io.field(pl.weapon, WEAPON);
   if (!io.ok()) return false;
-  io.field(pl.health, bits_field(8));
-  io.field(pl.armour, bits_field(8));
-  io.field(pl.ammo[weapon_ammo_type[weapon]], bits_field(8));
+  io.field(pl.health, BYTE);
+  io.field(pl.armour, BYTE);
+  io.field(pl.ammo[weapon_ammo_type[weapon]], BYTE);
   io.field(pl.frags, SCORE);
   for (int k = 1; k <= EVENT_KINDS; ++k) io.flag(io.heard(p, k));
   io.end_player(p);
@@ -146,7 +155,7 @@ bool walk_snapshot(Io& io) {
   io.field(world.quad.holder, SLOT);
   for (int t = 1; t <= NUM_TEAMS; ++t)
     if (world.team_flags[t].present) io.field(world.team_flags[t].carrier, SLOT);
-  for (int k = 1; k <= take_points(); ++k) io.field(world.take_points[k].team, bits_field(2));
+  for (int k = 1; k <= take_points(); ++k) io.field(world.take_points[k].team, TEAM);
   if (level.team_game)
     for (int t = 1; t <= NUM_TEAMS; ++t) io.field(world.team_scores[t], SCORE);
   for (int k = 1; k <= doors(); ++k) io.flag(v.door_triggers[k][1]);
@@ -202,8 +211,7 @@ bool walk_snapshot(Io& io) {
   if (!io.ok()) return false;
   io.begin_players();
   for (int i = 1, last = 0; i <= blocks; ++i) {
-    // Ascending slots among 1..8.
-    const int p = io.value(io.entry(SL_PLAYER, i), checked_bits(5, last + 1, MAX_ACTIVE_PLAYERS));
+    const int p = io.value(io.entry(SL_PLAYER, i), player_slot_field(last));
     if (!io.ok() || !walk_player(io, p)) return false;
     last = p;
   }
@@ -280,7 +288,7 @@ int list_cap(int l) { return count_field(COUNT_BITS[l], SNAPSHOT_LIST_ROOM).hi; 
 
 int player_bits(const SnapshotPlan& plan, int p) {
   const bool move = plan.full || p != plan.recipient;
-  return 5 + (move ? PLAYER_MOVE_BITS : 0) + PLAYER_REST_BITS;
+  return player_slot_field(0).wire_bits() + (move ? PLAYER_MOVE_BITS : 0) + PLAYER_REST_BITS;
 }
 
 int fixed_bits() {
@@ -289,7 +297,7 @@ int fixed_bits() {
   bits += SLOT.wire_bits();
   for (int t = 1; t <= NUM_TEAMS; ++t)
     if (world.team_flags[t].present) bits += SLOT.wire_bits();
-  bits += 2 * take_points();
+  bits += TEAM.wire_bits() * take_points();
   if (level.team_game) bits += NUM_TEAMS * SCORE.wire_bits();
   bits += 2 * doors() + buttons();
   for (int l = 0; l < SL_COUNT; ++l) bits += COUNT_BITS[l];
