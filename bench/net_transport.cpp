@@ -67,7 +67,7 @@ void BM_Parse(benchmark::State& state, uint32_t flags) {
   for (auto _ : state) {
     if (flags & BNET_RELIABLE) {  // each one new, or it would be taken for a resend
       ++sequence;
-      for (int i = 0; i < 4; ++i) datagram[size_t(2 + i)] = uint8_t(sequence >> (8 * i));
+      for (int i = 0; i < 4; ++i) datagram[2 + size_t(i)] = uint8_t(sequence >> (8 * i));
     }
     receiver->receive_datagram(datagram.data(), datagram.size(), "10.0.0.1", NET_PORT);
   }

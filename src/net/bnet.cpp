@@ -240,7 +240,7 @@ void TBlackUDP::release_slot(int index, Outcome outcome) {
   s.on_delivered = nullptr;
   // The slots behind move up one place, in order; the freed record goes last.
   for (int i = index; i + 1 < count_; ++i)
-    order_[static_cast<size_t>(i)] = order_[static_cast<size_t>(i + 1)];
+    order_[static_cast<size_t>(i)] = order_[static_cast<size_t>(i) + 1];
   order_[static_cast<size_t>(--count_)] = freed;
   // Called once the queue is whole again, so a notification may send.
   if (notify) notify();

@@ -287,6 +287,6 @@ void BNET_ReceiveData(TBlackUDP& sender) {
   if (n <= 0 || static_cast<size_t>(n) > RECV_BUFFER_SIZE) return;
   // The source is copied: a question box delivers other datagrams before its
   // handling is done, and the transport's own field then names their source.
-  const std::string host = sender.source_host();
+  const std::string host = sender.source_host();  // NOLINT(performance-unnecessary-copy-initialization)
   dispatch_payload(sender.payload(), static_cast<size_t>(n), host, sender.source_port());
 }

@@ -44,8 +44,9 @@ void SocketWaker::served() {
   cv_.notify_all();
 }
 
-void SocketWaker::run(std::vector<int> fds) {
+void SocketWaker::run(const std::vector<int>& fds) {
   std::vector<pollfd> p;
+  p.reserve(fds.size() + 1);
   for (int fd : fds) p.push_back({fd, POLLIN, 0});
   p.push_back({wake_fd_, POLLIN, 0});
   for (;;) {

@@ -27,7 +27,7 @@ class SocketWaker {
   void served();
 
  private:
-  void run(std::vector<int> fds);
+  void run(const std::vector<int>& fds);
   void stop();
 
   std::vector<int> fds_;

@@ -1,4 +1,5 @@
 // The navigation graph built by simulating the real moves on small maps.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -174,7 +175,11 @@ TEST_F(NavGraphTest, TheBuildRaisesNoSoundOrEffectEvents) {
   EXPECT_EQ(std::memcmp(world.player_event_flags, before.player_event_flags, sizeof before.player_event_flags), 0);
   for (int l = 0; l <= EVENT_LISTENERS; ++l) {
     EXPECT_EQ(world.effect_lists[l].count, before.effect_lists[l].count) << "listener " << l;
-    EXPECT_EQ(std::memcmp(&world.effect_lists[l], &before.effect_lists[l], sizeof(TEffectList)), 0);
+    const TEffectList& now = world.effect_lists[l];
+    const TEffectList& was = before.effect_lists[l];
+    EXPECT_TRUE(std::ranges::equal(now.param, was.param) && std::ranges::equal(now.x, was.x) &&
+                std::ranges::equal(now.y, was.y) && std::ranges::equal(now.kind, was.kind))
+        << "listener " << l;
   }
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) EXPECT_FALSE(world.players[p].shot_sound);
   EXPECT_FALSE(world.players[0].alive);

@@ -173,7 +173,7 @@ TEST_F(SettingsTest, UnusableBindingsFallBackToTheShippedOnes) {
   } cases[] = {
       {"no file", ""},
       {"empty", "\n"},
-      {"garbage", std::string("\x01\xff[[=\0==\n\x7f", 11)},
+      {"garbage", std::string("\x01\xff[[=\0==\n\x7f\0", 11)},
       {"keys 0", "[setup]\nm1key1=0\nm1key2=0\nm1key3=0\nchw5=0\nm2key16=0\nm2key27=x\n"},
   };
   for (const Case& c : cases) {

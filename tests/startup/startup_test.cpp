@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/startup.h"
@@ -101,7 +102,7 @@ TEST_F(StartupTest, EmptyFolderRunsEveryStepButCannotDraw) {
 
 TEST_F(StartupTest, WithPicturesAndADamagedSettingsFile) {
   write_pictures();
-  std::ofstream(dir + "yvsetup.ini") << "\x01\xff[[[setup\nname\n=\n\0garbage";
+  std::ofstream(dir + "yvsetup.ini") << std::string_view("\x01\xff[[[setup\nname\n=\n\0garbage", 26);
   std::string fatal;
   EXPECT_TRUE(be(&fatal)) << fatal;
   EXPECT_EQ(world.players[1].skin, 1);
@@ -119,7 +120,7 @@ TEST_F(StartupTest, BadPictureCollectionsAreFatalWithAReason) {
     reset_errors();
     app.exe_dir_override = dir;
     if (std::string(c.what) == "damaged") {
-      std::ofstream(dir + "graph.dat") << "YVGD\x01\x00\x05\x00truncated";
+      std::ofstream(dir + "graph.dat") << std::string_view("YVGD\x01\x00\x05\x00truncated", 17);
     } else {
       auto pics = pictures_from_manifest();
       pics.pop_back();
