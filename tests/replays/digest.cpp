@@ -75,7 +75,7 @@ const auto active = [](const auto& r) { return r.active; };
 
 // A projectile's flight, then its own field.
 template <class T>
-std::string flight(const T& t, Field own = {nullptr, 0}) {
+std::string flight(const T& t, const Field& own = {nullptr, 0}) {
   std::string out = fields({{"owner", t.owner}, {"x", t.x}, {"y", t.y}, {"dx", t.dx}, {"dy", t.dy}});
   return own.first ? out + " " + fields({own}) : out;
 }
