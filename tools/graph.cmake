@@ -3,7 +3,8 @@
 file(GLOB GRAPH_ART_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/graph/*.cpp)
 add_library(graph_art OBJECT ${GRAPH_ART_SOURCES})
 target_include_directories(graph_art PUBLIC ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(graph_art PUBLIC shooter_core)
+# The pictures are drawn with the game's own drawing code.
+target_link_libraries(graph_art PUBLIC shooter_render)
 foreach(tool make_graph make_graph_sheet)
   target_link_libraries(${tool} PRIVATE graph_art)
 endforeach()
