@@ -311,7 +311,7 @@ void make_plan(int recipient, bool full) {
   plan.recipient = recipient ? recipient : world.local_player;
   plan.full = full;
   for (int& n : plan.count) n = 0;
-  auto add = [&plan](int l, int k) { plan.entry[l][++plan.count[l]] = static_cast<int16_t>(k); };
+  auto add = [&](int l, int k) { plan.entry[l][++plan.count[l]] = static_cast<int16_t>(k); };
 
   if (listener_ok(plan.recipient)) {
     // Kinds above 31 (bullets stopped in a player) show nothing and would
