@@ -15,16 +15,16 @@
 #include "bots/nav.h"
 #include "bots/state.h"
 #include "level/map_file.h"
-#include "modes/prepare.h"
 #include "level/state.h"
+#include "modes/prepare.h"
 #include "modes/state.h"
 #include "world/items.h"
 #include "world/lifecycle.h"
 #include "world/map_entry.h"
 #include "world/numerics.h"
 #include "world/physics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 

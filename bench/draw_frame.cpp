@@ -12,10 +12,10 @@
 #include "platform/image_list.h"
 #include "render/background.h"
 #include "render/effects.h"
-#include "world/debris.h"
 #include "render/frame.h"
 #include "render/messages.h"
 #include "render/state.h"
+#include "world/debris.h"
 #include "world/lifecycle.h"
 #include "world/map_entry.h"
 #include "world/numerics.h"
@@ -106,8 +106,9 @@ void BM_DrawFrame(benchmark::State& state) {
       state.PauseTiming();
       render = busy;
       view = busy_view;
-      for (int e = 1; e <= 20; ++e) world.explosions[e] = {1, static_cast<int>(world.players[1].x) + 20 * e - 200,
-                                                           static_cast<int>(world.players[1].y) - 30, 2, 1 + e % 2};
+      for (int e = 1; e <= 20; ++e)
+        world.explosions[e] = {1, static_cast<int>(world.players[1].x) + 20 * e - 200,
+                               static_cast<int>(world.players[1].y) - 30, 2, 1 + e % 2};
       state.ResumeTiming();
     }
     clock.start();

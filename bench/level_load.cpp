@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "modes/prepare.h"
 #include "level/state.h"
+#include "modes/prepare.h"
 #include "world/map_entry.h"
 
 namespace {

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "single_match.h"
 #include "level/state.h"
 #include "modes/commands.h"
 #include "modes/single_frame.h"
 #include "modes/state.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
-#include "world/numerics.h"
-#include "world/state.h"
-#include "world/session.h"
 #include "platform/input.h"
+#include "single_match.h"
+#include "world/numerics.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "net/transport_state.h"
 #include "world/actions.h"
 #include "world/physics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void build_large_map(bool full_tables) {
   level.map_w = MAX_MAP_W;
   level.map_h = MAX_MAP_H;
   for (int cx = 0; cx <= level.map_w; ++cx) {
-    level.map_cells.set(cx, level.map_h, CELL_WALL);  // the ground
+    level.map_cells.set(cx, level.map_h, CELL_WALL);                         // the ground
     if (cx % 20 < 12) level.map_cells.set(cx, level.map_h - 8, CELL_FLOOR);  // platforms
     if (cx % 37 == 0)
       for (int cy = level.map_h - 4; cy < level.map_h; ++cy) level.map_cells.set(cx, cy, CELL_WALL);

@@ -3,9 +3,9 @@
 // memcpy of the same payload is the floor to read the framing against.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 #include <string>
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/image_list.h"
@@ -81,8 +81,7 @@ double cpu_ns() {
 // same buffers, in turn in one loop: "x_memcpy" is the CPU time of the one
 // over the other, printed beside the goal it is held to.
 template <typename Primitive, typename Reference>
-void versus_memcpy(benchmark::State& state, size_t bytes, double goal, Primitive primitive,
-                   Reference reference) {
+void versus_memcpy(benchmark::State& state, size_t bytes, double goal, Primitive primitive, Reference reference) {
   double primitive_ns = 0, reference_ns = 0;
   for (auto _ : state) {
     const double t0 = cpu_ns();
@@ -137,29 +136,33 @@ constexpr Rect kScreen{0, 0, W, H};
 
 void BM_copy_opaque_full_screen(benchmark::State& state) {
   Surface src = noise_surface(), dst(W, H);
-  versus_memcpy(state, kScreenBytes, kOpaqueGoal, [&] { copy_rect(dst, 0, 0, src, kScreen, false); },
-                [&] { memcpy_rows(dst, src, kScreen); });
+  versus_memcpy(
+      state, kScreenBytes, kOpaqueGoal, [&] { copy_rect(dst, 0, 0, src, kScreen, false); },
+      [&] { memcpy_rows(dst, src, kScreen); });
 }
 
 void BM_copy_keyed_full_screen(benchmark::State& state) {
   Surface level = level_surface(), src(W, H), dst = noise_surface();
   copy_rect(src, 0, 0, level, kView, false);
-  versus_memcpy(state, kScreenBytes, kKeyedGoal, [&] { copy_rect(dst, 0, 0, src, kScreen, true); },
-                [&] { memcpy_rows(dst, src, kScreen); });
+  versus_memcpy(
+      state, kScreenBytes, kKeyedGoal, [&] { copy_rect(dst, 0, 0, src, kScreen, true); },
+      [&] { memcpy_rows(dst, src, kScreen); });
 }
 
 // The frame's two layers as the game draws them: a screenful out of the
 // level-sized surfaces (rows far apart, so a little slower than one block).
 void BM_frame_background_layer_opaque(benchmark::State& state) {
   Surface src = noise_surface(LW, LH), dst(W, H);
-  versus_memcpy(state, kScreenBytes, kOpaqueGoal, [&] { copy_rect(dst, 0, 0, src, kView, false); },
-                [&] { memcpy_rows(dst, src, kView); });
+  versus_memcpy(
+      state, kScreenBytes, kOpaqueGoal, [&] { copy_rect(dst, 0, 0, src, kView, false); },
+      [&] { memcpy_rows(dst, src, kView); });
 }
 
 void BM_frame_map_layer_keyed(benchmark::State& state) {
   Surface src = level_surface(), dst = noise_surface();
-  versus_memcpy(state, kScreenBytes, kKeyedGoal, [&] { copy_rect(dst, 0, 0, src, kView, true); },
-                [&] { memcpy_rows(dst, src, kView); });
+  versus_memcpy(
+      state, kScreenBytes, kKeyedGoal, [&] { copy_rect(dst, 0, 0, src, kView, true); },
+      [&] { memcpy_rows(dst, src, kView); });
 }
 
 // Both layers as the frame draws them, in one pass: the background's
@@ -167,8 +170,9 @@ void BM_frame_map_layer_keyed(benchmark::State& state) {
 void BM_frame_layers_in_one_pass(benchmark::State& state) {
   Surface background = noise_surface(LW, LH), map = level_surface(), dst(W, H);
   const Rect back_view{kView.left / 3, kView.top / 3, kView.left / 3 + W, kView.top / 3 + H};
-  versus_memcpy(state, kScreenBytes, kKeyedGoal, [&] { copy_rect_over(dst, 0, 0, background, back_view, map, kView); },
-                [&] { memcpy_rows(dst, map, kView); });
+  versus_memcpy(
+      state, kScreenBytes, kKeyedGoal, [&] { copy_rect_over(dst, 0, 0, background, back_view, map, kView); },
+      [&] { memcpy_rows(dst, map, kView); });
 }
 
 // Keyed 20 x 20 patterns over the screen; the reference copies the same
@@ -196,8 +200,7 @@ void BM_keyed_pattern_draws(benchmark::State& state) {
         for (int i = 0; i < kSprites; ++i) {
           int x, y;
           place(i, &x, &y);
-          for (int r = 0; r < 20; ++r)
-            std::memcpy(dst.row(y + r) + x, sheet.data() + r * 200 + (i % 10) * 20, 40);
+          for (int r = 0; r < 20; ++r) std::memcpy(dst.row(y + r) + x, sheet.data() + r * 200 + (i % 10) * 20, 40);
         }
         benchmark::DoNotOptimize(dst.pixels());
       });
@@ -207,8 +210,7 @@ void BM_rotated_draws(benchmark::State& state) {
   const Picture& p = sprite();
   Surface dst = noise_surface();
   per_call(state, [&] {
-    for (int i = 0; i < kSprites; ++i)
-      p.draw_rotate(dst, (i * 37) % W, (i * 53) % H, 20, 20, i % 10, 0.5, 0.5, i * 7);
+    for (int i = 0; i < kSprites; ++i) p.draw_rotate(dst, (i * 37) % W, (i * 53) % H, 20, 20, i % 10, 0.5, 0.5, i * 7);
     benchmark::DoNotOptimize(dst.pixels());
   });
 }

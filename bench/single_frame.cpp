@@ -6,7 +6,6 @@
 #include <chrono>
 #include <string>
 
-#include "single_match.h"
 #include "level/state.h"
 #include "menu/state.h"
 #include "modes/commands.h"
@@ -14,11 +13,12 @@
 #include "modes/state.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
+#include "platform/input.h"
+#include "single_match.h"
 #include "world/lifecycle.h"
 #include "world/numerics.h"
-#include "world/state.h"
 #include "world/session.h"
-#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 // send accounted for exactly once: still queued, delivered or failed. When
 // the input asks for it, 10.0.0.1 is the one partner and every other
 // destination is held to its quota and to the room left to partners.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "net/bnet.h"
 #include "framing.h"
+#include "net/bnet.h"
 #include "platform/byte_reader.h"
 
 namespace {
@@ -68,8 +68,8 @@ struct Run {
 
   bool send(uint32_t flags, const std::vector<uint8_t>& p, const std::string& host, int port) {
     went_unreliable = false;
-    bool ok = udp->send(flags, p.data(), p.size(), host, port, [this] { ++delivered; },
-                        [this] { ++failed; });
+    bool ok = udp->send(
+        flags, p.data(), p.size(), host, port, [this] { ++delivered; }, [this] { ++failed; });
     // To a muted destination a reliable send goes out once, unreliably, and is not queued.
     if (ok && (flags & BNET_RELIABLE) && !went_unreliable) ++accepted;
     return ok;

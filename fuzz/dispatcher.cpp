@@ -16,7 +16,6 @@
 #include "app/mode_hooks.h"
 #include "app/net_hooks.h"
 #include "app/state.h"
-#include "platform/input.h"
 #include "framing.h"
 #include "level/map_file.h"
 #include "level/state.h"
@@ -25,16 +24,17 @@
 #include "net/bnet.h"
 #include "net/client_state.h"
 #include "net/dispatcher.h"
-#include "net/snapshot.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
+#include "net/snapshot.h"
 #include "net/transport_state.h"
 #include "platform/byte_reader.h"
+#include "platform/input.h"
 #include "platform/message_box.h"
 #include "render/state.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 const char* const kHosts[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"};
@@ -106,8 +106,10 @@ void set_role(uint8_t role, TBlackUDP& udp) {
 
 void apply_stored() {
   for (int k = 2; k <= 8; ++k)
-    if (netmatch.client_input_age[k] >= 0) unpack_client_state(netmatch.client_packed_state[k], netmatch.client_input_age[k] % 4, k);
-  if (netmatch.snapshot_age >= 0) unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age % 4, game.replay_playing);
+    if (netmatch.client_input_age[k] >= 0)
+      unpack_client_state(netmatch.client_packed_state[k], netmatch.client_input_age[k] % 4, k);
+  if (netmatch.snapshot_age >= 0)
+    unpack_world_snapshot(netmatch.received_snapshot, netmatch.snapshot_age % 4, game.replay_playing);
 }
 
 void check_state(const TBlackUDP& udp) {

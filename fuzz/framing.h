@@ -10,8 +10,8 @@
 inline void append_body(std::vector<uint8_t>& d, const std::string& payload, bool compressed) {
   uint8_t packed[2048];
   size_t n = 0;
-  if (compressed && compress_buffer(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), packed,
-                                    sizeof packed, &n)) {
+  if (compressed &&
+      compress_buffer(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), packed, sizeof packed, &n)) {
     d.push_back(uint8_t(n));
     d.push_back(uint8_t(n >> 8));
     d.insert(d.end(), packed, packed + n);

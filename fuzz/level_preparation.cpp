@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "../tests/manifest_pictures.h"
-#include "render/tables.h"
 #include "bots/state.h"
 #include "level/map_file.h"
-#include "modes/prepare.h"
 #include "level/state.h"
+#include "modes/prepare.h"
 #include "platform/display.h"
 #include "platform/image_list.h"
+#include "render/tables.h"
 #include "world/map_entry.h"
 #include "world/state.h"
 

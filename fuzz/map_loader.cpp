@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "level/map_file.h"
-#include "modes/prepare.h"
 #include "level/state.h"
+#include "modes/prepare.h"
 #include "world/map_entry.h"
 
 namespace {
@@ -25,10 +25,9 @@ uint64_t level_hash() {
     }
     for (; at < sizeof(MapGrid); ++at) h = mix(h, bytes[at]);
   }
-  for (int v : {level.map_w, level.map_h, level.decoration_style, level.default_back_code,
-                level.team_count, level.door_count, level.button_count, level.teleport_count,
-                level.jump_pad_count, level.way_point_count, level.script_line_count,
-                level.script_len, level.script_timers[1].count})
+  for (int v : {level.map_w, level.map_h, level.decoration_style, level.default_back_code, level.team_count,
+                level.door_count, level.button_count, level.teleport_count, level.jump_pad_count, level.way_point_count,
+                level.script_line_count, level.script_len, level.script_timers[1].count})
     h = mix(h, static_cast<uint32_t>(v));
   for (char c : level.map_info[1] + level.loaded_map_file) h = mix(h, static_cast<uint8_t>(c));
   for (size_t i = 0; i + 8 <= sizeof level.script_text; i += 8) {

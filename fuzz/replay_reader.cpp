@@ -10,8 +10,8 @@
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
-#include "world/state.h"
 #include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 void check(bool ok) {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/state_reset.h"
-#include "modes/script.h"
 #include "level/state.h"
+#include "modes/script.h"
 #include "platform/errors.h"
 #include "world/state.h"
 

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,9 +52,8 @@ std::string contents(const std::string& path) {
 }
 
 const std::string& file_path() {
-  static const std::string path =
-      (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) + "/fuzz_settings_" +
-      std::to_string(getpid()) + ".ini";
+  static const std::string path = (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
+                                  "/fuzz_settings_" + std::to_string(getpid()) + ".ini";
   return path;
 }
 }  // namespace

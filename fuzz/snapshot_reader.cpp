@@ -28,8 +28,8 @@ uint64_t state_hash() {
   for (int p = 1; p <= MAX_PLAYER_SLOTS; ++p) {
     const TPlayer& pl = world.players[p];
     for (double d : {pl.x, pl.y, pl.vx, pl.vy}) h = mix(h, static_cast<uint64_t>(d * 16));
-    for (int i : {pl.aim, pl.facing, pl.state, pl.anim, pl.cooldown, pl.team, pl.skin, pl.weapon,
-                  pl.health, pl.armour, pl.frags, static_cast<int>(pl.alive), pl.ammo[1]})
+    for (int i : {pl.aim, pl.facing, pl.state, pl.anim, pl.cooldown, pl.team, pl.skin, pl.weapon, pl.health, pl.armour,
+                  pl.frags, static_cast<int>(pl.alive), pl.ammo[1]})
       h = mix(h, static_cast<uint32_t>(i));
     h = mix(h, world.slot_active[p < 9 ? p : 8]);
   }

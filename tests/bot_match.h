@@ -15,8 +15,8 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "world/numerics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 class BotMatch {
  public:

@@ -3,8 +3,8 @@
 // into the globals while it runs, and their transports meet over a fake link
 // (nothing touches a socket). A datagram on the link goes to its machine
 // when the test delivers it.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,9 +14,9 @@
 
 #include "app/state.h"
 #include "app/state_reset.h"
-#include "modes/script.h"
 #include "level/state.h"
 #include "menu/state.h"
+#include "modes/script.h"
 #include "modes/state.h"
 #include "net/bnet.h"
 #include "net/dispatcher.h"
@@ -26,10 +26,10 @@
 #include "net/transport_state.h"
 #include "net/world_view.h"
 #include "platform/files.h"
-#include "render/state.h"
-#include "world/state.h"
-#include "world/session.h"
 #include "platform/input.h"
+#include "render/state.h"
+#include "world/session.h"
+#include "world/state.h"
 
 struct Machine {
   std::string address, dir;

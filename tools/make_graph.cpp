@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
   // never asks for is a mistake in the tool.
   for (const auto& [name, drawer] : art::registry())
     if (!find_picture_entry(name)) {
-      std::fprintf(stderr, "make_graph: drawer for \"%s\", which no part of the game draws\n",
-                   name.c_str());
+      std::fprintf(stderr, "make_graph: drawer for \"%s\", which no part of the game draws\n", name.c_str());
       return 1;
     }
   std::string problem = check_picture_manifest(pictures);

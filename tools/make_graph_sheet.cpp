@@ -39,8 +39,7 @@ class Scene {
     if (!p) return;
     for (int y = y1; y < y2; ++y)
       for (int x = x1; x < x2; ++x)
-        if (uint16_t c = texel(*p, pattern, (x - x1) * p->pattern_w / (x2 - x1),
-                               (y - y1) * p->pattern_h / (y2 - y1)))
+        if (uint16_t c = texel(*p, pattern, (x - x1) * p->pattern_w / (x2 - x1), (y - y1) * p->pattern_h / (y2 - y1)))
           img_.set(x, y, c);
   }
   // A standing fighter with his feet at (x, y), facing f, as the figure drawing places the parts.
@@ -68,28 +67,24 @@ Img scene_picture(const std::vector<GraphPicture>& pictures) {
   Img img(320, 160);
   Scene s(pictures, img);
   for (int cy = 0; cy < 14; ++cy)
-    for (int cx = 0; cx < 32; ++cx)
-      s.draw("vorla_back1", (cx * 7 + cy * 13) % 400, cx * 10, cy * 10);
+    for (int cx = 0; cx < 32; ++cx) s.draw("vorla_back1", (cx * 7 + cy * 13) % 400, cx * 10, cy * 10);
   for (int cx = 0; cx < 32; ++cx) {  // floor and a wall block
     s.draw("block1", 16 * (cx % 8) + (2 | (cx == 0 ? 1 : 0) | (cx == 31 ? 4 : 0)), cx * 10, 120);
     s.draw("block1", 16 * ((cx + 3) % 8) + ((cx == 0 ? 1 : 0) | (cx == 31 ? 4 : 0)), cx * 10, 130);
   }
   for (int cx = 12; cx < 20; ++cx)
-    s.draw("block2", 16 * (cx % 8) + (2 | 8 | (cx == 12 ? 1 : 0) | (cx == 19 ? 4 : 0)), cx * 10,
-           70);
+    s.draw("block2", 16 * (cx % 8) + (2 | 8 | (cx == 12 ? 1 : 0) | (cx == 19 ? 4 : 0)), cx * 10, 70);
   // A wall pillar with its edges, a door in a gap, buttons, glassy blocks.
   for (int cy = 5; cy < 12; ++cy)
     for (int cx = 1; cx <= 2; ++cx)
-      s.draw("block1", 16 * ((cx + cy) % 8) + (cx == 1 ? 1 : 4) + (cy == 5 ? 2 : 0),
-             cx * 10 - 10 + 0, cy * 10);
+      s.draw("block1", 16 * ((cx + cy) % 8) + (cx == 1 ? 1 : 4) + (cy == 5 ? 2 : 0), cx * 10 - 10 + 0, cy * 10);
   for (int j = 0; j < 3; ++j) s.draw("doors", j == 2 ? 5 : 13, 2 * 10 + 0, 90 + j * 10);
   s.draw("knopki", 0, 30, 100);
   s.draw("knopki", 10 + 7, 40, 110);
   s.draw("knopki", 20 + 6, 55, 110);
   for (int cx = 21; cx < 24; ++cx)
     for (int cy = 3; cy < 5; ++cy)
-      s.draw("block3", 16 * (cx % 8) + (cx == 21 ? 1 : 0) + (cx == 23 ? 4 : 0) + (cy == 3 ? 2 : 8),
-             cx * 10, cy * 10);
+      s.draw("block3", 16 * (cx % 8) + (cx == 21 ? 1 : 0) + (cx == 23 ? 4 : 0) + (cy == 3 ? 2 : 8), cx * 10, cy * 10);
   s.draw("takep", 4, 120, 110);
   s.draw("strelki", 8, 117, 98);
   s.draw("strelki", 2, 117, 92);
@@ -122,8 +117,7 @@ Img scene_picture(const std::vector<GraphPicture>& pictures) {
   s.draw("rll", 0, 130, 60);
   s.draw("hh", 0, 200, 60);
   s.draw("granade", 0, 220, 50);
-  for (int i = 0; i < 8; ++i)
-    s.draw("lllrrr", i == 2 ? 10 : i, 280 + (i % 4) * 9, 20 + (i / 4) * 9);
+  for (int i = 0; i < 8; ++i) s.draw("lllrrr", i == 2 ? 10 : i, 280 + (i % 4) * 9, 20 + (i / 4) * 9);
   s.draw("sheep1", 1, 220, 20);
   s.draw("muska", 0, 180, 30);
   return img;
@@ -165,17 +159,15 @@ int main(int argc, char** argv) {
   Img sheet(sheet_w, y + row_h + gap);
   sheet.fill(0, 0, sheet.w, sheet.h, rgb(24, 24, 28));
   for (int py = 0; py < scene.h * scene_k; ++py)
-    for (int px = 0; px < scene.w * scene_k; ++px)
-      sheet.set(gap + px, gap + py, scene.get(px / scene_k, py / scene_k));
+    for (int px = 0; px < scene.w * scene_k; ++px) sheet.set(gap + px, gap + py, scene.get(px / scene_k, py / scene_k));
   for (int py = 0; py < scene.h; ++py)
-    for (int px = 0; px < scene.w; ++px)
-      sheet.set(2 * gap + scene.w * scene_k + px, gap + py, scene.get(px, py));
+    for (int px = 0; px < scene.w; ++px) sheet.set(2 * gap + scene.w * scene_k + px, gap + py, scene.get(px, py));
   const uint16_t grid = rgb(200, 60, 200);
   for (size_t i = 0; i < pictures.size(); ++i) {
     const GraphPicture& p = pictures[i];
     const Place& at = places[i];
-    std::string label = p.name + " " + std::to_string(p.pattern_w) + "x" +
-                        std::to_string(p.pattern_h) + "x" + std::to_string(p.pattern_count());
+    std::string label = p.name + " " + std::to_string(p.pattern_w) + "x" + std::to_string(p.pattern_h) + "x" +
+                        std::to_string(p.pattern_count());
     draw_text(sheet, label, at.x, at.y, 10, false, rgb(220, 220, 160));
     const int top = at.y + label_h;
     for (int py = 0; py < p.height * at.k; ++py)

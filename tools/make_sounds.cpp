@@ -35,14 +35,10 @@ enum class Wave { sine, square, saw, triangle };
 double wave(Wave w, double phase) {
   double p = phase - std::floor(phase);
   switch (w) {
-    case Wave::sine:
-      return std::sin(2 * PI * p);
-    case Wave::square:
-      return p < 0.5 ? 1.0 : -1.0;
-    case Wave::saw:
-      return 2 * p - 1;
-    default:
-      return 4 * std::abs(p - 0.5) - 1;
+    case Wave::sine: return std::sin(2 * PI * p);
+    case Wave::square: return p < 0.5 ? 1.0 : -1.0;
+    case Wave::saw: return 2 * p - 1;
+    default: return 4 * std::abs(p - 0.5) - 1;
   }
 }
 
@@ -52,8 +48,7 @@ double glide(double a, double b, double t) { return a * std::pow(b / a, std::cla
 struct Sound {
   std::vector<double> s;
   Rng rng;
-  explicit Sound(double seconds, uint64_t seed)
-      : s(static_cast<size_t>(seconds * RATE), 0.0), rng(seed) {}
+  explicit Sound(double seconds, uint64_t seed) : s(static_cast<size_t>(seconds * RATE), 0.0), rng(seed) {}
 
   // Envelope: linear attack, exponential decay with time constant tau.
   static double env(double t, double attack, double tau) {
@@ -62,8 +57,8 @@ struct Sound {
   }
 
   // A tone gliding f0 -> f1 over dur, with vibrato (depth as a frequency ratio).
-  void tone(double t0, double dur, double f0, double f1, Wave w, double amp, double attack,
-            double tau, double vib_rate = 0, double vib_depth = 0) {
+  void tone(double t0, double dur, double f0, double f1, Wave w, double amp, double attack, double tau,
+            double vib_rate = 0, double vib_depth = 0) {
     double phase = 0;
     size_t start = static_cast<size_t>(t0 * RATE), n = static_cast<size_t>(dur * RATE);
     for (size_t i = 0; i < n && start + i < s.size(); ++i) {
@@ -76,8 +71,8 @@ struct Sound {
 
   // Noise through a band-pass (state-variable filter) whose centre glides
   // c0 -> c1; q below 1 is wide. lp_only takes the filter's low-pass output.
-  void noise(double t0, double dur, double c0, double c1, double q, double amp, double attack,
-             double tau, bool lp_only = false) {
+  void noise(double t0, double dur, double c0, double c1, double q, double amp, double attack, double tau,
+             bool lp_only = false) {
     double low = 0, band = 0;
     size_t start = static_cast<size_t>(t0 * RATE), n = static_cast<size_t>(dur * RATE);
     for (size_t i = 0; i < n && start + i < s.size(); ++i) {
@@ -297,8 +292,7 @@ const std::vector<Recipe>& recipes() {
        }},
       {"quadb", 0.9,
        [](Sound& s) {  // quad pick-up: a powerful rising chord with tremolo
-         for (double f : {200.0, 300.0, 400.0})
-           s.tone(0, 0.9, f, f * 4, Wave::saw, 0.3, 0.02, 0.5, 12, 0.02);
+         for (double f : {200.0, 300.0, 400.0}) s.tone(0, 0.9, f, f * 4, Wave::saw, 0.3, 0.02, 0.5, 12, 0.02);
        }},
       {"quade", 0.6,
        [](Sound& s) {  // quad running out: three falling warning beeps

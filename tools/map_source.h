@@ -56,8 +56,7 @@ inline std::vector<uint8_t> encode_map(const MapData& m) {
   b.insert(b.end(), m.layer1.begin(), m.layer1.end());
   b.insert(b.end(), m.layer2.begin(), m.layer2.end());
   b.push_back(5);  // count bytes that follow
-  for (size_t n : {m.doors.size(), m.buttons.size(), m.teleports.size(), m.jump_pads.size(),
-                   m.way_points.size()})
+  for (size_t n : {m.doors.size(), m.buttons.size(), m.teleports.size(), m.jump_pads.size(), m.way_points.size()})
     b.push_back(static_cast<uint8_t>(n));
   for (const TDoor& d : m.doors) b.insert(b.end(), {d.x, d.y, d.length, d.hold, 0, d.flags});
   for (const TButton& t : m.buttons) b.insert(b.end(), {t.x, t.y, t.flags, t.style, t.door});
@@ -76,10 +75,9 @@ inline std::vector<uint8_t> encode_map(const MapData& m) {
 namespace mapsrc {
 
 inline std::map<char, int> default_legend1() {
-  std::map<char, int> l = {{'.', 0},  {' ', 0},  {'=', 1},  {'#', 2},  {'|', 2},  {'%', 3},
-                           {'0', 11}, {'h', 30}, {'H', 31}, {'M', 32}, {'r', 33}, {'R', 34},
-                           {'Y', 35}, {'S', 40}, {'Q', 41}, {'G', 42}, {'z', 43}, {'x', 44},
-                           {'T', 45}, {'y', 46}, {'^', 53}};
+  std::map<char, int> l = {{'.', 0},  {' ', 0},  {'=', 1},  {'#', 2},  {'|', 2},  {'%', 3},  {'0', 11},
+                           {'h', 30}, {'H', 31}, {'M', 32}, {'r', 33}, {'R', 34}, {'Y', 35}, {'S', 40},
+                           {'Q', 41}, {'G', 42}, {'z', 43}, {'x', 44}, {'T', 45}, {'y', 46}, {'^', 53}};
   for (char c = '2'; c <= '9'; ++c) l[c] = 10 + (c - '0');
   for (char c = 'a'; c <= 'f'; ++c) l[c] = 20 + (c - 'a');
   return l;
@@ -97,7 +95,10 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
   std::map<char, int> legend1 = default_legend1(), legend2 = default_legend2();
   std::vector<std::string> rows1, rows2;
   int rows1_line = 0, rows2_line = 0;
-  struct ObjLine { int line; std::vector<int> v; };
+  struct ObjLine {
+    int line;
+    std::vector<int> v;
+  };
   std::vector<ObjLine> doors, buttons, teleports, pads, points;
   std::vector<std::string> lines;
   {
@@ -202,16 +203,19 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
         rows.push_back(row);
       }
       if (i == lines.size()) return fail(key + " has no \"end\"");
-    } else if (key == "door" || key == "button" || key == "teleport" || key == "jumppad" ||
-               key == "waypoint") {
+    } else if (key == "door" || key == "button" || key == "teleport" || key == "jumppad" || key == "waypoint") {
       const size_t want = key == "door" ? 5 : key == "button" ? 5 : key == "waypoint" ? 2 : 4;
       ObjLine o{n, {}};
       if (!ints(args, want, o.v)) return fail(key + " needs " + std::to_string(want) + " numbers");
       if (key != "waypoint")
         for (int v : o.v)
           if (v > 255) return fail(key + " values must be 0..255");
-      (key == "door" ? doors : key == "button" ? buttons : key == "teleport" ? teleports
-                       : key == "jumppad" ? pads : points).push_back(o);
+      (key == "door"       ? doors
+       : key == "button"   ? buttons
+       : key == "teleport" ? teleports
+       : key == "jumppad"  ? pads
+                           : points)
+          .push_back(o);
     } else {
       return fail("unknown statement \"" + key + "\"");
     }
@@ -225,8 +229,7 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
   const size_t width = rows1[0].size();
   if (width == 0) return fail("layer1 rows are empty");
   if (width > 200 || rows1.size() > 105)
-    return fail("map is " + std::to_string(width) + " x " + std::to_string(rows1.size()) +
-                " cells, at most 200 x 105");
+    return fail("map is " + std::to_string(width) + " x " + std::to_string(rows1.size()) + " cells, at most 200 x 105");
   out.w = static_cast<int>(width) - 1;
   out.h = static_cast<int>(rows1.size()) - 1;
   const size_t cells = width * rows1.size();
@@ -242,12 +245,11 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
     for (size_t y = 0; y < rows.size(); ++y) {
       n = first_line + 1 + static_cast<int>(y);
       if (rows[y].size() != width)
-        return fail(std::string(what) + " row is " + std::to_string(rows[y].size()) +
-                    " characters, the first row " + std::to_string(width));
+        return fail(std::string(what) + " row is " + std::to_string(rows[y].size()) + " characters, the first row " +
+                    std::to_string(width));
       for (size_t x = 0; x < width; ++x) {
         auto it = legend.find(rows[y][x]);
-        if (it == legend.end())
-          return fail(std::string("no legend for '") + rows[y][x] + "' in " + what);
+        if (it == legend.end()) return fail(std::string("no legend for '") + rows[y][x] + "' in " + what);
         layer[x * rows1.size() + y] = static_cast<uint8_t>(it->second);
       }
     }
@@ -268,9 +270,8 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
     n = v[max].line;
     return fail(std::string("more than ") + std::to_string(max) + " " + what);
   };
-  if (!count_ok(doors, 50, "doors") || !count_ok(buttons, 50, "buttons") ||
-      !count_ok(teleports, 50, "teleporters") || !count_ok(pads, 50, "jump pads") ||
-      !count_ok(points, 255, "way points"))
+  if (!count_ok(doors, 50, "doors") || !count_ok(buttons, 50, "buttons") || !count_ok(teleports, 50, "teleporters") ||
+      !count_ok(pads, 50, "jump pads") || !count_ok(points, 255, "way points"))
     return false;
   for (const ObjLine& o : doors) {
     n = o.line;
@@ -282,8 +283,8 @@ inline bool compile_map_source(const std::string& text, MapData& out, std::strin
     d.flags = static_cast<uint8_t>(o.v[4]);
     if (d.length == 0 || !inside(d.x, d.y + d.length - 1)) return fail("door outside the map");
     for (int k = 0; k < d.length; ++k)
-      if (out.cell1(d.x, d.y + k) != 2) return fail("door cell " + std::to_string(d.x) + "," +
-                                                    std::to_string(d.y + k) + " is not a wall");
+      if (out.cell1(d.x, d.y + k) != 2)
+        return fail("door cell " + std::to_string(d.x) + "," + std::to_string(d.y + k) + " is not a wall");
     out.doors.push_back(d);
   }
   for (const ObjLine& o : buttons) {

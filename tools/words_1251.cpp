@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string where = std::string(argv[1]) + ":" + std::to_string(i + 1) + ": ";
     std::string bytes = w1251(lines[i]);
-    if (utf8_from_1251(bytes) != lines[i])
-      return fail(where + "a character has no Windows-1251 form");
+    if (utf8_from_1251(bytes) != lines[i]) return fail(where + "a character has no Windows-1251 form");
     if (bytes.size() > 255) return fail(where + "longer than 255 bytes");
     if (i > 0) {
       if (!bytes.empty() && bytes[0] == '/') {

@@ -2,25 +2,25 @@
 
 #include <cstring>
 
-#include "modes/duel_frame.h"
-#include "modes/sheep_frame.h"
-#include "modes/single_frame.h"
-#include "modes/two_player_frame.h"
-#include "modes/net_match.h"
-#include "net/match.h"
-#include "render/background.h"
-#include "platform/display.h"
-#include "platform/errors.h"
-#include "platform/files.h"
 #include "app/state.h"
 #include "menu/menu_frame.h"
 #include "menu/settings.h"
 #include "menu/state.h"
+#include "modes/duel_frame.h"
+#include "modes/net_match.h"
+#include "modes/sheep_frame.h"
+#include "modes/single_frame.h"
+#include "modes/two_player_frame.h"
+#include "net/match.h"
 #include "net/netmatch_state.h"
-#include "render/state.h"
-#include "world/state.h"
-#include "world/session.h"
+#include "platform/display.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/input.h"
+#include "render/background.h"
+#include "render/state.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 void release_all_keys() { std::memset(input.keys, 0, sizeof input.keys); }
@@ -39,8 +39,7 @@ void rebuild_display() {
 }  // namespace
 
 ModeFrames default_mode_frames() {
-  return {timer_run_duel, timer_run, timer_run_mult, timer_run_two_split,
-          timer_run_two,  timer_run_sheep, menu_run};
+  return {timer_run_duel, timer_run, timer_run_mult, timer_run_two_split, timer_run_two, timer_run_sheep, menu_run};
 }
 ModeFrames mode_frames = default_mode_frames();
 

@@ -17,9 +17,9 @@ struct ModeFrames {
 extern ModeFrames mode_frames;
 ModeFrames default_mode_frames();
 
-void TimerTimer();   // frame timer event
-void Timer1Timer();  // background timer event (application inactive)
-void for_alt_tab();  // application activated
+void TimerTimer();     // frame timer event
+void Timer1Timer();    // background timer event (application inactive)
+void for_alt_tab();    // application activated
 void for_dealt_tab();  // application deactivated
 void FormDeactivate();
 // `repeat` marks a key's auto-repeat: it never toggles F12 or full screen again.

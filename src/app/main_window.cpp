@@ -30,9 +30,7 @@ void connect_main_window() {
     for_dealt_tab();
     FormDeactivate();
   };
-  h.key_down = [](int key, uint8_t shift, bool repeat) {
-    FormKeyDown(key, shift, repeat);
-  };
+  h.key_down = [](int key, uint8_t shift, bool repeat) { FormKeyDown(key, shift, repeat); };
   h.key_up = [](int key, uint8_t) { FormKeyUp(key); };
   h.key_press = [](char ch) { FormKeyPress(ch); };
   h.mouse_down = [](int button, uint8_t shift, int x, int y) {

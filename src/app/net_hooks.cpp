@@ -5,9 +5,9 @@
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/duel_start.h"
+#include "modes/net_match.h"
 #include "modes/replay.h"
 #include "net/hooks.h"
-#include "modes/net_match.h"
 #include "net/match.h"
 #include "world/session.h"
 

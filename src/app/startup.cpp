@@ -5,30 +5,30 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/mode_hooks.h"
+#include "app/net_hooks.h"
+#include "app/state.h"
 #include "level/map_list.h"
+#include "menu/settings.h"
+#include "menu/state.h"
 #include "modes/commands.h"
+#include "net/bnet.h"
+#include "net/create_network.h"
+#include "net/lobby_state.h"
+#include "net/netmatch_state.h"
 #include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/graph_dat.h"
 #include "platform/image_list.h"
-#include "render/picture_manifest.h"
-#include "app/mode_hooks.h"
-#include "app/net_hooks.h"
-#include "app/state.h"
-#include "render/tables.h"
-#include "menu/settings.h"
-#include "menu/state.h"
-#include "net/bnet.h"
-#include "net/create_network.h"
-#include "net/lobby_state.h"
-#include "net/netmatch_state.h"
 #include "platform/text.h"
 #include "render/messages.h"
+#include "render/picture_manifest.h"
+#include "render/tables.h"
 #include "sound/sound.h"
 #include "world/numerics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 // graph.dat, checked against the picture list before it replaces the images.
@@ -42,9 +42,7 @@ void load_game_pictures(const std::string& path) {
 }
 }  // namespace
 
-std::string get_exe_dir() {
-  return app.exe_dir_override.empty() ? program_folder() : app.exe_dir_override;
-}
+std::string get_exe_dir() { return app.exe_dir_override.empty() ? program_folder() : app.exe_dir_override; }
 
 // Each step runs guarded: an error is reported and start-up goes on.
 bool be(std::string* fatal) {

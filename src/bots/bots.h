@@ -11,17 +11,17 @@
 
 // Goal kinds (`bot_goal_kind`) and what `bot_goal_index` then names.
 enum BotGoalKind {
-  GOAL_AMMO = 1,            // ammunition box: item number
-  GOAL_WEAPON = 2,          // weapon item: item number
-  GOAL_HEALTH = 3,          // health item: item number
-  GOAL_ARMOUR = 4,          // armour item: item number
-  GOAL_QUAD = 6,            // the quad: 1
-  GOAL_TAKE_POINT = 13,     // a take point not the bot's team's: point number
-  GOAL_DROPPED_WEAPON = 26, // a dropped weapon: record number
-  GOAL_ENEMY_FLAG = 45,     // an enemy flag at its base: flag number
-  GOAL_OWN_BASE = 46,       // the own base while carrying flag `index`
-  GOAL_ENEMY = 66,          // an enemy player: slot
-  GOAL_WAY_POINT = 81,      // the map script's way point: 1
+  GOAL_AMMO = 1,             // ammunition box: item number
+  GOAL_WEAPON = 2,           // weapon item: item number
+  GOAL_HEALTH = 3,           // health item: item number
+  GOAL_ARMOUR = 4,           // armour item: item number
+  GOAL_QUAD = 6,             // the quad: 1
+  GOAL_TAKE_POINT = 13,      // a take point not the bot's team's: point number
+  GOAL_DROPPED_WEAPON = 26,  // a dropped weapon: record number
+  GOAL_ENEMY_FLAG = 45,      // an enemy flag at its base: flag number
+  GOAL_OWN_BASE = 46,        // the own base while carrying flag `index`
+  GOAL_ENEMY = 66,           // an enemy player: slot
+  GOAL_WAY_POINT = 81,       // the map script's way point: 1
 };
 
 constexpr int BOT_PATH_DROPPED = 66666;  // bot_last_cursor after a goal is dropped

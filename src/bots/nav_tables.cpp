@@ -401,7 +401,8 @@ void build_nav_tables() {
     for (std::vector<uint16_t>* table : {&bots.goal_dist, &bots.goal_from}) {
       std::fill(cost.begin(), cost.end(), NAV_UNREACHABLE);
       search(*f, table == &bots.goal_dist ? &in : nullptr, columns[c], cost, [](int) { return true; });
-      for (int n = 1; n <= count; ++n) (*table)[static_cast<size_t>(n) * bots.goal_columns + c] = static_cast<uint16_t>(cost[n]);
+      for (int n = 1; n <= count; ++n)
+        (*table)[static_cast<size_t>(n) * bots.goal_columns + c] = static_cast<uint16_t>(cost[n]);
     }
   bots.tables_ready = true;
 }

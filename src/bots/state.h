@@ -12,15 +12,15 @@
 constexpr int MAX_NAV_NODES = 15000;  // nodes 1..15000
 constexpr int NAV_MOVES = 7;          // moves 1..7 are the bot actions 21..27
 constexpr int NAV_UNREACHABLE = 30000;
-constexpr int NAV_MAX_STEPS = 2000;   // a simulated move that has not come to rest by then fails
+constexpr int NAV_MAX_STEPS = 2000;  // a simulated move that has not come to rest by then fails
 // The frontier's buckets go round: every cost waiting lies within the
 // dearest link (NAV_MAX_STEPS + 1 frames) of the cheapest.
 constexpr int NAV_BUCKETS = 2048;
 constexpr int MAX_NAV_ENTRIES = MAX_NAV_NODES * NAV_MOVES + 1;
-constexpr int MAX_BOT_GOALS = 1024;   // every item, record, point, flag and player fits
+constexpr int MAX_BOT_GOALS = 1024;           // every item, record, point, flag and player fits
 constexpr int NAV_FAR = NAV_UNREACHABLE - 1;  // reached, at a cost not looked at closer
-constexpr int MAX_GOAL_TABLES = 256;  // goal nodes with a table of their own; more are searched for
-constexpr int MAX_NAV_PARTS = 4096;   // a graph cut into more parts is searched whole
+constexpr int MAX_GOAL_TABLES = 256;          // goal nodes with a table of their own; more are searched for
+constexpr int MAX_NAV_PARTS = 4096;           // a graph cut into more parts is searched whole
 
 constexpr int NAV_PATH_STEPS = 10001;
 
@@ -62,8 +62,8 @@ struct TNavLink {
 };
 
 struct TNavNode {
-  int16_t col = 0;  // x = col * 3.125
-  int16_t row = 0;  // feet at y = 10 * row + 1
+  int16_t col = 0;                // x = col * 3.125
+  int16_t row = 0;                // feet at y = 10 * row + 1
   TNavLink links[NAV_MOVES + 1];  // 1..7
 };
 
@@ -90,9 +90,9 @@ struct NavFrontier {
   int32_t first[NAV_BUCKETS] = {};
   int32_t next[MAX_NAV_ENTRIES + 1] = {};  // from 1
   int16_t node[MAX_NAV_ENTRIES + 1] = {};
-  int32_t count = 0;   // entries made
-  int32_t last = 0;    // the dearest cost waiting
-  int32_t done = -1;   // every node of this cost or less is settled
+  int32_t count = 0;  // entries made
+  int32_t last = 0;   // the dearest cost waiting
+  int32_t done = -1;  // every node of this cost or less is settled
 };
 
 struct BotsState {
@@ -123,9 +123,9 @@ struct BotsState {
   // only sharpen the bounds (landmarks).
   int goal_columns = 0;
   std::vector<int16_t> goal_column;  // by node: its column, -1 for none
-  std::vector<uint16_t> goal_dist;   // [node * goal_columns + column]: cost from the node to it, NAV_UNREACHABLE if none
-  std::vector<uint16_t> goal_from;   // [node * goal_columns + column]: cost from it to the node
-  std::vector<uint16_t> part;        // by node: its part (nodes that all reach one another)
+  std::vector<uint16_t> goal_dist;  // [node * goal_columns + column]: cost from the node to it, NAV_UNREACHABLE if none
+  std::vector<uint16_t> goal_from;  // [node * goal_columns + column]: cost from it to the node
+  std::vector<uint16_t> part;       // by node: its part (nodes that all reach one another)
   int part_words = 0;
   std::vector<uint64_t> part_reach;  // [a * part_words + b / 64] bit b % 64: part a reaches part b
 
@@ -136,7 +136,7 @@ struct BotsState {
   // -- goal choice of one bot
   TBotGoal goals[MAX_BOT_GOALS];
   int goal_count = 0;
-  TNavPath path;  // the path to the chosen goal, before it is stored
+  TNavPath path;      // the path to the chosen goal, before it is stored
   int num_bots = 0;   // bots in the game: slots 2..num_bots+1 (3..num_bots+2 with two players)
   int first_bot = 2;  // slot of the mode's first bot: bot p chooses when frame_count mod num_bots = p - first_bot
 

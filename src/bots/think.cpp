@@ -48,8 +48,7 @@ bool goal_gone(const TPlayer& pl, const TBot& bot) {
     case GOAL_WEAPON: return gone(world.weapon_items, std::min(world.weapon_item_count, MAX_ITEMS), i);
     case GOAL_DROPPED_WEAPON: return gone(world.dropped_weapons, MAX_DROPPED_WEAPONS, i);
     case GOAL_QUAD: return world.quad.held;
-    case GOAL_TAKE_POINT:
-      return i < 1 || i > MAX_TAKE_POINTS || world.take_points[i].team == pl.team;
+    case GOAL_TAKE_POINT: return i < 1 || i > MAX_TAKE_POINTS || world.take_points[i].team == pl.team;
     case GOAL_ENEMY_FLAG: return i < 1 || i > NUM_TEAMS || world.team_flags[i].carrier != 0;
     default: return false;
   }

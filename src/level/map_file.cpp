@@ -27,8 +27,8 @@ struct Checker {
 
 bool is_comment(const std::string& line) { return !line.empty() && line[0] == '/'; }
 
-bool read_front(ByteReader& r, Checker& c, MapHeader& h, int& back_code, int& decoration,
-                bool& respawn, bool& scoring) {
+bool read_front(ByteReader& r, Checker& c, MapHeader& h, int& back_code, int& decoration, bool& respawn,
+                bool& scoring) {
   h.category = r.u8();
   r.u8();
   back_code = r.u8();
@@ -37,8 +37,7 @@ bool read_front(ByteReader& r, Checker& c, MapHeader& h, int& back_code, int& de
   h.teams_byte = r.u8();
   scoring = r.u8() != 0;
   if (!c.truncated()) return false;
-  if (h.category > MAX_MAP_CATEGORY)
-    return c.fail("category " + std::to_string(h.category) + " is not 0..5");
+  if (h.category > MAX_MAP_CATEGORY) return c.fail("category " + std::to_string(h.category) + " is not 0..5");
   const int n = r.u8();
   h.script_lines.clear();
   h.script_lines.reserve(n);
@@ -93,8 +92,7 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
   out.about = std::move(h.about);
   int kept = 0;
   const size_t text_len = joined_length(out.script_lines, kept);
-  if (kept > MAX_SCRIPT_LINES)
-    return c.fail("the script keeps " + std::to_string(kept) + " lines, at most 101 fit");
+  if (kept > MAX_SCRIPT_LINES) return c.fail("the script keeps " + std::to_string(kept) + " lines, at most 101 fit");
   if (text_len > static_cast<size_t>(MAX_SCRIPT_TEXT))
     return c.fail("the script text is " + std::to_string(text_len) + " characters, at most 10000 fit");
 
@@ -121,11 +119,10 @@ bool parse_map(const uint8_t* data, size_t size, MapData& out, std::string& erro
   if (!c.truncated()) return false;
   if (doors > MAX_DOORS) return c.fail(std::to_string(doors) + " doors, at most 50 fit");
   if (buttons > MAX_BUTTONS) return c.fail(std::to_string(buttons) + " buttons, at most 50 fit");
-  if (teleports > MAX_TELEPORTS)
-    return c.fail(std::to_string(teleports) + " teleporters, at most 50 fit");
+  if (teleports > MAX_TELEPORTS) return c.fail(std::to_string(teleports) + " teleporters, at most 50 fit");
   if (pads > MAX_JUMP_PADS) return c.fail(std::to_string(pads) + " jump pads, at most 50 fit");
-  const size_t objects = static_cast<size_t>(doors) * DOOR_BYTES + buttons * BUTTON_BYTES +
-                         (teleports + pads + points) * PAIR_BYTES;
+  const size_t objects =
+      static_cast<size_t>(doors) * DOOR_BYTES + buttons * BUTTON_BYTES + (teleports + pads + points) * PAIR_BYTES;
   if (r.remaining() < objects) {
     r.skip(r.remaining() + 1);
     return c.fail("the file ends inside the object lists");
@@ -257,8 +254,8 @@ void store_map(const MapData& m, const std::string& file_name) {
   };
   for (int i = 0; i < level.button_count; ++i) {
     TButton b = m.buttons[i];
-    b.mount = static_cast<uint8_t>(button_mount(b.style, solid(b.x - 1, b.y), solid(b.x, b.y - 1),
-                                                solid(b.x + 1, b.y), solid(b.x, b.y + 1)));
+    b.mount = static_cast<uint8_t>(
+        button_mount(b.style, solid(b.x - 1, b.y), solid(b.x, b.y - 1), solid(b.x + 1, b.y), solid(b.x, b.y + 1)));
     level.buttons[i + 1] = b;
   }
   for (int i = 0; i < level.teleport_count; ++i) level.teleports[i + 1] = m.teleports[i];
@@ -306,13 +303,11 @@ bool load_level_file(const std::string& path) {
   return load_level_bytes(bytes.data(), bytes.size(), name);
 }
 
-std::string maps_folder(bool sheep) {
-  return level.data_folder + (sheep ? "maps/sheeps/" : "maps/");
-}
+std::string maps_folder(bool sheep) { return level.data_folder + (sheep ? "maps/sheeps/" : "maps/"); }
 
 bool is_bare_file_name(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name != "." && name != "..";
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
+         name != "..";
 }
 
 bool read_map(const std::string& name, bool sheep, MapData& out, std::string& error) {

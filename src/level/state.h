@@ -44,8 +44,8 @@ enum MapCategory {
 
 struct TDoor {
   bool open = false;
-  int opening = 0;    // pixels, 0 .. length * 10
-  int direction = 0;  // +1 opening, -1 closing, 0 still
+  int opening = 0;                   // pixels, 0 .. length * 10
+  int direction = 0;                 // +1 opening, -1 closing, 0 still
   uint8_t x = 0, y = 0, length = 0;  // top cell, height in cells
   int close_timer = 0;
   uint8_t hold = 0, flags = 0;  // file values: hold in units of 10 frames
@@ -94,9 +94,9 @@ using Block3Grid = CellGrid<uint8_t, -200, 200, 0, 150>;
 
 struct LevelState {
   // -- cell grids
-  MapGrid map_cells;   // layer 1
-  MapGrid back_cells;  // layer 2
-  Block3Grid block3_cells;  // 1 where open_map turned a code 3 into a wall
+  MapGrid map_cells;         // layer 1
+  MapGrid back_cells;        // layer 2
+  Block3Grid block3_cells;   // 1 where open_map turned a code 3 into a wall
   int map_w = 0, map_h = 0;  // last column and row index
 
   // -- header values
@@ -116,8 +116,7 @@ struct LevelState {
   TTeleport teleports[MAX_TELEPORTS + 1];
   TJumpPad jump_pads[MAX_JUMP_PADS + 1];
   TWayPoint way_points[MAX_WAY_POINTS + 1];
-  int door_count = 0, button_count = 0, teleport_count = 0, jump_pad_count = 0,
-      way_point_count = 0;
+  int door_count = 0, button_count = 0, teleport_count = 0, jump_pad_count = 0, way_point_count = 0;
 
   // -- script storage
   std::string script_lines[MAX_SCRIPT_LINES + 1];  // 1..script_line_count

@@ -13,14 +13,14 @@
 #include "modes/state.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "render/display_mode.h"
 #include "render/draw.h"
 #include "render/hud.h"
 #include "render/text.h"
-#include "world/state.h"
 #include "world/session.h"
-#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 constexpr int FRAME_COUNT_RESTART_AT = 2147483646;
@@ -60,9 +60,7 @@ bool save_replay_as() {
 }
 
 // The screen a results screen goes back to; never itself.
-std::string results_return() {
-  return session.menu_return == "gameover" ? std::string() : session.menu_return;
-}
+std::string results_return() { return session.menu_return == "gameover" ? std::string() : session.menu_return; }
 
 void draw_notice() {
   if (menu.notice_screen != session.menu_screen) menu.menu_notice.clear();
@@ -84,9 +82,8 @@ void main_screen() {
     const char* screen;
   };
   static constexpr Item items[] = {
-      {"One player game", 122, "single"},   {"Two players game", 142, "single2"},
-      {"Replays", 162, "replays"},          {"Local network game", 202, "multi"},
-      {"Sheeps killer", 257, "sheep"},      {"Game setup", 317, "options"},
+      {"One player game", 122, "single"},   {"Two players game", 142, "single2"}, {"Replays", 162, "replays"},
+      {"Local network game", 202, "multi"}, {"Sheeps killer", 257, "sheep"},      {"Game setup", 317, "options"},
       {"About :)", 372, "about"},           {"Enter real", 433, "exit"},
   };
   for (const Item& it : items) {
@@ -105,8 +102,7 @@ void gameover_screen() {
   draw_scoreboard();
   if (replay) return;
   menu_text_field(EDIT_REPLAY_NAME, 190, 445, 140);
-  if (menu_text_button("Save replay as ", 10, 460, 1) && save_replay_as())
-    session.menu_screen = results_return();
+  if (menu_text_button("Save replay as ", 10, 460, 1) && save_replay_as()) session.menu_screen = results_return();
 }
 
 void about_screen() {
@@ -126,16 +122,20 @@ void about_screen() {
   };
   static constexpr Line credits[] = {
       {30, 175, 1, "Thanks to everyone who made this game:"},
-      {30, 200, 0, "Code"},       {130, 200, 2, "the programming team"},
-      {30, 220, 0, "Graphics"},   {130, 220, 2, "the art team"},
-      {30, 240, 0, "Maps"},       {140, 240, 2, "the level designers"},
-      {30, 260, 0, "Sounds"},     {140, 260, 2, "the sound team"},
+      {30, 200, 0, "Code"},
+      {130, 200, 2, "the programming team"},
+      {30, 220, 0, "Graphics"},
+      {130, 220, 2, "the art team"},
+      {30, 240, 0, "Maps"},
+      {140, 240, 2, "the level designers"},
+      {30, 260, 0, "Sounds"},
+      {140, 260, 2, "the sound team"},
       {30, 285, 1, "and to all the testers for their patience."},
   };
   for (const Line& l : credits) draw_text_fwd(l.x, l.y, l.style, l.text);
-  draw_text_fwd(30, 310, 2,
-                game.web_site.empty() ? "Visit our web site for news and new maps"
-                                      : "Visit our web site: " + game.web_site);
+  draw_text_fwd(
+      30, 310, 2,
+      game.web_site.empty() ? "Visit our web site for news and new maps" : "Visit our web site: " + game.web_site);
   // The corner around the caption answers too.
   if (input.mouse_left && input.mouse_x > 560 && input.mouse_y > 450) session.menu_screen = "";
 }

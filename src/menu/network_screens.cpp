@@ -8,21 +8,21 @@
 #include "menu/screens.h"
 #include "menu/state.h"
 #include "menu/widgets.h"
+#include "modes/net_match.h"
 #include "modes/state.h"
 #include "net/lan_search.h"
 #include "net/lobby.h"
-#include "modes/net_match.h"
-#include "net/match.h"
-#include "net/senders.h"
 #include "net/lobby_state.h"
+#include "net/match.h"
 #include "net/netmatch_state.h"
+#include "net/senders.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "render/draw.h"
 #include "render/picture_manifest.h"
 #include "render/text.h"
-#include "world/state.h"
-#include "platform/input.h"
 #include "world/session.h"
+#include "world/state.h"
 
 const char* const game_speed_names[2] = {" Slow", "Normal"};
 
@@ -119,7 +119,8 @@ void account_fields() {
 
 void login_screen() {
   account_fields();
-  if (menu_text_button("Ok...", 200, 300, 0)) lobby_request(LobbyAction::log_in, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
+  if (menu_text_button("Ok...", 200, 300, 0))
+    lobby_request(LobbyAction::log_in, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
   if (menu_text_button("Registration", 300, 300, 0)) {
     session.menu_screen = "multiregis";
     lobby.lobby_status = "New login - Please enter";
@@ -129,7 +130,8 @@ void login_screen() {
 
 void registration_screen() {
   account_fields();
-  if (menu_text_button("Make it...", 200, 300, 0)) lobby_request(LobbyAction::register_account, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
+  if (menu_text_button("Make it...", 200, 300, 0))
+    lobby_request(LobbyAction::register_account, menu.edit_fields[EDIT_LOGIN], menu.edit_fields[EDIT_PASSWORD]);
   if (menu_text_button("Cancel", 560, 450, 0)) session.menu_screen = "multi";
 }
 

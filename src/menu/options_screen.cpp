@@ -6,13 +6,12 @@
 #include "menu/widgets.h"
 #include "platform/text.h"
 #include "render/text.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
-const char* const weapon_captions[10] = {
-    "BFG",     "Бластер",    "Шотган",    "Супер шотган", "Автомат",
-    "Пулемёт", "Гранатомёт", "Ракетница", "Гипербластер", "Рэйлган"};
+const char* const weapon_captions[10] = {"BFG",     "Бластер",    "Шотган",    "Супер шотган", "Автомат",
+                                         "Пулемёт", "Гранатомёт", "Ракетница", "Гипербластер", "Рэйлган"};
 
 // The seven keys of one keyboard player of the two-player game.
 void two_player_keys(const char* label, int label_y, int first_slot, int y) {

@@ -20,6 +20,6 @@ void menu_notice(const std::string& text);
 
 // The caption tables of the set-up screens.
 extern const char* const map_type_names[6];
-extern const char* const ai_level_names[6];   // 1..5
-extern const char* const team_names[4];       // 1..3
+extern const char* const ai_level_names[6];  // 1..5
+extern const char* const team_names[4];      // 1..3
 extern const char* const screen_mode_names[2];

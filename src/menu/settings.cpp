@@ -4,13 +4,13 @@
 #include <string>
 
 #include "menu/state.h"
+#include "modes/state.h"
+#include "net/lobby_state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "world/state.h"
 #include "world/session.h"
-#include "modes/state.h"
-#include "net/lobby_state.h"
+#include "world/state.h"
 
 namespace {
 // The bindings the game ships with (its own yvsetup.ini): a key that the file
@@ -20,14 +20,12 @@ struct DefaultKey {
   int slot, key_base, key;
 };
 constexpr DefaultKey kDefaultKeys[] = {
-    {"m1key", 1, 0, 'A'},   {"m1key", 2, 0, 'W'},   {"m1key", 3, 0, 'D'},
-    {"m2key", 11, 0, 'A'},  {"m2key", 12, 0, 'W'},  {"m2key", 13, 0, 'D'},  {"m2key", 14, 0, 'R'},
-    {"m2key", 15, 0, 'F'},  {"m2key", 16, 0, 'G'},  {"m2key", 17, 0, 'H'},
-    {"m2key", 21, 0, 37},   {"m2key", 22, 0, 38},   {"m2key", 23, 0, 39},   {"m2key", 24, 0, 104},
-    {"m2key", 25, 0, 101},  {"m2key", 26, 0, 96},   {"m2key", 27, 0, 110},
-    {"chw", 30, 30, '0'},   {"chw", 31, 30, '1'},   {"chw", 32, 30, '2'},   {"chw", 33, 30, '3'},
-    {"chw", 34, 30, '4'},   {"chw", 35, 30, '5'},   {"chw", 36, 30, '6'},   {"chw", 37, 30, '7'},
-    {"chw", 38, 30, '8'},   {"chw", 39, 30, '9'},
+    {"m1key", 1, 0, 'A'},  {"m1key", 2, 0, 'W'},  {"m1key", 3, 0, 'D'},  {"m2key", 11, 0, 'A'}, {"m2key", 12, 0, 'W'},
+    {"m2key", 13, 0, 'D'}, {"m2key", 14, 0, 'R'}, {"m2key", 15, 0, 'F'}, {"m2key", 16, 0, 'G'}, {"m2key", 17, 0, 'H'},
+    {"m2key", 21, 0, 37},  {"m2key", 22, 0, 38},  {"m2key", 23, 0, 39},  {"m2key", 24, 0, 104}, {"m2key", 25, 0, 101},
+    {"m2key", 26, 0, 96},  {"m2key", 27, 0, 110}, {"chw", 30, 30, '0'},  {"chw", 31, 30, '1'},  {"chw", 32, 30, '2'},
+    {"chw", 33, 30, '3'},  {"chw", 34, 30, '4'},  {"chw", 35, 30, '5'},  {"chw", 36, 30, '6'},  {"chw", 37, 30, '7'},
+    {"chw", 38, 30, '8'},  {"chw", 39, 30, '9'},
 };
 
 int* binding_slot(int slot) {
@@ -46,8 +44,7 @@ int key_code(int v) { return (v < 0 || v > 255) ? 0 : v; }
 // "Setup" in the spelling the options screen writes.
 void add_keys(IniFile::Entries& out, const char* prefix) {
   for (const DefaultKey& k : kDefaultKeys)
-    if (std::string(k.prefix) == prefix)
-      out.emplace_back(key_name(k), std::to_string(*binding_slot(k.slot)));
+    if (std::string(k.prefix) == prefix) out.emplace_back(key_name(k), std::to_string(*binding_slot(k.slot)));
 }
 
 // One action's keys in one write; a failure is shown and play goes on.
@@ -107,17 +104,16 @@ bool save_options_settings() {
 }
 
 bool save_game_choice_settings() {
-  return save("setup", {{"numofbots", std::to_string(session.numofbots)},
-                        {"mapn", session.map_name},
-                        {"mapf", session.map_file_name}});
+  return save(
+      "setup",
+      {{"numofbots", std::to_string(session.numofbots)}, {"mapn", session.map_name}, {"mapf", session.map_file_name}});
 }
 
 bool save_sheep_record(int k) {
   if (k < 0 || k > 3) return true;
   const auto& r = game.sheep_records[k];
   std::string n = std::to_string(k);
-  return save("SheepRecords",
-              {{"nick" + n, r.nick}, {"scores" + n, std::to_string(r.score)}, {"code" + n, r.code}});
+  return save("SheepRecords", {{"nick" + n, r.nick}, {"scores" + n, std::to_string(r.score)}, {"code" + n, r.code}});
 }
 
 bool clear_sheep_records() {

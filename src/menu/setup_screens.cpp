@@ -14,10 +14,10 @@
 #include "render/picture_manifest.h"
 #include "render/text.h"
 #include "world/map_entry.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
-const char* const map_type_names[6] = {"DeathMatch", "TeamGame", "Take points",
+const char* const map_type_names[6] = {"DeathMatch",       "TeamGame", "Take points",
                                        "Capture the flag", "Scenario", "Other"};
 const char* const ai_level_names[6] = {"", "Very easy", "Easy", "Normal", "Hard", "Imposible"};
 const char* const team_names[4] = {"", "Red team", "Blue team", "Green team"};
@@ -32,16 +32,14 @@ int cycle(int v, int first, int last) { return (v < first || v >= last) ? first 
 void team_button(int slot, int y) {
   if (menu.map_teams == 0) return;
   int& team = session.player_team[slot];
-  if (menu_text_button(team_names[std::clamp(team, 1, 3)], 440, y, 0))
-    team = cycle(team, 1, menu.map_teams + 1);
+  if (menu_text_button(team_names[std::clamp(team, 1, 3)], 440, y, 0)) team = cycle(team, 1, menu.map_teams + 1);
 }
 
 void bot_row(int bot, int slot, int y) {
   team_button(slot, y);
   draw_text(240, y, 1, "AI " + std::to_string(bot) + " ");
   int& skill = world.players[slot].skill;
-  if (menu_text_button(ai_level_names[std::clamp(skill, 1, 5)], 340, y, 0))
-    skill = cycle(skill, 1, 5);
+  if (menu_text_button(ai_level_names[std::clamp(skill, 1, 5)], 340, y, 0)) skill = cycle(skill, 1, 5);
 }
 
 void open_change_map(const char* from) {
@@ -146,8 +144,7 @@ void single_screen(bool two) {
   menu_spin_number("Bots", session.numofbots, 145, 0, two ? MAX_BOTS_TWO : MAX_BOTS_SINGLE);
   draw_text(240, 135, 1, "FragLimit  ");
   int fl = std::clamp(session.frag_limit_index, 1, 6);
-  if (menu_text_button(std::to_string(frag_limits[fl]), 340, 135, 0))
-    session.frag_limit_index = cycle(fl, 1, 6);
+  if (menu_text_button(std::to_string(frag_limits[fl]), 340, 135, 0)) session.frag_limit_index = cycle(fl, 1, 6);
   draw_text(240, 190, 1, "Map");
   if (!session.map_name.empty() && menu_text_button(session.map_name, 340, 190, 0)) open_change_map(id);
   if (two) {
@@ -183,8 +180,8 @@ void change_map_screen() {
   if (!session.map_name.empty()) draw_text(165, 120, 2, session.map_name);
   const TMapList& f = level.map_list_filtered;
   int count = std::min(f.count, MAX_LISTED_MAPS);
-  int clicked = page_entries(menu.map_page, MAPS_PER_PAGE, count, 400,
-                             [&](int i) -> const std::string& { return f.titles[i]; });
+  int clicked =
+      page_entries(menu.map_page, MAPS_PER_PAGE, count, 400, [&](int i) -> const std::string& { return f.titles[i]; });
   if (clicked) choose_map(clicked);
   if (count > MAPS_PER_PAGE * menu.map_page) map_preview();
   page_buttons(menu.map_page, count, MAPS_PER_PAGE, 465, 405);
@@ -231,8 +228,7 @@ void sheep_screen() {
     const auto& rec = game.sheep_records[k];
     int y = 250 + 20 * k;
     draw_text(40, y, 2, "Sheep Arena " + std::to_string(k));
-    draw_text(200, y, 1,
-              "Score - " + std::to_string(rec.score) + " (code " + rec.code + " )");
+    draw_text(200, y, 1, "Score - " + std::to_string(rec.score) + " (code " + rec.code + " )");
   }
   if (menu_text_button("Clear records", 40, 350, 0)) {
     for (int k = 1; k <= 3; ++k) {

@@ -23,12 +23,11 @@ constexpr int MAPS_PER_PAGE = 5, REPLAYS_PER_PAGE = 5, SHEEP_MAPS_PER_PAGE = 3;
 struct MenuState {
   // -- widgets
   std::string edit_fields[MENU_EDIT_FIELDS + 1];  // 1..20
-  int edit_focus = 0;           // field receiving typed characters; 0 none
-  int key_bind_select = 0;      // binding slot waiting for a key; 0 none
-
+  int edit_focus = 0;                             // field receiving typed characters; 0 none
+  int key_bind_select = 0;                        // binding slot waiting for a key; 0 none
 
   // -- set-up screens: choices and pages kept between visits
-  int map_teams = 0;  // the chosen map's teams byte (0..2): 0 no team choice
+  int map_teams = 0;              // the chosen map's teams byte (0..2): 0 no team choice
   std::string map_select_return;  // the screen "change_map" goes back to
   int map_page = 0;
   bool map_filter_built = false;  // the filtered list holds a real filter result

@@ -2,10 +2,10 @@
 
 #include "menu/state.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "render/draw.h"
 #include "render/text.h"
 #include "sound/sound.h"
-#include "platform/input.h"
 
 namespace {
 // Sounds of the menu play at the listener: no distance, no pan.

@@ -3,23 +3,23 @@
 #include <algorithm>
 
 #include "bots/state.h"
-#include "world/sheep.h"
 #include "level/map_file.h"
 #include "level/map_list.h"
-#include "modes/prepare.h"
 #include "level/state.h"
 #include "modes/hooks.h"
+#include "modes/prepare.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "platform/errors.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
 #include "world/map_entry.h"
-#include "world/state.h"
 #include "world/session.h"
-#include "platform/input.h"
+#include "world/sheep.h"
+#include "world/state.h"
 
 GameState game;
 ModeHooks mode_hooks;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modes/state.h"
 #include "net/netmatch_state.h"
+#include "platform/input.h"
 #include "render/state.h"
 #include "world/actions.h"
 #include "world/numerics.h"
 #include "world/state.h"
-#include "platform/input.h"
-#include "modes/state.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
+#include "modes/script.h"
 #include "modes/state.h"
 #include "net/client_state.h"
 #include "net/duel_events.h"
 #include "net/match.h"
-#include "net/senders.h"
 #include "net/netduel_state.h"
+#include "net/senders.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -24,7 +24,6 @@
 #include "world/projectiles.h"
 #include "world/state.h"
 #include "world/weapons.h"
-
 
 void duel_send_step() {
   const int me = world.local_player, o = 3 - me;
@@ -49,7 +48,8 @@ void duel_send_step() {
   if (frag_limit_reached(2, false)) input.keys[VK_ESCAPE] = true;
   // A state carries 31 events: the rest wait for the next one.
   const int rest = std::max(world.outbox.duel_event_count - packed, 0);
-  std::copy(world.outbox.duel_events + packed + 1, world.outbox.duel_events + packed + 1 + rest, world.outbox.duel_events + 1);
+  std::copy(world.outbox.duel_events + packed + 1, world.outbox.duel_events + packed + 1 + rest,
+            world.outbox.duel_events + 1);
   world.outbox.duel_event_count = rest;
   world.outbox.duel_fire_request = false;
 }

@@ -1,11 +1,11 @@
 #include "modes/duel_start.h"
 
 #include "bots/state.h"
-#include "modes/prepare.h"
 #include "modes/commands.h"
+#include "modes/net_match.h"
+#include "modes/prepare.h"
 #include "modes/state.h"
 #include "net/duel_events.h"
-#include "modes/net_match.h"
 #include "net/match.h"
 #include "net/netmatch_state.h"
 #include "world/session.h"

@@ -11,9 +11,9 @@
 #include "modes/sheep_bonus.h"
 #include "modes/state.h"
 #include "net/messages.h"
+#include "net/netmatch_state.h"
 #include "net/senders.h"
 #include "net/snapshot.h"
-#include "net/netmatch_state.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/text.h"
@@ -75,8 +75,10 @@ void chat_step(bool named, int slot) {
   }
   if (!input.keys[VK_RETURN] || !chat.active) return;
   chat.active = false;
-  if (named) send_game_message(ge_chat, short_string(world.players[world.local_player].name + ": " + chat.text), 0, 0, 0, 0, 0);
-  else send_game_message(ge_chat, chat.text, slot, 0, 0, 0, 0);
+  if (named)
+    send_game_message(ge_chat, short_string(world.players[world.local_player].name + ": " + chat.text), 0, 0, 0, 0, 0);
+  else
+    send_game_message(ge_chat, chat.text, slot, 0, 0, 0, 0);
   if (world.local_player == 1) add_message(short_string(world.players[1].name + ": " + chat.text));
 }
 

@@ -33,10 +33,10 @@ bool frag_limit_reached(int last, bool active_only);
 
 // How a frame leaves its game.
 struct MatchEnd {
-  int leaver = 0;  // Esc is released and the peers get this slot's leave; 0: no peers
-  bool leave_play = false;  // network play ends and the menu is raised at once (no page flip)
-  bool stop_replay = true;  // a replay that plays or records stops
-  bool results = true;      // through the results screen
+  int leaver = 0;              // Esc is released and the peers get this slot's leave; 0: no peers
+  bool leave_play = false;     // network play ends and the menu is raised at once (no page flip)
+  bool stop_replay = true;     // a replay that plays or records stops
+  bool results = true;         // through the results screen
   const char* back = nullptr;  // the screen to return to; null: the one the game was started from
 };
 // The map surface goes black and the game mode becomes the menu, as `end` says.

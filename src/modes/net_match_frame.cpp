@@ -2,22 +2,22 @@
 // client its own input and what the host sends.
 #include "modes/net_match.h"
 
-#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
+#include "modes/script.h"
 #include "modes/state.h"
-#include "platform/display.h"
-#include "platform/input.h"
-#include "platform/text.h"
 #include "net/bnet.h"
 #include "net/client_state.h"
 #include "net/match.h"
 #include "net/messages.h"
+#include "net/netmatch_state.h"
 #include "net/senders.h"
 #include "net/snapshot.h"
-#include "net/netmatch_state.h"
 #include "net/transport_state.h"
 #include "net/world_view.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/text.h"
 #include "render/frame.h"
 #include "render/messages.h"
 #include "world/actions.h"
@@ -79,8 +79,10 @@ void match_steps(int me, bool host) {
   read_mouse_player_input(me);
   world.player_inputs[me][IN_RESPAWN] = false;
   respawn_on_fire(me);
-  if (host) apply_client_states();
-  else send_client_step(me);
+  if (host)
+    apply_client_states();
+  else
+    send_client_step(me);
   inputs_to_actions(me);
   if (host) {
     fire_inputs_and_respawn();

@@ -6,19 +6,18 @@
 #include <memory>
 #include <optional>
 
-#include "modes/prepare.h"
-#include "world/map_entry.h"
 #include "level/state.h"
 #include "modes/commands.h"
 #include "modes/hooks.h"
+#include "modes/prepare.h"
 #include "modes/replay.h"
 #include "modes/state.h"
 #include "net/bnet.h"
 #include "net/hooks.h"
 #include "net/match.h"
 #include "net/messages.h"
-#include "net/senders.h"
 #include "net/netmatch_state.h"
+#include "net/senders.h"
 #include "net/transport_state.h"
 #include "platform/host_lookup.h"
 #include "platform/input.h"
@@ -26,6 +25,7 @@
 #include "render/messages.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
+#include "world/map_entry.h"
 #include "world/session.h"
 #include "world/state.h"
 
@@ -90,8 +90,10 @@ void join_wait_step() {
     }
     ask_host_for_a_slot(*dotted);
   }
-  if (const char* reason = join_refusal()) end_join(reason);
-  else if (netmatch.join_wait_frames > JOIN_WAIT_LIMIT) end_join(JOIN_NO_ANSWER);
+  if (const char* reason = join_refusal())
+    end_join(reason);
+  else if (netmatch.join_wait_frames > JOIN_WAIT_LIMIT)
+    end_join(JOIN_NO_ANSWER);
 }
 
 void cancel_join() {
@@ -177,6 +179,8 @@ void join_server() {
   world.local_player = 2;
   // A host name is looked up off the frame; the wait (Esc, its time limit) covers the lookup.
   const std::string typed = mode_hooks.join_host();
-  if (is_dotted_ipv4(typed)) ask_host_for_a_slot(typed);
-  else netmatch.join_lookup = std::make_shared<BackgroundTask<std::string>>(resolve_in_background(typed));
+  if (is_dotted_ipv4(typed))
+    ask_host_for_a_slot(typed);
+  else
+    netmatch.join_lookup = std::make_shared<BackgroundTask<std::string>>(resolve_in_background(typed));
 }

@@ -143,8 +143,7 @@ void clear_entity_codes() {
   for (int cx = 0; cx <= level.map_w; ++cx)
     for (int cy = 0; cy <= level.map_h; ++cy) {
       const int code = cell_open(cx, cy);
-      if (code != CELL_FLOOR && code != CELL_WALL && code != CELL_WALL3)
-        level.map_cells.set(cx, cy, CELL_EMPTY);
+      if (code != CELL_FLOOR && code != CELL_WALL && code != CELL_WALL3) level.map_cells.set(cx, cy, CELL_EMPTY);
     }
 }
 }  // namespace

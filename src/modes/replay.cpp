@@ -77,8 +77,7 @@ bool parse_replay_header(const std::string& bytes, ReplayHeader& out, std::strin
     return false;
   };
   if (r.failed()) return fail("the header is cut short");
-  if (!player_number_ok(h.player) || !player_number_ok(h.last_player))
-    return fail("the player number is outside 1..8");
+  if (!player_number_ok(h.player) || !player_number_ok(h.last_player)) return fail("the player number is outside 1..8");
   if (!parse_decimal(checksum, h.checksum)) return fail("the checksum is not a decimal number");
   if (h.map_file.empty() || h.map_file == "." || h.map_file == ".." ||
       h.map_file.find_first_of(std::string("/\\\0", 3)) != std::string::npos)

@@ -35,13 +35,11 @@ std::string encode_replay_header(const ReplayHeader& h);
 // Creates the file with its header, taking the place of an old file of that
 // name only once the header is on disk; false, with the reason, when it
 // cannot (the old file is then as it was).
-bool open_replay_for_writing(const std::string& path, const ReplayHeader& h,
-                             std::string* error = nullptr);
+bool open_replay_for_writing(const std::string& path, const ReplayHeader& h, std::string* error = nullptr);
 // Opens a replay and reads and checks its header, touching no game state:
 // the file, open at its first record, or null with the reason; *damaged
 // tells a file that opened but holds no valid header from one that did not open.
-std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error,
-                       bool* damaged = nullptr);
+std::FILE* open_replay(const std::string& path, ReplayHeader& out, std::string* error, bool* damaged = nullptr);
 // open_replay into the replay file of the game.
 bool open_replay_for_reading(const std::string& path, ReplayHeader& out, std::string* error);
 void close_replay_file();

@@ -68,8 +68,7 @@ int64_t round_to_int64(double d) {
 }
 
 TScriptValue combine(const TScriptValue& a, char op, const TScriptValue& b) {
-  if (op == '+' && a.kind == TScriptValue::TEXT && b.kind == TScriptValue::TEXT)
-    return TScriptValue::text(a.s + b.s);
+  if (op == '+' && a.kind == TScriptValue::TEXT && b.kind == TScriptValue::TEXT) return TScriptValue::text(a.s + b.s);
   if (op == '/') return TScriptValue::real(to_real(a) / to_real(b));
   if (op == '{' || op == '}') {
     int64_t x = round_to_int64(to_real(a)), y = round_to_int64(to_real(b));
@@ -101,8 +100,10 @@ void run_conditional() {
     bool result = eval_script_condition(l, r, o);
     if (result) any = true;
     std::string j = read_script_token();
-    if (j == "&") and_mode = true;
-    else if (j == "|") and_mode = false;
+    if (j == "&")
+      and_mode = true;
+    else if (j == "|")
+      and_mode = false;
     if (!result && and_mode) ok = false;
     if (j == "(") break;
     if (script.end_of_text) throw StepEnd{};  // no "(" before the end
@@ -254,8 +255,7 @@ bool compare_script_values(const TScriptValue& a, const TScriptValue& b, const s
   return false;
 }
 
-bool eval_script_condition(const std::string& left, const std::string& right,
-                           const std::string& op) {
+bool eval_script_condition(const std::string& left, const std::string& right, const std::string& op) {
   TScriptValue r = eval_script_expr(right);
   TScriptValue l = eval_script_expr(left);
   return compare_script_values(l, r, op);
@@ -311,8 +311,10 @@ void run_map_script() {
   try {
     do {
       std::string t = read_script_token();
-      if (t == "#") run_conditional();
-      else exec_script_command(t);
+      if (t == "#")
+        run_conditional();
+      else
+        exec_script_command(t);
       if (level.script_pos >= level.script_len) script.end_of_text = true;
     } while (!script.end_of_text);
   } catch (const StepEnd&) {

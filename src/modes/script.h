@@ -15,8 +15,8 @@ struct ScriptState {
   int player_way_point[9] = {};  // 1..8: way point under each player this frame
   // -- the running step
   bool end_of_text = false;
-  int permission = 0;     // local_player as the step started
-  int statements = 0;     // run in this step, bounded
+  int permission = 0;         // local_player as the step started
+  int statements = 0;         // run in this step, bounded
   bool level_loaded = false;  // a level load already ran in this step
   std::string last_error;     // reported once
 };
@@ -31,14 +31,36 @@ struct TScriptValue {
   std::string s;  // TEXT
 
   static TScriptValue none() { return {}; }
-  static TScriptValue byte(int v) { TScriptValue x; x.kind = BYTE; x.i = v & 255; return x; }
-  static TScriptValue integer(int64_t v) {
-    TScriptValue x; x.kind = INT; x.i = static_cast<int32_t>(static_cast<uint32_t>(v)); return x;
+  static TScriptValue byte(int v) {
+    TScriptValue x;
+    x.kind = BYTE;
+    x.i = v & 255;
+    return x;
   }
-  static TScriptValue int64(int64_t v) { TScriptValue x; x.kind = INT64; x.i = v; return x; }
-  static TScriptValue real(double v) { TScriptValue x; x.kind = REAL; x.r = v; return x; }
+  static TScriptValue integer(int64_t v) {
+    TScriptValue x;
+    x.kind = INT;
+    x.i = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return x;
+  }
+  static TScriptValue int64(int64_t v) {
+    TScriptValue x;
+    x.kind = INT64;
+    x.i = v;
+    return x;
+  }
+  static TScriptValue real(double v) {
+    TScriptValue x;
+    x.kind = REAL;
+    x.r = v;
+    return x;
+  }
   static TScriptValue text(std::string v) {
-    TScriptValue x; x.kind = TEXT; x.s = std::move(v); if (x.s.size() > 255) x.s.resize(255); return x;
+    TScriptValue x;
+    x.kind = TEXT;
+    x.s = std::move(v);
+    if (x.s.size() > 255) x.s.resize(255);
+    return x;
   }
 };
 

@@ -45,8 +45,7 @@ int integer_literal(const std::string& t) {
   int v = 0;
   const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
   auto r = std::from_chars(b, t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    throw ScriptError("not a whole number: " + t);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) throw ScriptError("not a whole number: " + t);
   return v;
 }
 
@@ -98,7 +97,11 @@ int door_state(const TDoor& d) {
 
 void player_command(const ScriptName& n) {
   TPlayer* p = player(n.index);
-  auto with = [&](auto f) { return [p, f](auto v) { if (p) f(*p, v); }; };
+  auto with = [&](auto f) {
+    return [p, f](auto v) {
+      if (p) f(*p, v);
+    };
+  };
   switch (n.b) {
     case 'x': set_coordinate(n.index, with([](TPlayer& q, double v) { q.x = v; })); break;
     case 'y': set_coordinate(n.index, with([](TPlayer& q, double v) { q.y = v; })); break;
@@ -107,9 +110,9 @@ void player_command(const ScriptName& n) {
     case 'a': set_int(OWN, n.index, with([](TPlayer& q, int v) { q.aim = v; })); break;
     case 's':
       set_int(OWN, n.index, with([](TPlayer& q, int v) {
-        int slot = weapon_ammo_slot(q);
-        if (slot >= 0) q.ammo[slot] = v;
-      }));
+                int slot = weapon_ammo_slot(q);
+                if (slot >= 0) q.ammo[slot] = v;
+              }));
       break;
     case 'e': {
       std::string t = read_script_token();
@@ -141,11 +144,27 @@ void bot_command(const ScriptName& n) {
   TPlayer* p = player(n.index);
   TBot* b = p ? &bot_record(n.index) : nullptr;
   switch (n.b) {
-    case 'i': set_int(HOST, n.index, [b](int v) { if (b) b->bot_auto = v; }); break;
+    case 'i':
+      set_int(HOST, n.index, [b](int v) {
+        if (b) b->bot_auto = v;
+      });
+      break;
     // Stored as written; the bots check target, way point and skill where they use them.
-    case 't': set_int(HOST, n.index, [b](int v) { if (b) b->bot_script_target = v; }); break;
-    case 'g': set_int(HOST, n.index, [b](int v) { if (b) b->bot_script_point = v; }); break;
-    case 'l': set_int(HOST, n.index, [p](int v) { if (p) p->skill = v; }); break;
+    case 't':
+      set_int(HOST, n.index, [b](int v) {
+        if (b) b->bot_script_target = v;
+      });
+      break;
+    case 'g':
+      set_int(HOST, n.index, [b](int v) {
+        if (b) b->bot_script_point = v;
+      });
+      break;
+    case 'l':
+      set_int(HOST, n.index, [p](int v) {
+        if (p) p->skill = v;
+      });
+      break;
   }
 }
 }  // namespace
@@ -163,7 +182,10 @@ TScriptValue read_script_name(const ScriptName& n) {
         case 'u': return V::real(p->vx);
         case 'v': return V::real(p->vy);
         case 'a': return V::integer(p->aim);
-        case 's': { int s = weapon_ammo_slot(*p); return s < 0 ? V::none() : V::integer(p->ammo[s]); }
+        case 's': {
+          int s = weapon_ammo_slot(*p);
+          return s < 0 ? V::none() : V::integer(p->ammo[s]);
+        }
         case 'e': return (p->weapon >= 0 && p->weapon < NUM_WEAPONS) ? V::byte(p->has_weapon[p->weapon]) : V::none();
         case 'f': return V::integer(p->frags);
         case 'n': return V::integer(p->armour);
@@ -212,10 +234,8 @@ TScriptValue read_script_name(const ScriptName& n) {
       if (n.b == 'y') return V::integer(w->y);
       return V::none();
     }
-    case 'p':
-      return (n.b == 'z' && variable(n.index)) ? V::real(script.script_nums[n.index]) : V::none();
-    case 's':
-      return (n.b == 'z' && variable(n.index)) ? V::text(script.script_strs[n.index]) : V::none();
+    case 'p': return (n.b == 'z' && variable(n.index)) ? V::real(script.script_nums[n.index]) : V::none();
+    case 's': return (n.b == 'z' && variable(n.index)) ? V::text(script.script_strs[n.index]) : V::none();
     case 'w':
       if (n.b == 'x') return V::integer(render.camera_x);
       if (n.b == 'y') return V::integer(render.camera_y);
@@ -240,9 +260,14 @@ void exec_script_command(std::string& token) {
     case 'a': bot_command(n); return;
     case 't': {
       TScriptTimer* t = timer(n.index);
-      if (n.b == 'i') set_int(HOST, n.index, [t](int v) { if (t) t->count = v; });
-      else if (n.b == 'g' && allowed(HOST, n.index) && t) t->running = true;
-      else if (n.b == 's' && allowed(HOST, n.index) && t) t->running = false;
+      if (n.b == 'i')
+        set_int(HOST, n.index, [t](int v) {
+          if (t) t->count = v;
+        });
+      else if (n.b == 'g' && allowed(HOST, n.index) && t)
+        t->running = true;
+      else if (n.b == 's' && allowed(HOST, n.index) && t)
+        t->running = false;
       return;
     }
     case 'd': {
@@ -253,17 +278,25 @@ void exec_script_command(std::string& token) {
       return;
     }
     case 'b':
-      if (n.b == 'd' && allowed(HOST, n.index) && n.index >= 1 && n.index <= level.button_count)
-        press_button(n.index);
+      if (n.b == 'd' && allowed(HOST, n.index) && n.index >= 1 && n.index <= level.button_count) press_button(n.index);
       return;
     case 'c': {
       TWayPoint* w = way_point(n.index);
-      if (n.b == 'x') set_int(ANY, n.index, [w](int v) { if (w) w->x = v; });
-      if (n.b == 'y') set_int(ANY, n.index, [w](int v) { if (w) w->y = v; });
+      if (n.b == 'x')
+        set_int(ANY, n.index, [w](int v) {
+          if (w) w->x = v;
+        });
+      if (n.b == 'y')
+        set_int(ANY, n.index, [w](int v) {
+          if (w) w->y = v;
+        });
       return;
     }
     case 'p':
-      if (n.b == 'z') set_real(ANY, n.index, [&n](double v) { if (variable(n.index)) script.script_nums[n.index] = v; });
+      if (n.b == 'z')
+        set_real(ANY, n.index, [&n](double v) {
+          if (variable(n.index)) script.script_nums[n.index] = v;
+        });
       return;
     case 's':
       if (n.b == 'z') {

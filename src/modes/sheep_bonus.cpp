@@ -9,12 +9,12 @@
 #include "modes/hooks.h"
 #include "modes/state.h"
 #include "platform/errors.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "render/text.h"
 #include "sound/sound.h"
 #include "world/numerics.h"
 #include "world/state.h"
-#include "platform/input.h"
 
 const int upgrade_unlock[10] = {0, 3, 7, 13, 18, 25, 32, 38, 45, 50};
 
@@ -40,9 +40,9 @@ struct Upgrade {
   int level, y, choice;
 };
 constexpr Upgrade upgrades[] = {
-    {"Hero speed level up (", UP_HERO_SPEED, 160, 1},  {"Rail strong level up (", UP_RAIL_PIERCE, 180, 2},
-    {"Sheeps slowly (", UP_SLOWER_SHEEP, 200, 3},      {"Reload speed up (", UP_RELOAD, 220, 4},
-    {"Ammo regeneration (", UP_AMMO_REGEN, 240, 5},    {"Life regeneration (", UP_LIFE_REGEN, 260, 6},
+    {"Hero speed level up (", UP_HERO_SPEED, 160, 1}, {"Rail strong level up (", UP_RAIL_PIERCE, 180, 2},
+    {"Sheeps slowly (", UP_SLOWER_SHEEP, 200, 3},     {"Reload speed up (", UP_RELOAD, 220, 4},
+    {"Ammo regeneration (", UP_AMMO_REGEN, 240, 5},   {"Life regeneration (", UP_LIFE_REGEN, 260, 6},
     {"More scores (", UP_MORE_SCORE, 280, 10},
 };
 
@@ -88,25 +88,22 @@ void apply_bonus(int choice) {
   world.bonus_pending = false;
   p1.cooldown = 5;
   switch (choice) {
-    case 1: case 2: case 3: case 4: case 5: case 6:
-      world.upgrade_levels[choice] += 1;
-      break;
-    case 10:
-      world.upgrade_levels[UP_MORE_SCORE] += 1;
-      break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: world.upgrade_levels[choice] += 1; break;
+    case 10: world.upgrade_levels[UP_MORE_SCORE] += 1; break;
     case 7:
       p1.ammo[RAIL_AMMO] = add_saturated(p1.ammo[RAIL_AMMO], 20);  // the frame caps it
       break;
-    case 8:
-      p1.health = std::min(p1.health + 50, 100);
-      break;
+    case 8: p1.health = std::min(p1.health + 50, 100); break;
     case 9:
       p1.cooldown = 3;
       world.jango_timer = 250;
       break;
-    case 11:
-      world.undead_timer = 250;
-      break;
+    case 11: world.undead_timer = 250; break;
   }
 }
 
@@ -143,11 +140,10 @@ void show_sheep_result(int score) {
   else if (!better || k == 0)
     mode_hooks.show_panel(lines({scored, w1251("Хороший результат ;)")}));
   else
-    mode_hooks.show_panel(lines({scored, w1251("Поздравляю!!! вы поставили рекорд"),
-                                 w1251("предлагаем вам посетить наш сайт ") + game.web_site,
-                                 w1251("где вы сможете выложить свой результат"), w1251("для участия в рейтинге..."),
-                                 w1251("Карта: ") + map, w1251("Очки: ") + std::to_string(score),
-                                 w1251("Код: ") + code}));
+    mode_hooks.show_panel(lines(
+        {scored, w1251("Поздравляю!!! вы поставили рекорд"), w1251("предлагаем вам посетить наш сайт ") + game.web_site,
+         w1251("где вы сможете выложить свой результат"), w1251("для участия в рейтинге..."), w1251("Карта: ") + map,
+         w1251("Очки: ") + std::to_string(score), w1251("Код: ") + code}));
   if (!better) return;
   record.nick = p1.name;
   record.score = score;

@@ -4,21 +4,21 @@
 
 #include <algorithm>
 
-#include "modes/script.h"
 #include "level/state.h"
+#include "modes/controls.h"
 #include "modes/frame_steps.h"
-#include "world/sheep.h"
+#include "modes/script.h"
 #include "modes/sheep_bonus.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
 #include "net/world_view.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "render/draw.h"
 #include "render/frame.h"
 #include "render/state.h"
 #include "render/text.h"
 #include "world/actions.h"
-#include "modes/controls.h"
 #include "world/deaths.h"
 #include "world/doors.h"
 #include "world/events.h"
@@ -28,10 +28,10 @@
 #include "world/numerics.h"
 #include "world/physics.h"
 #include "world/projectiles.h"
+#include "world/session.h"
+#include "world/sheep.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "world/session.h"
-#include "platform/input.h"
 
 namespace {
 

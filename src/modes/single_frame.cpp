@@ -1,10 +1,10 @@
 // The single-game frame: one human against the bots, and replay playback.
 #include "modes/single_frame.h"
 
-#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
 #include "modes/replay.h"
+#include "modes/script.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
 #include "net/world_view.h"

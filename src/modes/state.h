@@ -35,9 +35,9 @@ struct GameState {
   bool replay_recording = false;
   bool replay_playing = false;
   std::FILE* replay_file = nullptr;
-  int replay_player = 0;               // header byte 0 of the replay being played
-  std::string replay_names[9];         // 1..8: names last written to the recording
-  std::string replay_error;            // why the last replay was refused or ended early
+  int replay_player = 0;        // header byte 0 of the replay being played
+  std::string replay_names[9];  // 1..8: names last written to the recording
+  std::string replay_error;     // why the last replay was refused or ended early
 };
 
 extern GameState game;

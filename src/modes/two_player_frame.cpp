@@ -1,9 +1,9 @@
 // The two-player frames: one world half, drawn in one or two views.
 #include "modes/two_player_frame.h"
 
-#include "modes/script.h"
 #include "modes/controls.h"
 #include "modes/frame_steps.h"
+#include "modes/script.h"
 #include "modes/state.h"
 #include "net/snapshot.h"
 #include "net/world_view.h"

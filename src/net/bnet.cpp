@@ -79,8 +79,8 @@ bool TBlackUDP::transmit(const std::string& host, int port, const uint8_t* data,
   return socket_.send_to(host, static_cast<uint16_t>(port), data, size);
 }
 
-bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const std::string& host,
-                     int port, std::function<void()> on_delivered, std::function<void()> on_failed) {
+bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const std::string& host, int port,
+                     std::function<void()> on_delivered, std::function<void()> on_failed) {
   if (!active_ || port < 0 || port > 65535) return false;
   if (length && !buffer) return false;
   // Dotted only: a host name is looked up off the frame before it gets here,
@@ -98,8 +98,7 @@ bool TBlackUDP::send(uint32_t flags, const uint8_t* buffer, size_t length, const
       size_t size = frame(flags & ~BNET_RELIABLE, buffer, length, BNET_NO_SEQUENCE);
       return size && transmit(host, port, send_buffer_, size);
     }
-    if (limited_count_ >= BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS ||
-        queued_to(host, port) >= BNET_LIMITED_QUOTA)
+    if (limited_count_ >= BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS || queued_to(host, port) >= BNET_LIMITED_QUOTA)
       return false;
   }
   if (flags & BNET_SUPERSEDE) {
@@ -223,8 +222,7 @@ void TBlackUDP::ack_received(uint32_t sequence, const std::string& host, int por
 void TBlackUDP::release_slot(int index, Outcome outcome) {
   uint16_t freed = order_[static_cast<size_t>(index)];
   TSendSlot& s = pool_[freed];
-  std::function<void()> notify = outcome == DELIVERED ? std::move(s.on_delivered)
-                                                      : std::move(s.on_failed);
+  std::function<void()> notify = outcome == DELIVERED ? std::move(s.on_delivered) : std::move(s.on_failed);
   limited_count_ -= s.limited;
   // Emptied in place: the record keeps its buffers for the next datagram.
   s.limited = false;
@@ -239,8 +237,7 @@ void TBlackUDP::release_slot(int index, Outcome outcome) {
   s.on_failed = nullptr;
   s.on_delivered = nullptr;
   // The slots behind move up one place, in order; the freed record goes last.
-  for (int i = index; i + 1 < count_; ++i)
-    order_[static_cast<size_t>(i)] = order_[static_cast<size_t>(i) + 1];
+  for (int i = index; i + 1 < count_; ++i) order_[static_cast<size_t>(i)] = order_[static_cast<size_t>(i) + 1];
   order_[static_cast<size_t>(--count_)] = freed;
   // Called once the queue is whole again, so a notification may send.
   if (notify) notify();
@@ -331,8 +328,7 @@ void TBlackUDP::on_readable() {
   }
 }
 
-void TBlackUDP::receive_datagram(const uint8_t* data, size_t size, const std::string& host,
-                                 int port) {
+void TBlackUDP::receive_datagram(const uint8_t* data, size_t size, const std::string& host, int port) {
   if (!active_ || size > BNET_RECEIVE_BUFFER || size <= 2) return;
   ByteReader r(data, size);
   uint16_t kind = r.u16le();
@@ -355,8 +351,7 @@ void TBlackUDP::receive_datagram(const uint8_t* data, size_t size, const std::st
   if ((size_word & BNET_SIZE_RAW) == BNET_SIZE_RAW) {
     length = rest;  // at most the receive buffer, which the payload buffer matches
     if (length) std::memcpy(payload_, r.here(), length);
-  } else if (size_word > rest ||
-             !decompress_buffer(r.here(), size_word, payload_, sizeof payload_, &length)) {
+  } else if (size_word > rest || !decompress_buffer(r.here(), size_word, payload_, sizeof payload_, &length)) {
     return;  // stream cut short, damaged, or inflating past the buffer
   }
   payload_length_ = static_cast<int>(length);

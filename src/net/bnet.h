@@ -64,11 +64,11 @@ constexpr uint32_t BNET_RELIABLE = 1;    // flags bit 0
 constexpr uint32_t BNET_COMPRESSED = 2;  // flags bit 1
 constexpr uint32_t BNET_SUPERSEDE = 4;   // flags bit 2, never on the wire
 // Limits on destinations that are not partners.
-constexpr int BNET_RESERVED_SLOTS = 256;       // queue room only partners take
-constexpr int BNET_LIMITED_QUOTA = 8;          // queued at once per destination (a refused join names 8 slots)
-constexpr int BNET_LIMITED_BURST = 16;         // new reliable datagrams at once per destination...
-constexpr int BNET_LIMITED_REFILL_TICKS = 4;   // ...and one more every 4 ticks
-constexpr uint64_t BNET_MUTE_TICKS = 900;      // a minute unreliable after a schedule unanswered
+constexpr int BNET_RESERVED_SLOTS = 256;      // queue room only partners take
+constexpr int BNET_LIMITED_QUOTA = 8;         // queued at once per destination (a refused join names 8 slots)
+constexpr int BNET_LIMITED_BURST = 16;        // new reliable datagrams at once per destination...
+constexpr int BNET_LIMITED_REFILL_TICKS = 4;  // ...and one more every 4 ticks
+constexpr uint64_t BNET_MUTE_TICKS = 900;     // a minute unreliable after a schedule unanswered
 constexpr int BNET_LIMITED_DESTINATIONS = 256;
 
 // What a peer is to the game, by rank.
@@ -82,13 +82,13 @@ enum class PeerKind : uint8_t {
 struct TSendSlot {
   uint32_t sequence = BNET_NO_SEQUENCE;
   uint32_t flags = 0;
-  std::vector<uint8_t> data;  // copy of the payload
+  std::vector<uint8_t> data;       // copy of the payload
   std::string host = "127.0.0.1";  // dotted destination
   int port = 0;
-  bool sent = false;  // transmitted, waiting for the acknowledgement
-  int ticks = 0;      // ticks since the last transmission (while sent)
-  int tries = 0;      // time-outs so far
-  bool limited = false;     // to a destination that is not a partner
+  bool sent = false;         // transmitted, waiting for the acknowledgement
+  int ticks = 0;             // ticks since the last transmission (while sent)
+  int tries = 0;             // time-outs so far
+  bool limited = false;      // to a destination that is not a partner
   uint64_t queued_tick = 0;  // the transport's tick when it was queued
   std::function<void()> on_failed, on_delivered;
 };
@@ -96,8 +96,7 @@ struct TSendSlot {
 class TBlackUDP {
  public:
   // Datagrams go out through this instead of the socket when it is set.
-  using Transmit =
-      std::function<bool(const std::string& host, int port, const uint8_t* data, size_t size)>;
+  using Transmit = std::function<bool(const std::string& host, int port, const uint8_t* data, size_t size)>;
 
   TBlackUDP();  // inactive, empty queue, a random first sequence, interval 30, limit 16
   TBlackUDP(const TBlackUDP&) = delete;
@@ -110,9 +109,9 @@ class TBlackUDP {
   void set_active(bool on);
   bool active() const { return active_; }  // the resend timer runs exactly while active
 
-  int resend_interval = 30;  // ticks a reliable datagram waits for its acknowledgement
-  int try_limit = 16;        // time-outs before it is given up
-  uint32_t next_sequence = 0;  // random at construction
+  int resend_interval = 30;                   // ticks a reliable datagram waits for its acknowledgement
+  int try_limit = 16;                         // time-outs before it is given up
+  uint32_t next_sequence = 0;                 // random at construction
   std::function<void(TBlackUDP&)> onReceive;  // once per delivered data datagram
   // Who a host and port is; unset, everyone is a partner (nothing is limited).
   std::function<PeerKind(const std::string& host, int port)> peer_kind;
@@ -124,8 +123,8 @@ class TBlackUDP {
   // hold the frame; platform/host_lookup.h resolves one beforehand). A reliable
   // datagram is sent at once and then retransmitted by the timer; to a muted
   // destination it goes out once, unreliably, and neither notification is called.
-  bool send(uint32_t flags, const uint8_t* buffer, size_t length, const std::string& host,
-            int port, std::function<void()> on_delivered = {}, std::function<void()> on_failed = {});
+  bool send(uint32_t flags, const uint8_t* buffer, size_t length, const std::string& host, int port,
+            std::function<void()> on_delivered = {}, std::function<void()> on_failed = {});
   // During onReceive: copies the payload (false and nothing copied when it
   // exceeds capacity) and gives its source.
   bool get_data(uint8_t* buffer, size_t capacity, std::string& host, int& port) const;

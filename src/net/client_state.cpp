@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "net/duel_events.h"
 #include "net/bit_stream.h"
+#include "net/duel_events.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
 #include "world/numerics.h"
@@ -65,13 +65,30 @@ int armour_class(int armour) {
 
 DuelWire duel_event_wire(int code) {
   switch (code) {
-    case 0: case 1: case 2: case 4: case 10: case 11: case 16: case 17: case 18:
-    case 21: case 22: case 23: case 24: case 30: case 31:
-      return DuelWire::index;
-    case 14: case 15: case 19: return DuelWire::one_bit_a;
-    case 12: case 13: return DuelWire::four_bit_a;
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 10:
+    case 11:
+    case 16:
+    case 17:
+    case 18:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 30:
+    case 31: return DuelWire::index;
+    case 14:
+    case 15:
+    case 19: return DuelWire::one_bit_a;
+    case 12:
+    case 13: return DuelWire::four_bit_a;
     case 20: return DuelWire::index_and_bits;
-    case 3: case 5: case 6: return DuelWire::none;
+    case 3:
+    case 5:
+    case 6: return DuelWire::none;
     default: return DuelWire::not_applied;
   }
 }

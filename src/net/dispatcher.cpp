@@ -2,25 +2,25 @@
 
 #include <algorithm>
 
-#include "net/duel.h"
 #include "level/map_file.h"
 #include "net/bnet.h"
 #include "net/client_state.h"
+#include "net/duel.h"
 #include "net/hooks.h"
 #include "net/lobby.h"
+#include "net/lobby_state.h"
 #include "net/match.h"
 #include "net/messages.h"
-#include "net/senders.h"
-#include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
+#include "net/senders.h"
 #include "platform/text.h"
 #include "render/messages.h"
 #include "render/world_events.h"
 #include "world/deaths.h"
 #include "world/lifecycle.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -73,9 +73,7 @@ std::string bare_file_name(const std::string& name) {
   return is_bare_file_name(bare) ? bare : std::string();
 }
 
-std::string player_name(int k) {
-  return k >= 0 && k <= MAX_PLAYER_SLOTS ? world.players[k].name : std::string();
-}
+std::string player_name(int k) { return k >= 0 && k <= MAX_PLAYER_SLOTS ? world.players[k].name : std::string(); }
 
 void client_command(const NetMessage& m, const std::string& host) {
   if (!is_client_slot(m.slot) || !from_slot(m.slot, host)) return;

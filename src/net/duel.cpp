@@ -10,8 +10,8 @@
 #include "net/transport_state.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -57,11 +57,11 @@ std::string bare_map_name(const std::string& received) {
 }
 
 // The question a request asks; the name text is shown as received.
-std::string duel_question(const std::string& name_text, const std::string& address,
-                          const std::string& map_file, int game_speed, int frag_limit) {
+std::string duel_question(const std::string& name_text, const std::string& address, const std::string& map_file,
+                          int game_speed, int frag_limit) {
   return w1251("От игрока ") + name_text + "(" + address + w1251(") карта - ") + map_file +
-         w1251("  Скорость игры - ") + w1251(game_speed == 0 ? "Медленная" : "Нормальная") +
-         "  Fraglimit - " + std::to_string(frag_limit);
+         w1251("  Скорость игры - ") + w1251(game_speed == 0 ? "Медленная" : "Нормальная") + "  Fraglimit - " +
+         std::to_string(frag_limit);
 }
 
 }  // namespace
@@ -74,13 +74,12 @@ void duel_request_received(const NetMessage& request, const std::string& address
   std::string name;
   int skin = -1;
   // What the peer sent is checked before anything is asked or changed.
-  const bool valid = !address.empty() && !map.empty() && index >= 1 && index <= 6 &&
-                     split_name(request.text, name, skin);
+  const bool valid =
+      !address.empty() && !map.empty() && index >= 1 && index <= 6 && split_name(request.text, name, skin);
   // One question at a time: a request that comes while the box is open is refused.
   int answer = valid && session.game_mode == MODE_MENU && !message_box_open() ? ACCEPT : REFUSE;
-  if (answer == ACCEPT &&
-      !ask_yes_no(w1251("Запрос на дуэль"),
-                  duel_question(request.text, address, map, request.game_speed, frag_limits[index])))
+  if (answer == ACCEPT && !ask_yes_no(w1251("Запрос на дуэль"), duel_question(request.text, address, map,
+                                                                              request.game_speed, frag_limits[index])))
     answer = REFUSE;
   // A duel accepted inside the box has started meanwhile.
   if (session.game_mode != MODE_MENU) answer = REFUSE;
@@ -91,8 +90,10 @@ void duel_request_received(const NetMessage& request, const std::string& address
     MapData level_map;
     const auto checksum = map_file_checksum(map);
     // The user said yes: tell him why nothing starts.
-    if (!checksum) net_hooks.notice("Cant play: no map " + map);
-    else if (*checksum != request.checksum) net_hooks.notice("Cant play: map " + map + " differs");
+    if (!checksum)
+      net_hooks.notice("Cant play: no map " + map);
+    else if (*checksum != request.checksum)
+      net_hooks.notice("Cant play: map " + map + " differs");
     const bool sheep = session.menu_screen == "sheep";
     if (!checksum || *checksum != request.checksum || !check_start_map(map, sheep, level_map)) answer = REFUSE;
     if (answer == ACCEPT) {

@@ -4,8 +4,8 @@
 
 #include "level/state.h"
 #include "render/effects.h"
-#include "world/debris.h"
 #include "world/damage.h"
+#include "world/debris.h"
 #include "world/doors.h"
 #include "world/duel_fire.h"
 #include "world/events.h"
@@ -90,9 +90,7 @@ void apply_duel_event(int p, int code, int index, int a, int b) {
       break;
     case DUEL_ARMOUR:
     case DUEL_HEALTH:
-    case DUEL_QUAD:
-      take_pickup(code, p, index);
-      break;
+    case DUEL_QUAD: take_pickup(code, p, index); break;
     case DUEL_DEATH: died(p); break;
     case DUEL_RESPAWN:
       respawn_player(p, random_int(level.spawn_count) + 1);
@@ -101,12 +99,8 @@ void apply_duel_event(int p, int code, int index, int a, int b) {
     case DUEL_BFG_HIT: bfg_struck(p, index, a, b); break;
     case DUEL_BLASTER_HIT: shot_struck(p, index, W_BLASTER); break;
     case DUEL_BOLT_HIT: shot_struck(p, index, W_HYPERBLASTER); break;
-    case DUEL_GRENADE_HIT:
-      projectile_struck(p, copy_of(world.grenades, MAX_GRENADES, index), W_GRENADES);
-      break;
-    case DUEL_ROCKET_HIT:
-      projectile_struck(p, copy_of(world.rockets, MAX_ROCKETS, index), W_ROCKETS);
-      break;
+    case DUEL_GRENADE_HIT: projectile_struck(p, copy_of(world.grenades, MAX_GRENADES, index), W_GRENADES); break;
+    case DUEL_ROCKET_HIT: projectile_struck(p, copy_of(world.rockets, MAX_ROCKETS, index), W_ROCKETS); break;
     case DUEL_DOOR:
       if (index >= 1 && index <= std::clamp(level.door_count, 0, MAX_DOORS)) level.doors[index].direction = 1;
       break;

@@ -6,8 +6,8 @@
 #include "net/bnet.h"
 #include "net/hooks.h"
 #include "net/lobby_reply.h"
-#include "net/senders.h"
 #include "net/lobby_state.h"
+#include "net/senders.h"
 #include "net/transport_state.h"
 #include "platform/errors.h"
 #include "platform/host_lookup.h"
@@ -29,8 +29,7 @@ unsigned char lower_1251(unsigned char c) {
 bool same_ignoring_case(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (lower_1251(static_cast<unsigned char>(a[i])) != lower_1251(static_cast<unsigned char>(b[i])))
-      return false;
+    if (lower_1251(static_cast<unsigned char>(a[i])) != lower_1251(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -52,10 +51,10 @@ std::string own_address() {
 // needs; the frame applies the reply (lobby_poll).
 struct LobbyInFlight {
   LobbyAction action = LobbyAction::enter;  // the action it serves (query_presence: a lookup)
-  std::string s1, s2;           // that action's texts
-  bool show_in_chat = false;    // the player list also goes into the chat log
-  std::string screen;           // the reply applies only while this screen shows
-  std::string status_before;    // shown again unless the reply sets its own
+  std::string s1, s2;                       // that action's texts
+  bool show_in_chat = false;                // the player list also goes into the chat log
+  std::string screen;                       // the reply applies only while this screen shows
+  std::string status_before;                // shown again unless the reply sets its own
   BackgroundTask<HttpReply> get;
   BackgroundTask<std::string> lookup;
 };
@@ -127,8 +126,8 @@ void player_list_reply(const LobbyInFlight& f, const std::string& reply) {
 
 void announce_game(const std::string& address, const std::string& map_file) {
   // The server takes this query in this exact form, "$" included.
-  std::string query = "name=" + percent_encode(world.players[1].name) + "&ip=" +
-                      percent_encode(address) + "$mpfile=" + percent_encode(map_file);
+  std::string query = "name=" + percent_encode(world.players[1].name) + "&ip=" + percent_encode(address) +
+                      "$mpfile=" + percent_encode(map_file);
   lobby_get(LobbyAction::announce_game, "/server/regis_fast.php", query);
 }
 
@@ -260,7 +259,6 @@ void parse_player_list(const std::string& text) {
     if (p.name.empty()) continue;
     if (lobby.show_players_in_chat) lobby_chat_add(p.name + " " + p.address);
     // Only a plain address is queried: a hostile list cannot start name lookups.
-    if (!same_ignoring_case(p.name, lobby.net_nick) && is_dotted_ipv4(p.address))
-      send_live_query(p.address);
+    if (!same_ignoring_case(p.name, lobby.net_nick) && is_dotted_ipv4(p.address)) send_live_query(p.address);
   }
 }

@@ -2,9 +2,9 @@
 #include <array>
 
 #include "net/lobby.h"
+#include "net/lobby_state.h"
 #include "net/messages.h"
 #include "net/senders.h"
-#include "net/lobby_state.h"
 #include "platform/text.h"
 
 namespace {
@@ -44,9 +44,7 @@ void chat_command(const std::string& line) {
 }
 }  // namespace
 
-int lobby_chat_line_count() {
-  return static_cast<int>(opening_lines().size() + lobby.lobby_chat.size());
-}
+int lobby_chat_line_count() { return static_cast<int>(opening_lines().size() + lobby.lobby_chat.size()); }
 
 const std::string& lobby_chat_line(int i) {
   static const std::string none;

@@ -17,8 +17,8 @@ struct LobbyState {
   std::vector<std::string> lobby_chat;
   // -- keep-alive, the last good login, the live list (1..live_count)
   static constexpr int MAX_LIVE = 1000;
-  int lobby_ticks = 0;              // re-login above LOBBY_RELOGIN_TICKS
-  std::string lobby_password;       // kept in memory only, for the re-login; never written or shown
+  int lobby_ticks = 0;         // re-login above LOBBY_RELOGIN_TICKS
+  std::string lobby_password;  // kept in memory only, for the re-login; never written or shown
   std::string live_names[MAX_LIVE + 1];
   std::string live_ips[MAX_LIVE + 1];
   int live_ages[MAX_LIVE + 1] = {};  // lobby ticks since last confirmed

@@ -4,8 +4,8 @@
 
 #include "net/bnet.h"
 #include "net/messages.h"
-#include "net/senders.h"
 #include "net/netmatch_state.h"
+#include "net/senders.h"
 #include "net/transport_state.h"
 #include "world/session.h"
 #include "world/state.h"

@@ -109,7 +109,7 @@ std::string name_with_skin(const std::string& name, int skin) {
   return name + "%" + (skin < 10 ? "0" : "") + std::to_string(skin);
 }
 
-std::string server_text(const std::string& map_name, const std::string& map_file,
-                        const std::string& host_name, int players) {
+std::string server_text(const std::string& map_name, const std::string& map_file, const std::string& host_name,
+                        int players) {
   return "0|" + map_name + "|" + map_file + "|" + host_name + "|" + std::to_string(players) + "|";
 }

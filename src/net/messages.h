@@ -82,5 +82,5 @@ bool decode_message(const uint8_t* data, size_t size, NetMessage& m);
 // "Ivan", 3 -> "Ivan%03"
 std::string name_with_skin(const std::string& name, int skin);
 // The host's answer to a server search: the five fields, each followed by "|".
-std::string server_text(const std::string& map_name, const std::string& map_file,
-                        const std::string& host_name, int players);
+std::string server_text(const std::string& map_name, const std::string& map_file, const std::string& host_name,
+                        int players);

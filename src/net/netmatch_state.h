@@ -26,9 +26,9 @@ struct NetMatchState {
   bool born_pending = false;           // client: the "born" command is due
   bool latch_input8 = false;           // client: respawn request folded into the next state
   // -- a join waiting for the host's first snapshot (game mode 1, net_started false)
-  int join_wait_frames = 0;      // frames waited so far
-  int join_named_frame = -1;     // when the host first named a slot without seating us; -1 not yet
-  int join_slot = 0;             // the slot the host's join event gave; 0 none yet
+  int join_wait_frames = 0;       // frames waited so far
+  int join_named_frame = -1;      // when the host first named a slot without seating us; -1 not yet
+  int join_slot = 0;              // the slot the host's join event gave; 0 none yet
   unsigned join_named_slots = 0;  // bit k: the host named slot k
   // The lookup of a host name typed as the server address, while it runs; player 1 has no address meanwhile.
   std::shared_ptr<BackgroundTask<std::string>> join_lookup;

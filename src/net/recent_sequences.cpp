@@ -9,8 +9,7 @@ bool better_victim(const S& a, const S* b) {
 }
 }  // namespace
 
-RecentSequences::Sender& RecentSequences::sender_for(const std::string& host, int port,
-                                                     uint64_t now_tick) {
+RecentSequences::Sender& RecentSequences::sender_for(const std::string& host, int port, uint64_t now_tick) {
   Sender *spare = nullptr, *victim = nullptr, *own_victim = nullptr;
   int own = 0;
   for (Sender& s : senders_) {
@@ -36,8 +35,7 @@ RecentSequences::Sender& RecentSequences::sender_for(const std::string& host, in
   return *place;
 }
 
-bool RecentSequences::first_time(const std::string& host, int port, uint32_t sequence,
-                                 uint64_t now_tick) {
+bool RecentSequences::first_time(const std::string& host, int port, uint32_t sequence, uint64_t now_tick) {
   if (sequence >= MODULUS) return true;  // never a sequence of ours: nothing to track
   Sender& s = sender_for(host, port, now_tick);
   s.heard = now_tick;

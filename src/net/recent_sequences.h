@@ -44,8 +44,8 @@ class RecentSequences {
     std::string host;
     int port = 0;
     int rank = 0;
-    uint32_t top = 0;       // highest sequence seen
-    uint64_t heard = 0;     // tick of the last datagram
+    uint32_t top = 0;          // highest sequence seen
+    uint64_t heard = 0;        // tick of the last datagram
     std::bitset<WINDOW> seen;  // bit d: sequence top - d was delivered
   };
   Sender& sender_for(const std::string& host, int port, uint64_t now_tick);

@@ -5,14 +5,14 @@
 #include "level/map_list.h"
 #include "net/bnet.h"
 #include "net/hooks.h"
-#include "net/messages.h"
 #include "net/lobby_state.h"
+#include "net/messages.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
 #include "world/events.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 const std::string& address_of(int slot) {
@@ -27,7 +27,7 @@ bool send_message(const NetMessage& m, const std::string& address, bool reliable
   size_t length = encode_message(m, transport.send_buffer, sizeof transport.send_buffer);
   if (!length) return false;  // longer than the buffer: refused
   return transport.bnet->send((reliable ? BNET_RELIABLE : 0) | more_flags, transport.send_buffer, length, address,
-                        NET_PORT);
+                              NET_PORT);
 }
 
 NetMessage message(uint8_t type, const std::string& text, int slot = 0) {
@@ -38,9 +38,7 @@ NetMessage message(uint8_t type, const std::string& text, int slot = 0) {
   return m;
 }
 
-std::string own_name_with_skin() {
-  return name_with_skin(*net_hooks.own_nick, world.players[1].skin);
-}
+std::string own_name_with_skin() { return name_with_skin(*net_hooks.own_nick, world.players[1].skin); }
 }  // namespace
 
 bool send_client_command(const std::string& command) {

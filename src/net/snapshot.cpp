@@ -6,8 +6,8 @@
 #include "level/state.h"
 #include "net/bit_stream.h"
 #include "net/snapshot_state.h"
-#include "render/world_view.h"
 #include "render/state.h"
+#include "render/world_view.h"
 #include "world/numerics.h"
 #include "world/physics.h"
 #include "world/state.h"
@@ -64,8 +64,8 @@ constexpr int SHOT_BITS = 2 * POS.wire_bits() + ANGLE.wire_bits();
 constexpr int GRENADE_BITS = 2 * POS.wire_bits() + 2 * REAL_BITS + ANGLE.wire_bits();
 constexpr int RAIL_BITS = SLOT.wire_bits() + 1 + 4 * POS.wire_bits();
 constexpr int EFFECT_BITS = 2 * POS.wire_bits() + EFFECT_KIND.wire_bits();
-constexpr int PLAYER_MOVE_BITS = 2 * POS.wire_bits() + 2 * REAL_BITS + ANGLE.wire_bits() +
-                                 FACING.wire_bits() + STATE.wire_bits() + ANIM.wire_bits() + NUM_WEAPONS;
+constexpr int PLAYER_MOVE_BITS = 2 * POS.wire_bits() + 2 * REAL_BITS + ANGLE.wire_bits() + FACING.wire_bits() +
+                                 STATE.wire_bits() + ANIM.wire_bits() + NUM_WEAPONS;
 constexpr int PLAYER_REST_BITS = COOLDOWN.wire_bits() + TEAM.wire_bits() + SKIN.wire_bits() + WEAPON.wire_bits() +
                                  3 * BYTE.wire_bits() + SCORE.wire_bits() + EVENT_KINDS;
 
@@ -167,32 +167,31 @@ bool walk_snapshot(Io& io) {
     io.field(s.y, POS);
     io.field(s.angle, ANGLE);
   };
-  const bool lists_ok =
-      walk_list(io, v.bfg_view, SL_BFG,
-                [&io](TViewBfg& b) {
-                  io.field(b.x, POS);
-                  io.field(b.y, POS);
-                  io.field(b.angle, ANGLE);
-                  for (int i = 1; i <= MAX_ACTIVE_PLAYERS; ++i) io.flag(b.lightning[i]);
-                }) &&
-      walk_list(io, v.blaster_view, SL_BLASTER, shot) &&
-      walk_list(io, v.grenade_view, SL_GRENADE,
-                [&io](TViewGrenade& g) {
-                  io.field(g.x, POS);
-                  io.field(g.y, POS);
-                  io.real(g.vx);
-                  io.real(g.vy);
-                  io.field(g.angle, ANGLE);
-                }) &&
-      walk_list(io, v.rocket_view, SL_ROCKET, shot) && walk_list(io, v.bolt_view, SL_BOLT, shot) &&
-      walk_list(io, v.rail_view, SL_RAIL, [&io](TViewRail& r) {
-        io.field(r.owner, SLOT);
-        io.flag(r.fresh);
-        io.field(r.x1, POS);
-        io.field(r.y1, POS);
-        io.field(r.x2, POS);
-        io.field(r.y2, POS);
-      });
+  const bool lists_ok = walk_list(io, v.bfg_view, SL_BFG,
+                                  [&io](TViewBfg& b) {
+                                    io.field(b.x, POS);
+                                    io.field(b.y, POS);
+                                    io.field(b.angle, ANGLE);
+                                    for (int i = 1; i <= MAX_ACTIVE_PLAYERS; ++i) io.flag(b.lightning[i]);
+                                  }) &&
+                        walk_list(io, v.blaster_view, SL_BLASTER, shot) &&
+                        walk_list(io, v.grenade_view, SL_GRENADE,
+                                  [&io](TViewGrenade& g) {
+                                    io.field(g.x, POS);
+                                    io.field(g.y, POS);
+                                    io.real(g.vx);
+                                    io.real(g.vy);
+                                    io.field(g.angle, ANGLE);
+                                  }) &&
+                        walk_list(io, v.rocket_view, SL_ROCKET, shot) && walk_list(io, v.bolt_view, SL_BOLT, shot) &&
+                        walk_list(io, v.rail_view, SL_RAIL, [&io](TViewRail& r) {
+                          io.field(r.owner, SLOT);
+                          io.flag(r.fresh);
+                          io.field(r.x1, POS);
+                          io.field(r.y1, POS);
+                          io.field(r.x2, POS);
+                          io.field(r.y2, POS);
+                        });
   if (!lists_ok) return false;
 
   auto& fx = io.effects();

@@ -41,8 +41,7 @@ struct SnapshotCandidate {
   long long d2 = 0;
   int list = 0, index = 0;
 };
-constexpr int MAX_SNAPSHOT_CANDIDATES =
-    MAX_BFG_BALLS + MAX_BLASTER_SHOTS + MAX_GRENADES + MAX_ROCKETS + MAX_BOLTS;
+constexpr int MAX_SNAPSHOT_CANDIDATES = MAX_BFG_BALLS + MAX_BLASTER_SHOTS + MAX_GRENADES + MAX_ROCKETS + MAX_BOLTS;
 
 struct SnapshotState {
   SnapshotPlan plan;

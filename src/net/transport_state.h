@@ -22,10 +22,10 @@ struct TransportHandle {
 };
 
 struct TransportState {
-  TBlackUDP* bnet = nullptr;       // the transport in use: `made`'s, or one a test lends
-  TransportHandle made;            // the one made at start-up (create_network)
-  std::string bind_address;        // local address the socket binds; empty: all of them
-  uint8_t send_buffer[260] = {};   // the message under construction
+  TBlackUDP* bnet = nullptr;      // the transport in use: `made`'s, or one a test lends
+  TransportHandle made;           // the one made at start-up (create_network)
+  std::string bind_address;       // local address the socket binds; empty: all of them
+  uint8_t send_buffer[260] = {};  // the message under construction
 };
 
 extern TransportState transport;

@@ -76,7 +76,7 @@ struct AudioBackend {
   bool running = false;
   int channels = 0;
   int next_handle = 1;
-  int next_channel = 0;  // headless: the channel handed out next
+  int next_channel = 0;               // headless: the channel handed out next
   std::map<int, Mix_Chunk*> samples;  // the headless backend keeps null chunks
   std::vector<AudioCall> calls;
   Limiter limiter;

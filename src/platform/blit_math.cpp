@@ -120,18 +120,23 @@ void keyed_row(uint16_t* d, const uint16_t* s, int n) { keyed_row_over(d, d, s, 
 
 void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int w, int h) {
   int sx = 0, sy = 0;
-  if (x < 0) { sx = -x; w += x; x = 0; }
-  if (y < 0) { sy = -y; h += y; y = 0; }
+  if (x < 0) {
+    sx = -x;
+    w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    sy = -y;
+    h += y;
+    y = 0;
+  }
   w = std::min(w, dst.width() - x);
   h = std::min(h, dst.height() - y);
   if (w <= 0 || h <= 0) return;
-  for (int j = 0; j < h; ++j)
-    keyed_row(dst.row(y + j) + x, src + static_cast<size_t>(sy + j) * pitch + sx, w);
+  for (int j = 0; j < h; ++j) keyed_row(dst.row(y + j) + x, src + static_cast<size_t>(sy + j) * pitch + sx, w);
 }
 
-
-void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h,
-                 int alpha) {
+void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h, int alpha) {
   const int rw = r.width(), rh = r.height();
   if (rw <= 0 || rh <= 0 || w <= 0 || h <= 0) return;
   Rect c = dst.clip(r);
@@ -154,10 +159,22 @@ namespace {
 // quarter-turned pattern lands on whole pixels.
 void turn(int angle, double& c, double& s) {
   switch (angle & 255) {
-    case 0: c = 1; s = 0; return;
-    case 64: c = 0; s = 1; return;
-    case 128: c = -1; s = 0; return;
-    case 192: c = 0; s = -1; return;
+    case 0:
+      c = 1;
+      s = 0;
+      return;
+    case 64:
+      c = 0;
+      s = 1;
+      return;
+    case 128:
+      c = -1;
+      s = 0;
+      return;
+    case 192:
+      c = 0;
+      s = -1;
+      return;
     default: {
       double a = (angle & 255) * (2.0 * M_PI / 256.0);
       c = std::cos(a);
@@ -181,8 +198,8 @@ bool inside_steps(double a0, double da, int limit, int n, int& lo, int& hi) {
 }
 }  // namespace
 
-void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle,
-                  const uint16_t* src, int pitch, int w, int h) {
+void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle, const uint16_t* src,
+                  int pitch, int w, int h) {
   if (dw <= 0 || dh <= 0 || w <= 0 || h <= 0) return;
   double c, s;
   turn(angle, c, s);
@@ -192,8 +209,10 @@ void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double 
   for (int k = 0; k < 4; ++k) {
     double u = ((k & 1) ? dw : 0) - px, v = ((k & 2) ? dh : 0) - py;
     double sx = x + u * c - v * s, sy = y + u * s + v * c;
-    minx = std::min(minx, sx); maxx = std::max(maxx, sx);
-    miny = std::min(miny, sy); maxy = std::max(maxy, sy);
+    minx = std::min(minx, sx);
+    maxx = std::max(maxx, sx);
+    miny = std::min(miny, sy);
+    maxy = std::max(maxy, sy);
   }
   Rect box = dst.clip({static_cast<int>(std::floor(minx)), static_cast<int>(std::floor(miny)),
                        static_cast<int>(std::ceil(maxx)) + 1, static_cast<int>(std::ceil(maxy)) + 1});

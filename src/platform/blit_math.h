@@ -10,8 +10,8 @@
 void rgb565_to_xrgb8888(uint32_t* d, const uint16_t* s, int n);
 inline uint32_t xrgb8888_from_rgb565(uint16_t p) {
   const uint32_t v = p;
-  return 0xFF000000u | ((v & 0xF800) << 8) | ((v & 0xE000) << 3) | ((v & 0x07E0) << 5) |
-         ((v & 0x0600) >> 1) | ((v & 0x001F) << 3) | ((v & 0x001C) >> 2);
+  return 0xFF000000u | ((v & 0xF800) << 8) | ((v & 0xE000) << 3) | ((v & 0x07E0) << 5) | ((v & 0x0600) >> 1) |
+         ((v & 0x001F) << 3) | ((v & 0x001C) >> 2);
 }
 
 // Copies n pixels, skipping colour 0.
@@ -20,12 +20,11 @@ void keyed_row(uint16_t* d, const uint16_t* s, int n);
 void keyed_row_over(uint16_t* d, const uint16_t* under, const uint16_t* s, int n);
 void blit_keyed(Surface& dst, int x, int y, const uint16_t* src, int pitch, int w, int h);
 // Scaled into r (nearest pixel); alpha 255 writes, below blends.
-void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h,
-                 int alpha);
+void blit_scaled(Surface& dst, const Rect& r, const uint16_t* src, int pitch, int w, int h, int alpha);
 // Scaled to dw x dh and turned clockwise by angle/256 of a turn about the
 // point (cx * dw, cy * dh), which lands on (x, y).
-void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle,
-                  const uint16_t* src, int pitch, int w, int h);
+void blit_rotated(Surface& dst, int x, int y, int dw, int dh, double cx, double cy, int angle, const uint16_t* src,
+                  int pitch, int w, int h);
 // One channel-wise blend of two RGB565 pixels, alpha 0..255 of s, each
 // channel (s * alpha + d * (255 - alpha)) / 255 rounded; inline, as text
 // blends every edge pixel of every glyph.

@@ -12,8 +12,7 @@ class ByteReader {
  public:
   ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   explicit ByteReader(const std::vector<uint8_t>& v) : ByteReader(v.data(), v.size()) {}
-  explicit ByteReader(std::string_view s)
-      : ByteReader(reinterpret_cast<const uint8_t*>(s.data()), s.size()) {}
+  explicit ByteReader(std::string_view s) : ByteReader(reinterpret_cast<const uint8_t*>(s.data()), s.size()) {}
 
   bool failed() const { return failed_; }
   size_t pos() const { return pos_; }
@@ -40,8 +39,7 @@ class ByteReader {
   uint32_t u32le() {
     if (!need(4)) return 0;
     uint32_t v = static_cast<uint32_t>(data_[pos_]) | (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
-                 (static_cast<uint32_t>(data_[pos_ + 2]) << 16) |
-                 (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
+                 (static_cast<uint32_t>(data_[pos_ + 2]) << 16) | (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
     pos_ += 4;
     return v;
   }

@@ -62,8 +62,8 @@ void sdl_fail(const char* what) { report_error(std::string(what) + ": " + SDL_Ge
 // the window without converting, and every renderer shows the same colours.
 bool make_texture() {
   Display& s = d();
-  s.texture.reset(SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_XRGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H));
+  s.texture.reset(
+      SDL_CreateTexture(s.renderer.get(), SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H));
   if (!s.texture) sdl_fail("SDL_CreateTexture");
   s.stale = true;
   return s.texture != nullptr;
@@ -142,11 +142,8 @@ int watch_window(void*, SDL_Event* e) {
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-      d().stale = true;
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_RESTORED: d().stale = true; break;
+    default: break;
   }
   return 0;
 }
@@ -210,8 +207,7 @@ bool display_start(std::string* error) {
     if (!s.window) return fail("SDL_CreateWindow");
     s.renderer.reset(make_renderer(s.window.get(), &s.software));
     if (!s.renderer) return fail("SDL_CreateRenderer");
-    if (SDL_RenderSetLogicalSize(s.renderer.get(), SCREEN_W, SCREEN_H) != 0)
-      sdl_fail("SDL_RenderSetLogicalSize");
+    if (SDL_RenderSetLogicalSize(s.renderer.get(), SCREEN_W, SCREEN_H) != 0) sdl_fail("SDL_RenderSetLogicalSize");
     if (!make_texture()) return fail("SDL_CreateTexture");
     SDL_AddEventWatch(watch_window, nullptr);
     SDL_StartTextInput();

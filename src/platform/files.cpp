@@ -92,9 +92,12 @@ struct Fd {
 // The checks made on an open file before any of it is read.
 bool check_open_file(const std::string& path, const struct stat& st, size_t max_bytes, std::string* error) {
   std::string reason;
-  if (S_ISDIR(st.st_mode)) reason = "is a folder, not a file";
-  else if (!S_ISREG(st.st_mode)) reason = "is not a plain file";
-  else if (static_cast<uint64_t>(st.st_size) > max_bytes) reason = too_big(st.st_size, max_bytes);
+  if (S_ISDIR(st.st_mode))
+    reason = "is a folder, not a file";
+  else if (!S_ISREG(st.st_mode))
+    reason = "is not a plain file";
+  else if (static_cast<uint64_t>(st.st_size) > max_bytes)
+    reason = too_big(st.st_size, max_bytes);
   if (reason.empty()) return true;
   if (error) *error = why(path, reason);
   return false;
@@ -211,9 +214,7 @@ bool replace_file(const std::string& path, std::string* error, Fill fill) {
 }
 }  // namespace
 
-FileWriteOps real_file_write_ops() {
-  return FileWriteOps{real_create, ::write, ::fsync, ::close, ::rename};
-}
+FileWriteOps real_file_write_ops() { return FileWriteOps{real_create, ::write, ::fsync, ::close, ::rename}; }
 FileWriteOps file_write_ops = real_file_write_ops();
 
 std::string error_reason(const std::string& error, const std::string& path) {
@@ -224,8 +225,7 @@ std::string error_reason(const std::string& error, const std::string& path) {
 bool read_file_capped(const std::string& path, size_t max_bytes, std::string& out, std::string* error) {
   return read_capped(path, max_bytes, out, error);
 }
-bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out,
-                      std::string* error) {
+bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out, std::string* error) {
   return read_capped(path, max_bytes, out, error);
 }
 

@@ -32,8 +32,7 @@ bool file_exists(const std::string& path);
 // before any of it is read. On failure *error names the file and the reason
 // ("not found", "is a folder", "is 5000000 bytes, more than the ... allowed").
 bool read_file_capped(const std::string& path, size_t max_bytes, std::string& out, std::string* error);
-bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out,
-                      std::string* error);
+bool read_file_capped(const std::string& path, size_t max_bytes, std::vector<uint8_t>& out, std::string* error);
 // The reason of a reader's or writer's error, without the "<path>: " it starts with.
 std::string error_reason(const std::string& error, const std::string& path);
 // The same test for a file that another library reads whole: false, with

@@ -46,7 +46,7 @@ struct SizedFont {
   // This size's own scaling and hinting state (freed with the face): the
   // sizes of one face do not set the face up again for every new glyph.
   FT_Size size = nullptr;
-  bool embolden = false;   // the family has no bold face: thicken the regular one
+  bool embolden = false;  // the family has no bold face: thicken the regular one
   int ascent = 0, descent = 0;
   Glyph glyphs[256];
 };

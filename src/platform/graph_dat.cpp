@@ -30,8 +30,7 @@ bool fail(std::string* error, const std::string& what) {
 }
 }  // namespace
 
-bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& pictures,
-                     std::string* error) {
+bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& pictures, std::string* error) {
   if (pictures.size() > 0xFFFF) return fail(error, path + ": too many pictures");
   std::vector<uint8_t> out(kMagic, kMagic + 4);
   put16(out, kVersion);
@@ -39,8 +38,8 @@ bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& p
   std::vector<uint8_t> raw;
   for (const GraphPicture& p : pictures) {
     if (p.name.empty() || p.name.size() > 255) return fail(error, path + ": bad picture name");
-    if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide ||
-        p.pattern_w <= 0 || p.pattern_h <= 0 || p.pattern_w > p.width || p.pattern_h > p.height)
+    if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide || p.pattern_w <= 0 ||
+        p.pattern_h <= 0 || p.pattern_w > p.width || p.pattern_h > p.height)
       return fail(error, path + ": picture '" + p.name + "' has a bad size");
     if (p.pixels.size() != static_cast<size_t>(p.width) * p.height)
       return fail(error, path + ": picture '" + p.name + "' has the wrong number of pixels");
@@ -66,12 +65,10 @@ bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& p
   return true;
 }
 
-bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>& pictures,
-                     std::string* error) {
+bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>& pictures, std::string* error) {
   ByteReader r(data, size);
   std::string magic = r.bytes(4);
-  if (r.failed() || magic != std::string(kMagic, 4))
-    return fail(error, "not a picture collection (bad magic)");
+  if (r.failed() || magic != std::string(kMagic, 4)) return fail(error, "not a picture collection (bad magic)");
   uint16_t version = r.u16le();
   if (version != kVersion) return fail(error, "unsupported picture collection version " + std::to_string(version));
   int count = r.u16le();
@@ -88,8 +85,8 @@ bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>
     if (r.failed()) return fail(error, "picture " + std::to_string(i + 1) + ": truncated header");
     const std::string where = "picture '" + p.name + "'";
     if (p.name.empty()) return fail(error, "picture " + std::to_string(i + 1) + ": empty name");
-    if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide ||
-        p.pattern_w <= 0 || p.pattern_h <= 0 || p.pattern_w > p.width || p.pattern_h > p.height ||
+    if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide || p.pattern_w <= 0 ||
+        p.pattern_h <= 0 || p.pattern_w > p.width || p.pattern_h > p.height ||
         static_cast<size_t>(p.width) * p.height > kMaxPixels)
       return fail(error, where + ": bad size");
     if (packed_size > r.remaining()) return fail(error, where + ": truncated pixel data");
@@ -112,12 +109,10 @@ bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>
   return true;
 }
 
-bool read_graph_dat(const std::string& path, std::vector<GraphPicture>& pictures,
-                    std::string* error) {
+bool read_graph_dat(const std::string& path, std::vector<GraphPicture>& pictures, std::string* error) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!read_file_capped(path, MAX_GRAPH_DAT_BYTES, bytes, &why)) return fail(error, why);
-  if (!parse_graph_dat(bytes.data(), bytes.size(), pictures, &why))
-    return fail(error, path + ": " + why);
+  if (!parse_graph_dat(bytes.data(), bytes.size(), pictures, &why)) return fail(error, path + ": " + why);
   return true;
 }

@@ -30,15 +30,12 @@ struct GraphPicture {
 };
 
 // Writes the collection; false with a message in *error on failure.
-bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& pictures,
-                     std::string* error);
+bool write_graph_dat(const std::string& path, const std::vector<GraphPicture>& pictures, std::string* error);
 // Far above the game's own collection (under 1 MB); a larger file is refused unread.
 constexpr size_t MAX_GRAPH_DAT_BYTES = 64 << 20;
 
 // Reads and validates the whole collection; a damaged file leaves `pictures`
 // untouched and returns false with a message naming what is wrong.
-bool read_graph_dat(const std::string& path, std::vector<GraphPicture>& pictures,
-                    std::string* error);
+bool read_graph_dat(const std::string& path, std::vector<GraphPicture>& pictures, std::string* error);
 // The same from bytes in memory (for tests and fuzzing).
-bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>& pictures,
-                     std::string* error);
+bool parse_graph_dat(const uint8_t* data, size_t size, std::vector<GraphPicture>& pictures, std::string* error);

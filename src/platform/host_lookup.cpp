@@ -8,9 +8,7 @@ LookupBackend g_backend;
 
 BackgroundTask<std::string> resolve_in_background(const std::string& host) {
   return BackgroundTask<std::string>(
-      [host, backend = g_backend](const std::atomic<bool>&) {
-        return backend ? backend(host) : resolve_ipv4(host);
-      },
+      [host, backend = g_backend](const std::atomic<bool>&) { return backend ? backend(host) : resolve_ipv4(host); },
       std::string());
 }
 

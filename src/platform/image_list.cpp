@@ -45,12 +45,11 @@ void Picture::draw_alpha(Surface& dst, const Rect& r, int pattern, int alpha) co
   blit_scaled(dst, r, o, data_.width, data_.pattern_w, data_.pattern_h, std::clamp(alpha, 0, 255));
 }
 
-void Picture::draw_rotate(Surface& dst, int x, int y, int w, int h, int pattern, double cx,
-                          double cy, int angle) const {
+void Picture::draw_rotate(Surface& dst, int x, int y, int w, int h, int pattern, double cx, double cy,
+                          int angle) const {
   const uint16_t* o = pattern_origin(pattern);
   if (!o) return;
-  blit_rotated(dst, x, y, w, h, cx, cy, angle & 255, o, data_.width, data_.pattern_w,
-               data_.pattern_h);
+  blit_rotated(dst, x, y, w, h, cx, cy, angle & 255, o, data_.width, data_.pattern_w, data_.pattern_h);
 }
 
 namespace {

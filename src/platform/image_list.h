@@ -28,8 +28,7 @@ class Picture {
   // Pattern scaled to w x h and turned clockwise by angle (1/256 turn, any
   // integer, taken mod 256) about its point (cx * w, cy * h), which lands on
   // (x, y); keyed, nearest pixel.
-  void draw_rotate(Surface& dst, int x, int y, int w, int h, int pattern, double cx, double cy,
-                   int angle) const;
+  void draw_rotate(Surface& dst, int x, int y, int w, int h, int pattern, double cx, double cy, int angle) const;
   // Pattern scaled into r and blended over dst with alpha 0..255 (255 opaque), keyed.
   void draw_alpha(Surface& dst, const Rect& r, int pattern, int alpha) const;
 

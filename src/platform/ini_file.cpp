@@ -80,8 +80,7 @@ void insert_line(std::vector<Line>& lines, size_t at, const std::string& text) {
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{text, end});
 }
 
-void set_key(std::vector<Line>& lines, const std::string& section, const std::string& key,
-             const std::string& value) {
+void set_key(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value) {
   int section_line = -1, key_line = -1, last_in_section = -1;
   bool in_section = false;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -91,8 +90,7 @@ void set_key(std::vector<Line>& lines, const std::string& section, const std::st
       if (in_section && section_line < 0) section_line = last_in_section = static_cast<int>(i);
     } else if (in_section) {
       if (!trim(lines[i].text).empty()) last_in_section = static_cast<int>(i);
-      if (key_line < 0 && key_of(lines[i].text, &k, nullptr) && same_name(k, key))
-        key_line = static_cast<int>(i);
+      if (key_line < 0 && key_of(lines[i].text, &k, nullptr) && same_name(k, key)) key_line = static_cast<int>(i);
     }
   }
   const std::string entry = key + "=" + value;
@@ -119,8 +117,7 @@ bool IniFile::load(std::string* error) {
   return true;
 }
 
-std::string IniFile::read_string(const std::string& section, const std::string& key,
-                                 const std::string& def) const {
+std::string IniFile::read_string(const std::string& section, const std::string& key, const std::string& def) const {
   bool in_section = false;
   for (const Line& line : lines_) {
     std::string name, k, v;

@@ -22,8 +22,7 @@ class IniFile {
   bool load(std::string* error = nullptr);
 
   // Missing file or key: the default.
-  std::string read_string(const std::string& section, const std::string& key,
-                          const std::string& def) const;
+  std::string read_string(const std::string& section, const std::string& key, const std::string& def) const;
   // Not an integer (decimal, optional sign): the default.
   int read_int(const std::string& section, const std::string& key, int def) const;
 

@@ -14,14 +14,18 @@ int vk_from_scancode(int sc) {
   if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return 97 + (sc - SDL_SCANCODE_KP_1);
   switch (sc) {
     case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 13;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return 13;
     case SDL_SCANCODE_ESCAPE: return 27;
     case SDL_SCANCODE_BACKSPACE: return 8;
     case SDL_SCANCODE_TAB: return 9;
     case SDL_SCANCODE_SPACE: return 32;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return 16;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 17;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 18;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return 16;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return 17;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return 18;
     case SDL_SCANCODE_PAUSE: return 19;
     case SDL_SCANCODE_CAPSLOCK: return 20;
     case SDL_SCANCODE_PAGEUP: return 33;
@@ -54,7 +58,8 @@ int vk_from_scancode(int sc) {
     case SDL_SCANCODE_SLASH: return 191;
     case SDL_SCANCODE_GRAVE: return 192;
     case SDL_SCANCODE_LEFTBRACKET: return 219;
-    case SDL_SCANCODE_BACKSLASH: case SDL_SCANCODE_NONUSHASH: return 220;
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH: return 220;
     case SDL_SCANCODE_RIGHTBRACKET: return 221;
     case SDL_SCANCODE_APOSTROPHE: return 222;
     case SDL_SCANCODE_NONUSBACKSLASH: return 226;
@@ -64,11 +69,13 @@ int vk_from_scancode(int sc) {
 
 char control_char_of_key(int vk, uint8_t shift) {
   switch (vk) {
-    case 8: case 9: case 13: case 27: return static_cast<char>(vk);
+    case 8:
+    case 9:
+    case 13:
+    case 27: return static_cast<char>(vk);
     default: break;
   }
-  if ((shift & MOD_CTRL) && !(shift & MOD_ALT) && vk >= 'A' && vk <= 'Z')
-    return static_cast<char>(vk - 'A' + 1);
+  if ((shift & MOD_CTRL) && !(shift & MOD_ALT) && vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 1);
   return 0;
 }
 

@@ -14,7 +14,7 @@ MainLoop main_loop;
 namespace {
 constexpr int kMaxWatches = 8;
 constexpr int kMaxPeriodic = 16;
-constexpr int64_t kIdleWaitMs = 100;   // no deadline: wake up now and then anyway
+constexpr int64_t kIdleWaitMs = 100;  // no deadline: wake up now and then anyway
 
 int64_t steady_ms() {
   using namespace std::chrono;
@@ -26,16 +26,12 @@ void call(const char* what, const std::function<void()>& fn) {
 }
 }  // namespace
 
-void MainLoop::bind_frame_timer(const bool* enabled, const int* interval_ms) {
-  frame_ = Timer{enabled, interval_ms};
-}
-void MainLoop::bind_plain_timer(const bool* enabled, const int* interval_ms) {
-  plain_ = Timer{enabled, interval_ms};
-}
+void MainLoop::bind_frame_timer(const bool* enabled, const int* interval_ms) { frame_ = Timer{enabled, interval_ms}; }
+void MainLoop::bind_plain_timer(const bool* enabled, const int* interval_ms) { plain_ = Timer{enabled, interval_ms}; }
 
 int MainLoop::add_periodic(int interval_ms, std::function<void()> fn) {
-  periodic_.push_back({next_id_, std::max(interval_ms, 1), now_ms(),
-                       std::make_shared<const std::function<void()>>(std::move(fn))});
+  periodic_.push_back(
+      {next_id_, std::max(interval_ms, 1), now_ms(), std::make_shared<const std::function<void()>>(std::move(fn))});
   return next_id_++;
 }
 void MainLoop::remove_periodic(int id) {
@@ -92,14 +88,9 @@ void MainLoop::dispatch(const InputEvent& e) {
   if (modal_input_) {
     switch (e.kind) {
       case InputEvent::activate:
-      case InputEvent::deactivate:
-        break;  // the application's focus events still reach the game
-      case InputEvent::close:
-        modal_close_ = true;
-        return;
-      default:
-        run_guarded("message box", [&] { (*modal_input_)(e); });
-        return;
+      case InputEvent::deactivate: break;  // the application's focus events still reach the game
+      case InputEvent::close: modal_close_ = true; return;
+      default: run_guarded("message box", [&] { (*modal_input_)(e); }); return;
     }
   }
   switch (e.kind) {
@@ -262,8 +253,8 @@ void MainLoop::run() {
   while (pass(headless, 0)) wait(headless, next_deadline(now_ms()));
 }
 
-void MainLoop::run_modal(const std::function<void(const InputEvent&)>& on_input,
-                         const std::function<bool()>& done, const std::function<void()>& redraw) {
+void MainLoop::run_modal(const std::function<void(const InputEvent&)>& on_input, const std::function<bool()>& done,
+                         const std::function<void()>& redraw) {
   const bool headless = display_is_headless();
   const auto* outer = modal_input_;
   modal_input_ = &on_input;

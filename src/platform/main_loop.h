@@ -25,17 +25,17 @@
 #include "platform/socket_waker.h"
 
 struct LoopHandlers {
-  std::function<void()> frame_timer;   // the frame timer fired
-  std::function<void()> plain_timer;   // the plain timer fired
-  std::function<void()> activate;      // the application got the focus
-  std::function<void()> deactivate;    // the application lost the focus
+  std::function<void()> frame_timer;                                  // the frame timer fired
+  std::function<void()> plain_timer;                                  // the plain timer fired
+  std::function<void()> activate;                                     // the application got the focus
+  std::function<void()> deactivate;                                   // the application lost the focus
   std::function<void(int key, uint8_t shift, bool repeat)> key_down;  // virtual-key code 0..255
   std::function<void(int key, uint8_t shift)> key_up;
-  std::function<void(char ch)> key_press;  // one typed Windows-1251 character
+  std::function<void(char ch)> key_press;                                   // one typed Windows-1251 character
   std::function<void(int button, uint8_t shift, int x, int y)> mouse_down;  // game coordinates
   std::function<void(uint8_t shift, int x, int y)> mouse_move;
   std::function<void(int button, uint8_t shift, int x, int y)> mouse_up;
-  std::function<void()> close;         // the window is being closed; the loop then ends
+  std::function<void()> close;  // the window is being closed; the loop then ends
 };
 
 class MainLoop {
@@ -61,8 +61,8 @@ class MainLoop {
   // window timer does in a box), the frame timer stands still; redraw runs
   // after every pass. A close of the window
   // ends every open box and is handled again once the outermost returns.
-  void run_modal(const std::function<void(const InputEvent&)>& on_input,
-                 const std::function<bool()>& done, const std::function<void()>& redraw);
+  void run_modal(const std::function<void(const InputEvent&)>& on_input, const std::function<bool()>& done,
+                 const std::function<void()>& redraw);
   // Ends run() after the current pass.
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }

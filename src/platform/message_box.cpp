@@ -118,7 +118,8 @@ bool ask_yes_no(const std::string& caption, const std::string& text) {
     button(no, no_text);
     display_flip();
   };
-  main_loop.run_modal(on_input, [&] { return answer >= 0; }, redraw);
+  main_loop.run_modal(
+      on_input, [&] { return answer >= 0; }, redraw);
   screen = saved;
   return answer == 1;
 }

@@ -31,8 +31,7 @@ void set_error(std::string* error, const std::string& msg) {
 
 }  // namespace
 
-bool write_png_rgb565(const std::string& path, int w, int h, const uint16_t* pixels,
-                      std::string* error) {
+bool write_png_rgb565(const std::string& path, int w, int h, const uint16_t* pixels, std::string* error) {
   if (w <= 0 || h <= 0 || !pixels || w > 1 << 16 || h > 1 << 16) {
     set_error(error, path + ": bad image size");
     return false;
@@ -54,8 +53,7 @@ bool write_png_rgb565(const std::string& path, int w, int h, const uint16_t* pix
   }
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) !=
-      Z_OK) {
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
     set_error(error, path + ": compression failed");
     return false;
   }
@@ -75,8 +73,7 @@ bool write_png_rgb565(const std::string& path, int w, int h, const uint16_t* pix
     set_error(error, path + ": cannot open for writing");
     return false;
   }
-  if (std::fwrite(file.data(), 1, file.size(), f.get()) != file.size() ||
-      std::fflush(f.get()) != 0) {
+  if (std::fwrite(file.data(), 1, file.size(), f.get()) != file.size() || std::fflush(f.get()) != 0) {
     set_error(error, path + ": write failed");
     return false;
   }

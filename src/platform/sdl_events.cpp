@@ -47,8 +47,8 @@ void translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
     case SDL_MOUSEBUTTONUP:
       if (ev.button.which == SDL_TOUCH_MOUSEID) return;
       e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::mouse_down : InputEvent::mouse_up;
-      e.button = ev.button.button == SDL_BUTTON_LEFT    ? BUTTON_LEFT
-                 : ev.button.button == SDL_BUTTON_RIGHT ? BUTTON_RIGHT
+      e.button = ev.button.button == SDL_BUTTON_LEFT     ? BUTTON_LEFT
+                 : ev.button.button == SDL_BUTTON_RIGHT  ? BUTTON_RIGHT
                  : ev.button.button == SDL_BUTTON_MIDDLE ? BUTTON_MIDDLE
                                                          : 0;
       if (e.button == 0) return;
@@ -65,17 +65,19 @@ void translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
       out.push_back(e);
       return;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e.kind = InputEvent::activate;
-      else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.kind = InputEvent::deactivate;
-      else return;
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        e.kind = InputEvent::activate;
+      else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        e.kind = InputEvent::deactivate;
+      else
+        return;
       out.push_back(e);
       return;
     case SDL_QUIT:  // the window's close (also SIGINT/SIGTERM)
       e.kind = InputEvent::close;
       out.push_back(e);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 }  // namespace

@@ -7,11 +7,8 @@
 
 Surface::Surface() { canvas_.target_ = this; }
 Surface::Surface(int w, int h) : Surface() { resize(w, h); }
-Surface::Surface(const Surface& o) : w_(o.w_), h_(o.h_), px_(o.px_), canvas_(o.canvas_) {
-  canvas_.target_ = this;
-}
-Surface::Surface(Surface&& o) noexcept
-    : w_(o.w_), h_(o.h_), px_(std::move(o.px_)), canvas_(std::move(o.canvas_)) {
+Surface::Surface(const Surface& o) : w_(o.w_), h_(o.h_), px_(o.px_), canvas_(o.canvas_) { canvas_.target_ = this; }
+Surface::Surface(Surface&& o) noexcept : w_(o.w_), h_(o.h_), px_(std::move(o.px_)), canvas_(std::move(o.canvas_)) {
   canvas_.target_ = this;
   o.w_ = o.h_ = 0;
 }
@@ -61,7 +58,6 @@ void Surface::fill_rect(Rect r, uint16_t c) {
   for (int y = r.top; y < r.bottom; ++y) std::fill(row(y) + r.left, row(y) + r.right, c);
 }
 
-
 namespace {
 // A copy of r of src to (x, y) of dst, clipped on both sides: where it
 // lands and what it takes.
@@ -73,13 +69,25 @@ struct ClippedCopy {
 
 ClippedCopy clip_copy(const Surface& dst, int x, int y, const Surface& src, Rect r) {
   // Clip the source to its surface, moving the destination point along.
-  if (r.left < 0) { x -= r.left; r.left = 0; }
-  if (r.top < 0) { y -= r.top; r.top = 0; }
+  if (r.left < 0) {
+    x -= r.left;
+    r.left = 0;
+  }
+  if (r.top < 0) {
+    y -= r.top;
+    r.top = 0;
+  }
   r.right = std::min(r.right, src.width());
   r.bottom = std::min(r.bottom, src.height());
   // Then the destination.
-  if (x < 0) { r.left -= x; x = 0; }
-  if (y < 0) { r.top -= y; y = 0; }
+  if (x < 0) {
+    r.left -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    r.top -= y;
+    y = 0;
+  }
   return {x, y, std::min(r.right - r.left, dst.width() - x), std::min(r.bottom - r.top, dst.height() - y), r};
 }
 }  // namespace

@@ -11,14 +11,11 @@
 // low 24 bits count, so a negative value still names a colour.
 using TColor = int32_t;
 
-constexpr TColor rgb(int r, int g, int b) {
-  return (r & 255) | ((g & 255) << 8) | ((b & 255) << 16);
-}
+constexpr TColor rgb(int r, int g, int b) { return (r & 255) | ((g & 255) << 8) | ((b & 255) << 16); }
 // Truncates each channel to its 5 or 6 bits, so any channel below 8 (4 for
 // green) becomes 0: a dark grey written over black stays the colour key.
 constexpr uint16_t rgb565_from_tcolor(TColor c) {
-  return static_cast<uint16_t>((((c & 255) >> 3) << 11) | ((((c >> 8) & 255) >> 2) << 5) |
-                               (((c >> 16) & 255) >> 3));
+  return static_cast<uint16_t>((((c & 255) >> 3) << 11) | ((((c >> 8) & 255) >> 2) << 5) | (((c >> 16) & 255) >> 3));
 }
 // Expands by repeating the top bits, so 0 reads as black and 0xFFFF as white.
 constexpr TColor tcolor_from_rgb565(uint16_t p) {
@@ -46,9 +43,9 @@ struct Font {
 // The drawing state and operations of one surface, in TColor.
 class Canvas {
  public:
-  TColor pen_color = 0;             // lines and rectangle frames
-  TColor brush_color = 0xFFFFFF;    // rectangle and ellipse insides, text background
-  bool brush_clear = false;         // no inside fill, transparent text background
+  TColor pen_color = 0;           // lines and rectangle frames
+  TColor brush_color = 0xFFFFFF;  // rectangle and ellipse insides, text background
+  bool brush_clear = false;       // no inside fill, transparent text background
   Font font;
 
   // Pixel read (black outside) and write (clipped).

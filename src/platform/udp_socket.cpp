@@ -1,13 +1,13 @@
 #include "platform/udp_socket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 bool fail(std::string* error, const std::string& what) {
@@ -35,8 +35,7 @@ bool UdpSocket::open(const std::string& bind_address, uint16_t port, std::string
     return false;
   }
   if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-    fail(error, "bind " + (bind_address.empty() ? std::string("*") : bind_address) + ":" +
-                    std::to_string(port));
+    fail(error, "bind " + (bind_address.empty() ? std::string("*") : bind_address) + ":" + std::to_string(port));
     ::close(fd);
     return false;
   }

@@ -86,7 +86,8 @@ void paint_hazard_splats() {
         for (int s = 1; s <= 10; ++s) {
           x += std::cos(a);
           y += std::sin(a);
-          TColor c = s > 7 ? rgb(155 - 5 * s, 120 - 10 * s, 120 - 10 * s) : rgb(155 - 10 * s, 155 - 10 * s, 155 - 10 * s);
+          TColor c =
+              s > 7 ? rgb(155 - 5 * s, 120 - 10 * s, 120 - 10 * s) : rgb(155 - 10 * s, 155 - 10 * s, 155 - 10 * s);
           map_pixel(R(x), R(y), c);
         }
       }

@@ -30,7 +30,8 @@ PictureName::PictureName(std::string_view prefix, int n, std::string_view suffix
   char digits[12];
   int d = 0;
   unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  do digits[d++] = static_cast<char>('0' + u % 10); while ((u /= 10) != 0);
+  do digits[d++] = static_cast<char>('0' + u % 10);
+  while ((u /= 10) != 0);
   size_t len = 0;
   auto put = [&](char c) {
     if (len + 1 < sizeof text) text[len++] = c;
@@ -47,11 +48,10 @@ void draw_picture(Target t, std::string_view name, int pattern, int x, int y) {
   if (const Picture* p = image_list.find(name)) p->draw(target_surface(t), x, y, pattern);
 }
 
-void draw_picture_rotated(Target t, std::string_view name, int pattern, int x, int y, int w, int h,
-                          double cx, double cy, int angle) {
+void draw_picture_rotated(Target t, std::string_view name, int pattern, int x, int y, int w, int h, double cx,
+                          double cy, int angle) {
   if (recording) record({DrawCall::rotated, t, std::string(name), pattern, x, y, w, h, cx, cy, angle});
-  if (const Picture* p = image_list.find(name))
-    p->draw_rotate(target_surface(t), x, y, w, h, pattern, cx, cy, angle);
+  if (const Picture* p = image_list.find(name)) p->draw_rotate(target_surface(t), x, y, w, h, pattern, cx, cy, angle);
 }
 
 void draw_picture_stretched(Target t, std::string_view name, int pattern, const Rect& r) {

@@ -19,8 +19,8 @@ extern Surface background_surface;
 Surface& target_surface(Target t);
 
 void draw_picture(Target t, std::string_view name, int pattern, int x, int y);
-void draw_picture_rotated(Target t, std::string_view name, int pattern, int x, int y, int w, int h,
-                          double cx, double cy, int angle);
+void draw_picture_rotated(Target t, std::string_view name, int pattern, int x, int y, int w, int h, double cx,
+                          double cy, int angle);
 void draw_picture_stretched(Target t, std::string_view name, int pattern, const Rect& r);
 void draw_picture_alpha(Target t, std::string_view name, int pattern, const Rect& r, int alpha);
 

@@ -54,8 +54,7 @@ void particles_step(bool split) {
     }
     if (p.kind != 0) continue;
     int x = R(p.x), y = R(p.y);
-    TColor colour = rgb(R(p.intensity * p.red) & 255, R(p.intensity * p.green) & 255,
-                          R(p.intensity * p.blue) & 255);
+    TColor colour = rgb(R(p.intensity * p.red) & 255, R(p.intensity * p.green) & 255, R(p.intensity * p.blue) & 255);
     in_views(split, [&] {
       if (is_on_screen(x, y)) screen_pixel(x - render.camera_x, y - render.camera_y, colour);
     });
@@ -73,8 +72,7 @@ void blood_draw(bool split) {
       screen_pixel(R(s.x - render.camera_x), R(s.y - render.camera_y), colour);  // the canvas clips
     } else {
       in_views(true, [&] {
-        if (is_on_screen(R(s.x), R(s.y)))
-          screen_pixel(R(s.x - render.camera_x), R(s.y - render.camera_y), colour);
+        if (is_on_screen(R(s.x), R(s.y))) screen_pixel(R(s.x - render.camera_x), R(s.y - render.camera_y), colour);
       });
     }
   }
@@ -109,15 +107,15 @@ void gibs_draw(bool split) {
     in_views(split, [&] {
       if (is_on_screen(R(g.x), R(g.y)))
         draw_picture_rotated(Target::screen, pic, 0, R(g.x - render.camera_x), R(g.y - render.camera_y), 10, 10, 0.5,
-                     0.5, g.spin);
+                             0.5, g.spin);
     });
   }
 }
 
 }  // namespace
 
-void add_particle(int life, int decay, int intensity, double x, double y, double vx, double vy, double ax,
-                  double ay, int delta, double red, double green, double blue, int kind) {
+void add_particle(int life, int decay, int intensity, double x, double y, double vx, double vy, double ax, double ay,
+                  int delta, double red, double green, double blue, int kind) {
   int i = std::clamp(render.particle_free_from, 1, MAX_PARTICLES);
   while (i < MAX_PARTICLES && render.particles[i].active) ++i;
   render.particle_free_from = i + 1;

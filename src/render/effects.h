@@ -1,10 +1,10 @@
 #pragma once
 // Particles, blood drops, casings, gibs and the effect player. The drawing
-// half moves and draws them, so they advance only in drawn frames. Each update takes the views to draw in: the one view, or the
-// two halves of the split screen (moved once, drawn in each).
+// half moves and draws them, so they advance only in drawn frames. Each update takes the views to draw in: the one
+// view, or the two halves of the split screen (moved once, drawn in each).
 
-void add_particle(int life, int decay, int intensity, double x, double y, double vx, double vy,
-                  double ax, double ay, int delta, double red, double green, double blue, int kind);
+void add_particle(int life, int decay, int intensity, double x, double y, double vx, double vy, double ax, double ay,
+                  int delta, double red, double green, double blue, int kind);
 void update_particles();
 void update_particles_split();
 

@@ -100,7 +100,7 @@ void draw_player(int p) {
     if (p == world.local_player) {
       const TPlayerInput& in = world.player_inputs[p];
       bool step = st == ST_WALKING ? leg_front[leg] == 0 && !pl.airborne && (in[IN_RIGHT] || in[IN_LEFT])
-                          : st == ST_TAKING_OFF && pl.anim == 2;
+                                   : st == ST_TAKING_OFF && pl.anim == 2;
       if (step) play_sound("ttop", 0, 0);
     }
   }

@@ -4,45 +4,45 @@
 #include <cmath>
 #include <string>
 
-#include "render/sheep_objects.h"
 #include "level/state.h"
+#include "platform/input.h"
 #include "render/background.h"
 #include "render/draw.h"
 #include "render/effects.h"
 #include "render/figure.h"
 #include "render/frame_objects.h"
 #include "render/hud.h"
+#include "render/sheep_objects.h"
 #include "render/state.h"
 #include "render/text.h"
 #include "render/view.h"
 #include "sound/sound.h"
-#include "world/events.h"
 #include "world/drawn_frame.h"
+#include "world/events.h"
 #include "world/explosions.h"
 #include "world/flags.h"
 #include "world/numerics.h"
+#include "world/session.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "world/session.h"
-#include "platform/input.h"
 
 namespace {
 
 int R(double v) { return round_half_even(v); }
 
 struct Variation {
-  bool split = false;          // two views of 640 x 240
-  bool two_players = false;    // crosshairs, fixed sound offsets, every effect played and emptied
+  bool split = false;                 // two views of 640 x 240
+  bool two_players = false;           // crosshairs, fixed sound offsets, every effect played and emptied
   bool every_effect_on_host = false;  // network match and duel: slot 1 plays every effect entry
-  bool empty_effects = false;  // the list is emptied right after it is played
+  bool empty_effects = false;         // the list is emptied right after it is played
   bool weapon_bar = false;
   bool waypoints = false;
   bool float_texts = false;
   bool chat = false;
   bool single = false;  // kind-1 explosions 2 rows lower; its own animation order
   bool sheep_objects = false;
-  bool sheep = false;  // rail colours by upgrades; the power-up timers instead of floating texts
-  bool feet_only = false;  // the network match tests only the feet point of a player
+  bool sheep = false;        // rail colours by upgrades; the power-up timers instead of floating texts
+  bool feet_only = false;    // the network match tests only the feet point of a player
   bool name_labels = false;  // names of the players under the mouse (network match)
   ExplosionSplash splash = explosion_splash;
 };
@@ -50,9 +50,7 @@ struct Variation {
 Variation variation_of(FrameKind kind) {
   Variation v;
   switch (kind) {
-    case FrameKind::single:
-      v.weapon_bar = v.waypoints = v.float_texts = v.single = v.sheep_objects = true;
-      break;
+    case FrameKind::single: v.weapon_bar = v.waypoints = v.float_texts = v.single = v.sheep_objects = true; break;
     case FrameKind::sheep:
       v.weapon_bar = v.waypoints = v.sheep_objects = v.sheep = true;
       v.splash = explosion_splash_sheep;
@@ -122,8 +120,7 @@ void draw_players(const Variation& v) {
     for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) {
       const TPlayer& pl = world.players[p];
       if (!pl.alive) continue;
-      if (is_on_screen(R(pl.x), R(pl.y)) || (!v.feet_only && is_on_screen(R(pl.x), R(pl.y - 20))))
-        draw_player(p);
+      if (is_on_screen(R(pl.x), R(pl.y)) || (!v.feet_only && is_on_screen(R(pl.x), R(pl.y - 20)))) draw_player(p);
     }
   });
 }
@@ -250,8 +247,7 @@ void draw_name_labels() {
     if (p == world.local_player || pl.health <= 0) continue;
     if (std::abs(mx - pl.x) >= 40 || std::abs(my - pl.y - 20) >= 40) continue;
     int w = c.text_width(pl.name);
-    c.text_out(round_half_even(pl.x - w / 2 - render.camera_x),
-               round_half_even(pl.y - 48 - render.camera_y), pl.name);
+    c.text_out(round_half_even(pl.x - w / 2 - render.camera_x), round_half_even(pl.y - 48 - render.camera_y), pl.name);
   }
   c.font.size = 10;
 }
@@ -345,9 +341,15 @@ void draw_frame(FrameKind kind) {
   per_view(v, [&] { draw_projectiles(!v.split || render.current_view == 1, v.sheep); });
   play_effect_list(v);
   level_animations(v);
-  if (v.split) update_gibs_split(); else update_gibs();
+  if (v.split)
+    update_gibs_split();
+  else
+    update_gibs();
   if (v.weapon_bar) draw_weapon_bar();
-  if (v.split) update_particles_split(); else update_particles();
+  if (v.split)
+    update_particles_split();
+  else
+    update_particles();
   if (v.name_labels) draw_name_labels();
   if (v.waypoints && render.show_waypoints) {
     if (!render.waypoints_drawn) {
@@ -357,14 +359,23 @@ void draw_frame(FrameKind kind) {
     back_buffer().canvas().release();
     map_surface.canvas().release();
   }
-  if (v.split) update_blood_drops_split(); else update_blood_drops();
-  if (v.split) update_casings_split(); else update_casings();
+  if (v.split)
+    update_blood_drops_split();
+  else
+    update_blood_drops();
+  if (v.split)
+    update_casings_split();
+  else
+    update_casings();
   Canvas& c = back_buffer().canvas();
   c.release();
   if (v.two_players) {
     c.font.bold = true;
     c.brush_clear = true;
-    if (v.split) draw_hud_two_players_split(); else draw_hud_two_players();
+    if (v.split)
+      draw_hud_two_players_split();
+    else
+      draw_hud_two_players();
   } else {
     draw_hud();
   }

@@ -109,8 +109,7 @@ void draw_items() {
   }
   for (int k = 1; k <= std::min(world.armor_item_count, MAX_ITEMS); ++k) {
     const TArmorItem& it = world.armor_items[k];
-    if (!view.view_armor_present[k] || it.armor_class < 1 || it.armor_class > 3 || !is_on_screen(it.x, it.y))
-      continue;
+    if (!view.view_armor_present[k] || it.armor_class < 1 || it.armor_class > 3 || !is_on_screen(it.x, it.y)) continue;
     const int ph = (k * 20 + fc + 110) % 255;
     const char name[6] = {'b', 'r', 'o', 'n', armor_letters[it.armor_class], 0};
     draw_picture(Target::screen, name, 0, it.x - 7 - cx, R(5 * sin256(4 * ph) + it.y) - cy - 13);
@@ -141,7 +140,8 @@ void draw_projectiles(bool spawn_particles, bool sheep_rails) {
   const int cx = render.camera_x, cy = render.camera_y;
   for (int k = 1; k <= std::min(view.bolt_view.count, MAX_BOLTS); ++k) {
     const TViewShot& b = view.bolt_view.e[k];
-    if (is_on_screen(b.x, b.y)) draw_picture_rotated(Target::screen, "hh", 0, b.x - cx, b.y - cy, 6, 2, 0.5, 0.5, b.angle);
+    if (is_on_screen(b.x, b.y))
+      draw_picture_rotated(Target::screen, "hh", 0, b.x - cx, b.y - cy, 6, 2, 0.5, 0.5, b.angle);
   }
   for (int k = 1; k <= std::min(view.rocket_view.count, MAX_ROCKETS); ++k) {
     const TViewShot& r = view.rocket_view.e[k];
@@ -191,8 +191,8 @@ void draw_projectiles(bool spawn_particles, bool sheep_rails) {
       const int ox = random_int(5) - 2;
       const int oy = random_int(5) - 2;
       const double a = random_int(360) * kDeg;
-      add_particle(10, 1, 150, ball.x + ox, ball.y + oy, std::cos(a), std::sin(a), -std::cos(a) / 13,
-                   -std::sin(a) / 13, -13, 0.8, 1.3, 0.2, 0);
+      add_particle(10, 1, 150, ball.x + ox, ball.y + oy, std::cos(a), std::sin(a), -std::cos(a) / 13, -std::sin(a) / 13,
+                   -13, 0.8, 1.3, 0.2, 0);
     }
   }
   c.release();

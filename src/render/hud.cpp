@@ -10,9 +10,9 @@
 #include "render/draw.h"
 #include "render/state.h"
 #include "render/view.h"
+#include "world/session.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "world/session.h"
 
 namespace {
 

@@ -43,8 +43,8 @@ void load_words_from(const std::string& path) {
 
 void load_words() { load_words_from(paths.exe_dir + "words.txt"); }
 
-void show_word_message(const std::string& templ, const std::string& p1, const std::string& p2,
-                       const std::string& p3, const std::string& p4) {
+void show_word_message(const std::string& templ, const std::string& p1, const std::string& p2, const std::string& p3,
+                       const std::string& p4) {
   std::string s = templ;
   const std::string* values[4] = {&p1, &p2, &p3, &p4};
   for (int k = 0; k < 4; ++k) {

@@ -20,8 +20,8 @@ void load_words_from(const std::string& path);
 void parse_words(const std::string& text, TWordGroup (&groups)[WORD_GROUPS]);
 
 // Fills "%1".."%4" (first occurrence each, in order) and posts the line.
-void show_word_message(const std::string& templ, const std::string& p1, const std::string& p2,
-                       const std::string& p3, const std::string& p4);
+void show_word_message(const std::string& templ, const std::string& p1, const std::string& p2, const std::string& p3,
+                       const std::string& p4);
 // Posts a line into the lowest free row; dropped when all 20 are busy.
 void add_message(const std::string& line);
 // Empties every row: a new game starts with nothing left from the last one.

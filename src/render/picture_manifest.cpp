@@ -15,9 +15,7 @@ std::string numbered(const char* prefix, int n, const char* suffix = "") {
 
 std::vector<PictureEntry> build_manifest() {
   std::vector<PictureEntry> m;
-  auto add = [&](std::string name, int w, int h, int count = 1) {
-    m.push_back({std::move(name), w, h, count});
-  };
+  auto add = [&](std::string name, int w, int h, int count = 1) { m.push_back({std::move(name), w, h, count}); };
 
   // The fighter, assembled from parts: patterns by facing and team (or armour).
   add("t_lapka2", 8, 7, 8);
@@ -133,9 +131,9 @@ std::string check_picture_manifest(const std::vector<GraphPicture>& pictures) {
     if (it == by_name.end()) return "graph.dat: picture \"" + s.name + "\" is missing";
     const GraphPicture& p = *it->second;
     if (p.pattern_w != s.pattern_w || p.pattern_h != s.pattern_h)
-      return "graph.dat: picture \"" + s.name + "\" has patterns of " +
-             std::to_string(p.pattern_w) + "x" + std::to_string(p.pattern_h) + ", expected " +
-             std::to_string(s.pattern_w) + "x" + std::to_string(s.pattern_h);
+      return "graph.dat: picture \"" + s.name + "\" has patterns of " + std::to_string(p.pattern_w) + "x" +
+             std::to_string(p.pattern_h) + ", expected " + std::to_string(s.pattern_w) + "x" +
+             std::to_string(s.pattern_h);
     if (p.pattern_count() < s.count)
       return "graph.dat: picture \"" + s.name + "\" has " + std::to_string(p.pattern_count()) +
              " patterns, expected at least " + std::to_string(s.count);

@@ -46,18 +46,10 @@ void draw_bonuses() {
     if (!is_on_screen(R(b.x), R(b.y))) continue;
     const int spin = std::abs(world.frame_count % 16 - 8);
     switch (b.kind) {
-      case BONUS_JANGO:
-        draw_picture(Target::screen, "quad", spin, R(b.x - cx - 7), R(b.y - cy) - 6);
-        break;
-      case BONUS_UNDEAD:
-        draw_picture(Target::screen, "god", spin, R(b.x - cx - 7), R(b.y - cy) - 6);
-        break;
-      case BONUS_HEALTH:
-        draw_picture(Target::screen, "meds10", 0, R(b.x - cx - 4), R(b.y - cy) - 4);
-        break;
-      case BONUS_RAIL_AMMO:
-        draw_picture(Target::screen, "ammo5", 0, R(b.x - cx - 8), R(b.y - cy) - 8);
-        break;
+      case BONUS_JANGO: draw_picture(Target::screen, "quad", spin, R(b.x - cx - 7), R(b.y - cy) - 6); break;
+      case BONUS_UNDEAD: draw_picture(Target::screen, "god", spin, R(b.x - cx - 7), R(b.y - cy) - 6); break;
+      case BONUS_HEALTH: draw_picture(Target::screen, "meds10", 0, R(b.x - cx - 4), R(b.y - cy) - 4); break;
+      case BONUS_RAIL_AMMO: draw_picture(Target::screen, "ammo5", 0, R(b.x - cx - 8), R(b.y - cy) - 8); break;
     }
   }
   c.brush_clear = true;

@@ -24,7 +24,7 @@ struct TFloatText {
   int timer = 0;  // frames left; 0 = free
   std::string text;
   TColor colour = 0;
-  int x = 0, y = 0;     // screen pixels
+  int x = 0, y = 0;  // screen pixels
 };
 
 // The in-game chat line: opened and sent by the game frames, typed into by

@@ -2,9 +2,7 @@
 
 WorldView view;
 
-int door_view_state(int k) {
-  return 1 + 2 * (!view.door_triggers[k][1]) + (view.door_triggers[k][2] ? 1 : 0);
-}
+int door_view_state(int k) { return 1 + 2 * (!view.door_triggers[k][1]) + (view.door_triggers[k][2] ? 1 : 0); }
 
 void set_door_view_state(int k, int state) {
   view.door_triggers[k][1] = state <= DOOR_OPEN;

@@ -1,8 +1,8 @@
 #include "sound/sound.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -63,8 +63,7 @@ bool init_sound_from(const std::string& folder) {
       std::string error;
       handle = file_within_cap(path, MAX_SOUND_FILE_BYTES, &error) ? audio_load_sample(path) : 0;
       if (handle == 0) {
-        report_error("sound " + (error.empty() ? path + ": not a sound the game can play" : error) +
-                     "; left out");
+        report_error("sound " + (error.empty() ? path + ": not a sound the game can play" : error) + "; left out");
         continue;
       }
     }

@@ -10,8 +10,7 @@
 #include "world/weapons.h"
 
 const double sheep_walk_step[11] = {2.5, 3.2, 3.5, 3.9, 4.3, 4.5, 4.7, 4.9, 5.1, 5.2, 5.3};
-const double sheep_air_steering[11] = {0.05, 0.075, 0.1,  0.125, 0.15, 0.17,
-                                       0.19, 0.2,   0.205, 0.21, 0.22};
+const double sheep_air_steering[11] = {0.05, 0.075, 0.1, 0.125, 0.15, 0.17, 0.19, 0.2, 0.205, 0.21, 0.22};
 
 namespace {
 
@@ -23,9 +22,7 @@ constexpr double MAX_STEER_SPEED = 4, SHEEP_MAX_STEER_SPEED = 5;
 // The hero-speed level, bounded: a map script may set it to anything.
 int hero_speed_level() { return std::clamp(world.upgrade_levels[UP_HERO_SPEED], 0, 10); }
 
-bool on_ground(const TPlayer& pl) {
-  return !pl.airborne && pl.state != ST_TAKING_OFF && pl.state != ST_AIRBORNE;
-}
+bool on_ground(const TPlayer& pl) { return !pl.airborne && pl.state != ST_TAKING_OFF && pl.state != ST_AIRBORNE; }
 
 void start_jump(TPlayer& pl, double vx, double vy) {
   if (!on_ground(pl)) return;

@@ -16,7 +16,7 @@ enum ActionCode {
   ACT_NEXT_WEAPON = 9,
   ACT_STEP_RIGHT = 14,  // a plain walking step in every mode
   ACT_STEP_LEFT = 15,
-  ACT_BOT_MOVE = 20,  // 21..27: the bots' moves, aliases of the codes above
+  ACT_BOT_MOVE = 20,       // 21..27: the bots' moves, aliases of the codes above
   ACT_SELECT_WEAPON = 30,  // 30..39: select weapon 0..9
 };
 

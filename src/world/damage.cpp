@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "world/debris.h"
 #include "level/state.h"
+#include "world/debris.h"
 #include "world/numerics.h"
 #include "world/state.h"
 
@@ -11,9 +11,7 @@ namespace {
 bool valid_player(int p) { return p >= 0 && p <= MAX_PLAYER_SLOTS; }
 }  // namespace
 
-int cell_at(double px, double py) {
-  return cell_solid(round_half_even(px) / CELL, round_half_even(py) / CELL);
-}
+int cell_at(double px, double py) { return cell_solid(round_half_even(px) / CELL, round_half_even(py) / CELL); }
 
 bool in_player_box(int i, double px, double py) {
   const TPlayer& pl = world.players[i];
@@ -59,7 +57,7 @@ void apply_hit(int attacker, int victim, int weapon) {
     int damage, tag;
   };
   // By weapon passed; damage 0 = no entry (grenades and rockets hurt directly).
-  static const Hit hits[11] = {{200, 0}, {20, 1}, {12, 2}, {14, 3}, {7, 4}, {7, 5},
+  static const Hit hits[11] = {{200, 0}, {20, 1}, {12, 2}, {14, 3},  {7, 4}, {7, 5},
                                {0, 0},   {0, 0},  {18, 8}, {115, 9}, {2, 0}};
   if (weapon < 0 || weapon > 10 || hits[weapon].damage == 0) return;
   damage_player(victim, attacker, hits[weapon].damage, hits[weapon].tag);
@@ -89,8 +87,7 @@ bool clear_shot_between(int a, int b) {
     for (int i = 1; i <= MAX_ACTIVE_PLAYERS; ++i) {
       if (i == a || i == b) continue;
       const TPlayer& pi = world.players[i];
-      if (pi.team == pa.team && std::fabs(pi.x - px) < 13 && std::fabs(pi.y - 13 - py) < 13)
-        return false;
+      if (pi.team == pa.team && std::fabs(pi.x - px) < 13 && std::fabs(pi.y - 13 - py) < 13) return false;
     }
   }
   return true;

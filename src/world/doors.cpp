@@ -40,8 +40,7 @@ void move_door(int d) {
     door.direction = 0;
     door.open = false;
   }
-  if (door.direction == 1 && door.opening >= full - 2 && door.opening < full)
-    door.close_timer = 10 * door.hold;
+  if (door.direction == 1 && door.opening >= full - 2 && door.opening < full) door.close_timer = 10 * door.hold;
   if (door.opening >= full) {
     door.opening = full;
     door.direction = 0;
@@ -57,8 +56,8 @@ bool player_touches_button(int i, int b) {
   struct Box {
     double ox, hx, oy, hy;
   };
-  static const Box boxes[6] = {
-      {0, 0, 0, 0}, {0, 10, 12, 13}, {5, 10, 20, 8}, {10, 10, 12, 13}, {5, 10, 5, 8}, {5, 13, 10, 13}};
+  static const Box boxes[6] = {{0, 0, 0, 0},     {0, 10, 12, 13}, {5, 10, 20, 8},
+                               {10, 10, 12, 13}, {5, 10, 5, 8},   {5, 13, 10, 13}};
   if (btn.mount < 1 || btn.mount > 5) return false;
   const Box& box = boxes[btn.mount];
   return std::fabs(pl.x - bx - box.ox) < box.hx && std::fabs(pl.y - by - box.oy) < box.hy;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "level/state.h"
-#include "world/outbox.h"
-#include "world/debris.h"
 #include "world/deaths.h"
+#include "world/debris.h"
 #include "world/doors.h"
 #include "world/events.h"
+#include "world/outbox.h"
 #include "world/state.h"
 
 namespace {
@@ -21,8 +21,7 @@ void update_doors_duel() {
   const int doors = std::clamp(level.door_count, 0, MAX_DOORS);
   for (int d = 1; d <= doors; ++d) {
     const TDoor& door = level.doors[d];
-    if (!door.open && door.opening == 0 && door.auto_open && (me == 1 || me == 2) &&
-        player_near_door(d, me, me))
+    if (!door.open && door.opening == 0 && door.auto_open && (me == 1 || me == 2) && player_near_door(d, me, me))
       report_once(DUEL_DOOR, d);
     move_door(d);
   }

@@ -33,9 +33,9 @@ void queue_client_effect(int kind, int param, double x, double y) {
 }
 
 std::string event_sound_name(int subject, int kind) {
-  static const char* const names[EVENT_KINDS + 1] = {
-      "",      "wpick",  "bpick", "tammo",  "med5",  "med12", "iliveagain", "yvdead2", "yvdead",
-      "",      "",       "w52",   "noammo", "quade", "quadb", "quad",       "god"};
+  static const char* const names[EVENT_KINDS + 1] = {"",           "wpick",   "bpick",  "tammo", "med5", "med12",
+                                                     "iliveagain", "yvdead2", "yvdead", "",      "",     "w52",
+                                                     "noammo",     "quade",   "quadb",  "quad",  "god"};
   if (kind < 1 || kind > EVENT_KINDS) return "";
   const int w = (subject >= 0 && subject <= MAX_PLAYER_SLOTS) ? world.players[subject].weapon : -1;
   if (kind == EV_SHOT) {

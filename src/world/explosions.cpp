@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "world/outbox.h"
 #include "world/damage.h"
 #include "world/numerics.h"
+#include "world/outbox.h"
 #include "world/state.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/sheep.h"
-#include "world/debris.h"
 #include "world/damage.h"
+#include "world/debris.h"
 #include "world/duel_fire.h"
 #include "world/numerics.h"
 #include "world/outbox.h"
+#include "world/sheep.h"
 #include "world/state.h"
 
 namespace {
@@ -384,10 +384,14 @@ void fire_shot(int p, int weapon, FireMode mode, int slot, int seen) {
   int pain = 0, index = 0, a = 0;
   switch (shot.kind) {
     case SHOT_RAIL:
-      if (mode == FireMode::local) fire_rail(p);
-      else if (mode == FireMode::logged) a = duel_rail(p, true) != 0;
-      else if (seen == 1) remote_rail_hit(p);
-      else duel_rail(p, false);
+      if (mode == FireMode::local)
+        fire_rail(p);
+      else if (mode == FireMode::logged)
+        a = duel_rail(p, true) != 0;
+      else if (seen == 1)
+        remote_rail_hit(p);
+      else
+        duel_rail(p, false);
       break;
     case SHOT_BULLET: {
       const int s = random_int(shot.spread) - shot.spread_shift;

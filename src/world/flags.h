@@ -2,7 +2,7 @@
 // Team flags (capture the flag) and take points.
 #include <cstdint>
 
-constexpr int NUM_TEAMS = 3;          // 1 red, 2 blue, 3 green
+constexpr int NUM_TEAMS = 3;  // 1 red, 2 blue, 3 green
 constexpr int MAX_TAKE_POINTS = 9;
 constexpr int TAKE_POINT_SCORE_TICKS = 165;
 constexpr int FLAG_CAPTURE_SCORE = 10;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "level/state.h"
-#include "world/outbox.h"
 #include "world/events.h"
 #include "world/numerics.h"
+#include "world/outbox.h"
 #include "world/state.h"
 #include "world/weapons.h"
 
@@ -70,9 +70,7 @@ void give_weapon(int p, int w) {
   mark_player_event(p, EV_WEAPON_PICKUP);
 }
 
-bool armour_allowed(const TPlayer& pl, const TArmorItem& it) {
-  return pl.armour < 50 * it.armor_class + 50;
-}
+bool armour_allowed(const TPlayer& pl, const TArmorItem& it) { return pl.armour < 50 * it.armor_class + 50; }
 void take_armour(int p, TArmorItem& it) {
   world.players[p].armour = 50 * it.armor_class + 50;
   it.present = false;
@@ -159,8 +157,8 @@ void decay_health(int last_player) {
 // One item table: respawn counting, then the offer to the players. In the
 // duel only the living local player in the box queues the pick-up, once.
 template <typename Item, typename Allowed, typename Take>
-void run_items(Item* items, int count, int lift, int last_player, bool duel, int duel_code,
-               Allowed allowed, Take take) {
+void run_items(Item* items, int count, int lift, int last_player, bool duel, int duel_code, Allowed allowed,
+               Take take) {
   for (int i = 1; i <= count && i <= MAX_ITEMS; ++i) {
     Item& it = items[i];
     count_respawn(it);
@@ -219,10 +217,8 @@ void update_dropped_weapons() {
 void update_fixed_items(bool duel) {
   const int last = MAX_PLAYER_SLOTS;
   auto always = [](const TPlayer&, const auto&) { return true; };
-  run_items(world.weapon_items, world.weapon_item_count, 8, last, duel, DUEL_WEAPON, always,
-            take_weapon_item);
-  run_items(world.armor_items, world.armor_item_count, 8, last, duel, DUEL_ARMOUR, armour_allowed,
-            take_armour);
+  run_items(world.weapon_items, world.weapon_item_count, 8, last, duel, DUEL_WEAPON, always, take_weapon_item);
+  run_items(world.armor_items, world.armor_item_count, 8, last, duel, DUEL_ARMOUR, armour_allowed, take_armour);
   run_items(world.ammo_items, world.ammo_item_count, 8, last, duel, DUEL_AMMO, always, take_ammo);
 }
 }  // namespace
@@ -231,8 +227,8 @@ void update_items() {
   update_god();
   update_quad(false);
   decay_health(MAX_PLAYER_SLOTS);
-  run_items(world.health_items, world.health_item_count, 3, MAX_ACTIVE_PLAYERS, false, DUEL_HEALTH,
-            health_allowed, take_health);
+  run_items(world.health_items, world.health_item_count, 3, MAX_ACTIVE_PLAYERS, false, DUEL_HEALTH, health_allowed,
+            take_health);
   update_dropped_weapons();
   update_fixed_items(false);
 }
@@ -240,8 +236,8 @@ void update_items() {
 void update_items_duel() {
   update_quad(true);
   decay_health(2);
-  run_items(world.health_items, world.health_item_count, 3, MAX_ACTIVE_PLAYERS, true, DUEL_HEALTH,
-            health_allowed, take_health);
+  run_items(world.health_items, world.health_item_count, 3, MAX_ACTIVE_PLAYERS, true, DUEL_HEALTH, health_allowed,
+            take_health);
   update_fixed_items(true);
 }
 

@@ -3,7 +3,7 @@
 // the weapons dead players drop.
 #include <cstdint>
 
-constexpr int MAX_ITEMS = 200;            // per item table
+constexpr int MAX_ITEMS = 200;  // per item table
 constexpr int MAX_DROPPED_WEAPONS = 50;
 constexpr int POWERUP_DURATION = 1000;
 constexpr int POWERUP_RESPAWN_RUN_OUT = 4000;

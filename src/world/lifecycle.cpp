@@ -1,11 +1,11 @@
 #include "world/lifecycle.h"
 
-#include "world/sheep.h"
 #include "level/state.h"
 #include "world/debris.h"
 #include "world/events.h"
 #include "world/explosions.h"
 #include "world/projectiles.h"
+#include "world/sheep.h"
 #include "world/state.h"
 
 namespace {

@@ -29,8 +29,7 @@ bool load_map_bytes(const uint8_t* data, size_t size, const std::string& file_na
 void open_map_data(const MapData& m, const std::string& name) {
   open_level_map(m, name);
   centre_players();
-  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p)
-    world.players[p].team = level.team_game ? session.player_team[p] : 0;
+  for (int p = 1; p <= MAX_ACTIVE_PLAYERS; ++p) world.players[p].team = level.team_game ? session.player_team[p] : 0;
 }
 
 bool open_map(const std::string& name, bool sheep) {

@@ -17,8 +17,7 @@ uint64_t next() {
 void random_seed(uint32_t seed) { g_state = seed; }
 
 void random_randomize() {
-  random_seed(static_cast<uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  random_seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 int random_int(int n) {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "level/state.h"
-#include "world/outbox.h"
 #include "world/numerics.h"
+#include "world/outbox.h"
 #include "world/state.h"
 
 namespace {
@@ -30,8 +30,7 @@ inline void push_from_wall(TPlayer& pl, double push_if_still) {
 }
 
 // The two probes of one side, at offset -2.5 (left) or +2.5 (right).
-inline void side_probes(TPlayer& pl, double offset, double push_if_still, int row_high,
-                        int row_low) {
+inline void side_probes(TPlayer& pl, double offset, double push_if_still, int row_high, int row_low) {
   int cx = round_probe(pl.x + offset) / CELL;
   if (wall_at(cx, row_high)) {
     push_from_wall(pl, push_if_still);
@@ -57,8 +56,7 @@ void half_step(TPlayer& pl) {
     const int row = round_probe((pl.y - 5) / 10);
     const int32_t right = cell_solid((rx + 2) / CELL, row);
     const int32_t left = cell_solid((rx - 2) / CELL, row);
-    if (right == CELL_FLOOR || right == CELL_WALL || left == CELL_FLOOR || left == CELL_WALL)
-      pl.airborne = false;
+    if (right == CELL_FLOOR || right == CELL_WALL || left == CELL_FLOOR || left == CELL_WALL) pl.airborne = false;
   } else if (wall_at((rx + 2) / CELL, round_probe((pl.y - 25) / 10)) ||
              wall_at((rx - 2) / CELL, round_probe((pl.y - 25) / 10))) {
     // Moving up into a wall: pushed down a pixel and stopped; once the right
@@ -152,8 +150,7 @@ void move_player(int p) {
   if (pl.airborne) {
     pl.vy += GRAVITY;
   } else {
-    if (!world.sheep_mode)
-      pl.x = round_probe(pl.x / nav_cell_width) * nav_cell_width;
+    if (!world.sheep_mode) pl.x = round_probe(pl.x / nav_cell_width) * nav_cell_width;
     pl.vx = 0;
     pl.vy = 0;
     pl.y = (round_probe(pl.y) / CELL) * CELL + 1;

@@ -22,7 +22,7 @@ constexpr double MAX_COORDINATE = 1e6;
 // The walking step, and the column width of the navigation graph.
 constexpr double nav_cell_width = 3.125;
 
-constexpr double GRAVITY = 0.25;    // px/frame per frame while airborne
+constexpr double GRAVITY = 0.25;  // px/frame per frame while airborne
 constexpr double MAX_FALL_SPEED = 8;
 constexpr int WALK_CYCLE_FRAMES = 21;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int MAX_PLAYER_SLOTS = 10;  // slots 1..10; slot 0 is the scratch record
+constexpr int MAX_PLAYER_SLOTS = 10;   // slots 1..10; slot 0 is the scratch record
 constexpr int MAX_ACTIVE_PLAYERS = 8;  // the menus keep every mode within slots 1..8
 constexpr int NUM_WEAPONS = 10;
 constexpr int NUM_AMMO = 7;
@@ -18,7 +18,7 @@ struct TPlayer {
   std::string address;  // peer address text, short string
   int skill = 0;
   int skin = 0;
-  int team = 0;  // 0 none, 1 red, 2 blue, 3 green
+  int team = 0;       // 0 none, 1 red, 2 blue, 3 green
   uint32_t life = 0;  // counts respawns and resets: a bot starts each life without a path
   int ammo[NUM_AMMO] = {};
   bool has_weapon[NUM_WEAPONS] = {};
@@ -37,8 +37,8 @@ struct TPlayer {
   int health = 0;
   int rail_x1 = 0, rail_y1 = 0, rail_x2 = 0, rail_y2 = 0;
   int cooldown = 0;
-  int aim = 0;  // 0 up, 64 level, 127 nearly down
-  int facing = 0;  // 1 right, -1 left
+  int aim = 0;              // 0 up, 64 level, 127 nearly down
+  int facing = 0;           // 1 right, -1 left
   int state = ST_STANDING;  // a MoveState
   int anim = 0;
 };

@@ -2,16 +2,14 @@
 
 #include <cmath>
 
-#include "world/outbox.h"
-#include "world/outbox.h"
 #include "world/damage.h"
 #include "world/duel_fire.h"
 #include "world/fire.h"
 #include "world/numerics.h"
+#include "world/outbox.h"
 #include "world/state.h"
 
 namespace {
-
 
 // Who a projectile may hit: alive players first..last other than its owner.
 // In the duel (duel = the local player L) only L's projectiles hit, and only
@@ -318,8 +316,7 @@ void run_projectiles(int duel) {
   // The machine gun's shot sound is raised here while its trigger is held.
   for (int i = first; i <= last; ++i) {
     TPlayer& pl = world.players[i];
-    if (pl.alive && pl.weapon == W_MACHINE_GUN && pl.cooldown == 0 && fire_held(i) &&
-        pl.ammo[2] > 0)
+    if (pl.alive && pl.weapon == W_MACHINE_GUN && pl.cooldown == 0 && fire_held(i) && pl.ammo[2] > 0)
       pl.shot_sound = true;
   }
   for (int i = first; i <= last; ++i) chaingun_spin(i, fire);

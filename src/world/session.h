@@ -17,12 +17,12 @@ constexpr int frag_limits[7] = {0, 10, 20, 30, 50, 100, 250};  // by frag_limit_
 
 struct SessionState {
   int game_mode = 0;
-  bool menu_active = false;  // the menu takes over when the running frame ends
+  bool menu_active = false;         // the menu takes over when the running frame ends
   bool local_game_started = false;  // without it the first menu frame goes full screen
   bool quit_requested = false;      // the window is to close after this frame
   bool frame_timer_enabled = true;  // the frame timer fires (off while inactive and after the quit key)
-  std::string menu_screen;  // the screen the menu shows
-  std::string menu_return;  // the screen a finished game goes back to
+  std::string menu_screen;          // the screen the menu shows
+  std::string menu_return;          // the screen a finished game goes back to
   // -- choices for the next game: the start-up and the set-up screens set them, the starts read them
   int frag_limit_index = 0;  // 1..6 into frag_limits
   int player_team[9] = {};   // 1..8: team choice per slot

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "level/state.h"
+#include "platform/input.h"
 #include "world/damage.h"
 #include "world/debris.h"
 #include "world/events.h"
@@ -14,7 +15,6 @@
 #include "world/outbox.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "platform/input.h"
 
 namespace {
 
@@ -92,9 +92,7 @@ void touch(int i, TSheep& s) {
       damage_player(1, 0, 1, CONTACT_WEAPON);
       if (random_int(2) == 0 && even) mark_player_event(1, EV_PAIN);
       break;
-    case SHEEP_BOMBER:
-      kill_sheep(i, false);
-      break;
+    case SHEEP_BOMBER: kill_sheep(i, false); break;
   }
 }
 
@@ -215,12 +213,8 @@ void kill_sheep(int i, bool) {
       // The fire button still held must not click the list.
       input.mouse_left = false;
       break;
-    case SHEEP_BITER:
-      p1.health = add_saturated(p1.health, 5);
-      break;
-    case SHEEP_BOMBER:
-      queue_client_effect(FX_EXPLOSION, 0, s.x, s.y);
-      break;
+    case SHEEP_BITER: p1.health = add_saturated(p1.health, 5); break;
+    case SHEEP_BOMBER: queue_client_effect(FX_EXPLOSION, 0, s.x, s.y); break;
   }
   p1.health = std::clamp(p1.health, 0, 100);
   spawn_gibs(s.x, s.y, pieces);

@@ -1,8 +1,8 @@
 #pragma once
 // The state of the game world (one global instance, `world`). Tests reset it
 // by assigning a fresh WorldState. Each block below belongs to one concern.
-#include "world/debris.h"
 #include "world/deaths.h"
+#include "world/debris.h"
 #include "world/events.h"
 #include "world/explosions.h"
 #include "world/flags.h"
@@ -28,7 +28,7 @@ struct WorldState {
   // -- players and their inputs
   TPlayer players[MAX_PLAYER_SLOTS + 1];
   TPlayerInput player_inputs[MAX_PLAYER_SLOTS + 1];
-  int local_player = 1;  // the slot this machine plays
+  int local_player = 1;      // the slot this machine plays
   bool slot_active[9] = {};  // 1..8: slots taking part in a network match
   // -- which machine runs which rules (a network match or a duel: each machine moves its own player)
   bool simulate_all = false;
@@ -39,8 +39,8 @@ struct WorldState {
   // -- sheep-mode rules that movement, firing and damage read (set by the sheep game)
   bool sheep_mode = false;
   int upgrade_levels[UPGRADE_SLOTS + 1] = {};  // by UpgradeIndex, each 0..10
-  int jango_timer = 0, undead_timer = 0;  // ticks: fast rail reload; no damage to player 1
-  bool sheep_flag_b = false;    // a shot already killed a sheep this frame; cleared by the map script
+  int jango_timer = 0, undead_timer = 0;       // ticks: fast rail reload; no damage to player 1
+  bool sheep_flag_b = false;                   // a shot already killed a sheep this frame; cleared by the map script
   TSheep sheep[MAX_SHEEP + 1];
   TBonus bonuses[MAX_BONUSES + 1];
   bool bonus_pending = false;  // a bonus carrier died: the frame shows only the bonus choice

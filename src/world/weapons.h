@@ -39,14 +39,14 @@ extern const int max_ammo[7];
 enum ShotKind { SHOT_RAIL, SHOT_BULLET, SHOT_PELLETS, SHOT_BOLT, SHOT_BLASTER, SHOT_BFG, SHOT_ROCKET, SHOT_GRENADE };
 struct TWeaponShot {
   ShotKind kind;
-  int cooldown;       // ticks after the shot
-  int spun_cooldown;  // the cooldown once the barrel spins above 40
-  int spin_gate;      // a spinning gun fires only above this spin; -1 none
-  int pellets;        // hitscan traces per shot
+  int cooldown;              // ticks after the shot
+  int spun_cooldown;         // the cooldown once the barrel spins above 40
+  int spin_gate;             // a spinning gun fires only above this spin; -1 none
+  int pellets;               // hitscan traces per shot
   int spread, spread_shift;  // each trace's offset Random(spread) - spread_shift
-  double step;        // trace step, px
-  int casings;        // thrown before the pellets (each bullet throws its own)
-  bool remote_cooldown;  // the repeat of the duel opponent's shot sets it too
+  double step;               // trace step, px
+  int casings;               // thrown before the pellets (each bullet throws its own)
+  bool remote_cooldown;      // the repeat of the duel opponent's shot sets it too
 };
 extern const TWeaponShot weapon_shots[10];
 
@@ -75,7 +75,7 @@ struct TBfgBall {
   bool active = false;
   int owner = 0;
   double x = 0, y = 0, dx = 0, dy = 0;
-  int age = 0;  // ticks since the shot; the ball leaves the gun at 30
+  int age = 0;             // ticks since the shot; the ball leaves the gun at 30
   bool lightning[9] = {};  // 1..8: player struck this tick
 };
 
@@ -90,8 +90,8 @@ struct TRocket {
 struct TGrenade {
   bool fresh = false;
   int owner = 0;
-  int angle = 0;  // drawing rotation
-  int timer = 0;  // ticks to the explosion
+  int angle = 0;       // drawing rotation
+  int timer = 0;       // ticks to the explosion
   bool spent = false;  // exploded
   double x = 0, y = 0, dx = 0, dy = 0;
   bool active = false;

@@ -4,16 +4,16 @@
 
 #include "app/dispatcher.h"
 #include "app/state.h"
-#include "platform/display.h"
 #include "menu/state.h"
+#include "modes/state.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
+#include "platform/display.h"
+#include "platform/input.h"
 #include "render/state.h"
 #include "world/session.h"
-#include "platform/input.h"
-#include "modes/state.h"
 
 namespace {
 std::string g_trace;
@@ -55,10 +55,10 @@ TEST_F(DispatcherTest, EachModeRunsItsFrame) {
     bool net_started;
     const char* expect;
   } cases[] = {
-      {MODE_DUEL, 0, false, "duel "},      {MODE_SINGLE, 0, false, "single "},
-      {MODE_NET_MATCH, 0, true, "net "},   {MODE_NET_MATCH, 0, false, "menu "},  // a join waits on the LAN screen
+      {MODE_DUEL, 0, false, "duel "},         {MODE_SINGLE, 0, false, "single "},
+      {MODE_NET_MATCH, 0, true, "net "},      {MODE_NET_MATCH, 0, false, "menu "},  // a join waits on the LAN screen
       {MODE_TWO_PLAYERS, 0, false, "split "}, {MODE_TWO_PLAYERS, 1, false, "two "},
-      {MODE_SHEEP, 0, false, "sheep "},    {MODE_MENU, 0, false, "menu "},
+      {MODE_SHEEP, 0, false, "sheep "},       {MODE_MENU, 0, false, "menu "},
   };
   for (const Case& c : cases) {
     g_trace.clear();

@@ -31,7 +31,7 @@ TEST_F(AimTest, ASkillFiveBotFacesAndAimsExactlyAndAlwaysFires) {
     double dx, dy;
     int facing, aim;
   } cases[] = {
-      {80, 0, 1, 64},   {-80, 0, -1, 64},  {50, 50, 1, 96},   {-50, 50, -1, 96},
+      {80, 0, 1, 64},   {-80, 0, -1, 64},   {50, 50, 1, 96},  {-50, 50, -1, 96},
       {50, -50, 1, 32}, {-50, -50, -1, 32}, {400, -1, 1, 64}, {1, -400, 1, 0},
   };
   for (const Case& c : cases) {

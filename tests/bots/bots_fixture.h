@@ -14,8 +14,8 @@
 #include "modes/state.h"
 #include "world/numerics.h"
 #include "world/physics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 class BotsTest : public ::testing::Test {
  public:

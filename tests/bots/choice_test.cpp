@@ -56,7 +56,9 @@ class ChoiceCostsTest : public BotsTest {
       }
     }
   }
-  static void item_at(int col) { lay(world.ammo_items, world.ammo_item_count, world.ammo_item_count + 1, col).slot = 1; }
+  static void item_at(int col) {
+    lay(world.ammo_items, world.ammo_item_count, world.ammo_item_count + 1, col).slot = 1;
+  }
 };
 
 TEST_F(ChoiceCostsTest, AsTheWholeSearchOnGraphsWithOneWayLinksAndIslands) {
@@ -170,7 +172,8 @@ TEST_P(SeededMatch, ChoicesAreTheWholeSearchsOnSituationsOfPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, SeededMatch,
-                         ::testing::Values("bigmap.yvm", "ctf.yvm", "takep.yvm", "team.yvm", "m094.yvm", "scenario.yvm"),
+                         ::testing::Values("bigmap.yvm", "ctf.yvm", "takep.yvm", "team.yvm", "m094.yvm",
+                                           "scenario.yvm"),
                          [](const auto& param_info) {
                            const std::string file = param_info.param;
                            return file.substr(0, file.find('.'));

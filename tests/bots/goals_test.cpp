@@ -77,27 +77,48 @@ int fixed(int v) { return v; }
 TEST_F(GoalsTest, CandidatesAreScoredByTheTable) {
   using G = GoalsTest;
   const ScoreCase cases[] = {
-      {"health near, hurt", [](TPlayer& me) { G::health_item(1, BOT_COL + 20); me.health = 60; },
+      {"health near, hurt",
+       [](TPlayer& me) {
+         G::health_item(1, BOT_COL + 20);
+         me.health = 60;
+       },
        GOAL_HEALTH, 1, [] { return fixed(250 + 140 + 30 + 50 + 50); }},
       {"health far, badly hurt, armoured",
-       [](TPlayer& me) { G::health_item(1, BOT_COL + 120); me.health = 20; me.armour = 160; },
+       [](TPlayer& me) {
+         G::health_item(1, BOT_COL + 120);
+         me.health = 20;
+         me.armour = 160;
+       },
        GOAL_HEALTH, 1, [] { return fixed(30 + 4 * 50 - 10 - 10 - 40); }},
       {"health at full health", [](TPlayer&) { G::health_item(1, BOT_COL + 5); }, GOAL_HEALTH, 1,
        [] { return fixed(-3000); }},
-      {"armour class 2, some worn", [](TPlayer& me) { G::armour_item(1, 2, BOT_COL + 80); me.armour = 60; },
+      {"armour class 2, some worn",
+       [](TPlayer& me) {
+         G::armour_item(1, 2, BOT_COL + 80);
+         me.armour = 60;
+       },
        GOAL_ARMOUR, 1, [] { return fixed(140 + 30 + 10 + 10 + 85); }},
       {"armour class 3, none worn", [](TPlayer&) { G::armour_item(2, 3, BOT_COL - 5); }, GOAL_ARMOUR, 2,
        [] { return fixed(250 + 140 + 30 + 30 + 139); }},
-      {"armour no better than worn", [](TPlayer& me) { G::armour_item(1, 1, BOT_COL + 3); me.armour = 100; },
+      {"armour no better than worn",
+       [](TPlayer& me) {
+         G::armour_item(1, 1, BOT_COL + 3);
+         me.armour = 100;
+       },
        GOAL_ARMOUR, 1, [] { return fixed(-1000); }},
       {"rail gun at 50 frames, holding the blaster", [](TPlayer&) { G::weapon_item(1, W_RAIL, BOT_COL + 50); },
        GOAL_WEAPON, 1, [] { return fixed(100 + 30 + 120 + 135); }},
       {"rocket launcher near, holding a shotgun",
-       [](TPlayer& me) { G::weapon_item(3, W_ROCKETS, BOT_COL + 10); me.has_weapon[2] = true; me.weapon = 2; },
+       [](TPlayer& me) {
+         G::weapon_item(3, W_ROCKETS, BOT_COL + 10);
+         me.has_weapon[2] = true;
+         me.weapon = 2;
+       },
        GOAL_WEAPON, 3, [] { return fixed(250 + 100 + 30 + 90); }},
       {"dropped rocket launcher near, holding the blaster",
        [](TPlayer&) {
-         world.dropped_weapons[4] = TDroppedWeapon{W_ROCKETS, 300, col_x(BOT_COL + 10), double(ITEM_Y), 0, 0, false, true};
+         world.dropped_weapons[4] =
+             TDroppedWeapon{W_ROCKETS, 300, col_x(BOT_COL + 10), double(ITEM_Y), 0, 0, false, true};
        },
        GOAL_DROPPED_WEAPON, 4, [] { return fixed(550 + 520 + 90); }},
       {"dropped BFG far, holding a shotgun",
@@ -125,8 +146,8 @@ TEST_F(GoalsTest, CandidatesAreScoredByTheTable) {
          me.armour = 100;
        },
        GOAL_ENEMY, 1, [] { return fixed(20 + 130 + 60 + 30 + 80 + 150 - 10 * BOT); }},
-      {"an enemy right next to the bot, both with blasters", [](TPlayer&) { G::enemy(1, BOT_COL + 10); },
-       GOAL_ENEMY, 1, [] { return fixed(20 + 130 + 60 + 30 - 250 + 150 - 760 - 10 * BOT); }},
+      {"an enemy right next to the bot, both with blasters", [](TPlayer&) { G::enemy(1, BOT_COL + 10); }, GOAL_ENEMY, 1,
+       [] { return fixed(20 + 130 + 60 + 30 - 250 + 150 - 760 - 10 * BOT); }},
       {"an enemy with the bot's flag",
        [](TPlayer& me) {
          me.team = 1;

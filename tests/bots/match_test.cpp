@@ -40,7 +40,8 @@ TEST_P(MapWithDoors, NoBotIsShutInForLong) {
         const int n = nav_node_at(pl.x, pl.y);
         if (!pl.alive || (n != 0 && leads_in[n])) off[p] = 0;
         // Only where he stands is a place; a node under a jumping bot is none.
-        else if (n != 0 && !pl.airborne) ++off[p], ++off_frames;
+        else if (n != 0 && !pl.airborne)
+          ++off[p], ++off_frames;
         if (off[p] > longest) longest = off[p], longest_bot = p;
       }
     }

@@ -91,8 +91,8 @@ TEST_F(NavGraphTest, AJumpPadThrowsTheWalkerFarAndHasNoNodes) {
 }
 
 TEST_F(NavGraphTest, ATeleporterLinksToWhereItsDestinationLandsYou) {
-  row(FLOOR_ROW, 0, 14, CELL_WALL);  // floor A, x 0..149
-  row(10, 20, 30, CELL_WALL);        // floor B, higher up, x 200..309
+  row(FLOOR_ROW, 0, 14, CELL_WALL);                        // floor A, x 0..149
+  row(10, 20, 30, CELL_WALL);                              // floor B, higher up, x 200..309
   level.teleports[1] = TTeleport{0, 5, FLOOR_ROW, 25, 9};  // near (50, 200) -> (255, 98)
   level.teleport_count = 1;
   build_nav_graph();
@@ -213,17 +213,16 @@ TEST_F(NavGraphTest, NodeAtRoundsTheColumnAndTheFeetThenTruncatesTheRow) {
       {col_x(10), FEET_Y, 10},
       {col_x(10) + 1.5, FEET_Y, 10},
       {col_x(10) + 1.6, FEET_Y, 11},
-      {col_x(10), 199.5, 10},   // rounds to 200: row 20
-      {col_x(10), 199.4, 0},    // 199: row 19
-      {col_x(10), 208.5, 10},   // halves to even: 208
-      {col_x(10), 209.5, 0},    // 210: row 21
+      {col_x(10), 199.5, 10},  // rounds to 200: row 20
+      {col_x(10), 199.4, 0},   // 199: row 19
+      {col_x(10), 208.5, 10},  // halves to even: 208
+      {col_x(10), 209.5, 0},   // 210: row 21
       {-1000, FEET_Y, 0},
       {1e7, FEET_Y, 0},
       {col_x(10), -1e6, 0},
       {col_x(10), 1e12, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(nav_node_at(c.x, c.y), c.col ? node(c.col) : 0) << c.x << ", " << c.y;
+  for (const Case& c : cases) EXPECT_EQ(nav_node_at(c.x, c.y), c.col ? node(c.col) : 0) << c.x << ", " << c.y;
 }
 
 }  // namespace

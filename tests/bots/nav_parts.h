@@ -12,14 +12,14 @@
 #include "bots/nav.h"
 #include "bots/state.h"
 #include "level/map_file.h"
-#include "modes/prepare.h"
 #include "level/state.h"
 #include "menu/state.h"
+#include "modes/prepare.h"
 #include "shipped_maps.h"
 #include "world/map_entry.h"
 #include "world/physics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 struct NavParts {
   std::vector<int> part;  // by node 1..count
@@ -35,7 +35,10 @@ inline std::vector<std::vector<int>> nav_links(bool backwards) {
     for (int m = 1; m <= NAV_MOVES; ++m) {
       const int t = bots.nav_nodes[i].links[m].target;
       if (t < 1 || t > n) continue;
-      if (backwards) g[t].push_back(i); else g[i].push_back(t);
+      if (backwards)
+        g[t].push_back(i);
+      else
+        g[i].push_back(t);
     }
   return g;
 }

@@ -24,7 +24,10 @@ TEST_F(PathsTest, TheCheaperRouteWins) {
   const RouteCase cases[] = {
       {"fewer frames over more nodes", {{1, 2, 4, 50}, {1, 4, 2, 1}, {2, 4, 3, 1}, {3, 4, 4, 1}}, 4, 3, {4, 3, 2, 1}},
       {"cheap first hop, dear second", {{1, 4, 2, 1}, {2, 4, 4, 40}, {1, 6, 3, 10}, {3, 1, 4, 5}}, 4, 15, {4, 3, 1}},
-      {"found late, after a dear route", {{1, 6, 5, 100}, {1, 4, 2, 2}, {2, 4, 3, 2}, {3, 4, 4, 2}, {4, 4, 5, 2}}, 5, 8,
+      {"found late, after a dear route",
+       {{1, 6, 5, 100}, {1, 4, 2, 2}, {2, 4, 3, 2}, {3, 4, 4, 2}, {4, 4, 5, 2}},
+       5,
+       8,
        {5, 4, 3, 2, 1}},
       {"a loop back costs nothing", {{1, 4, 2, 3}, {2, 5, 1, 3}, {2, 1, 2, 30}, {2, 4, 3, 3}}, 3, 6, {3, 2, 1}},
   };

@@ -20,8 +20,8 @@ std::string where(int n, const TNavNode& node) {
 // The graph as built with the doors closed.
 struct ClosedGraph {
   NavParts parts;
-  std::vector<char> can_be;        // by node: a bot can be there
-  std::vector<TNavNode> nodes;     // kept while another graph is built
+  std::vector<char> can_be;     // by node: a bot can be there
+  std::vector<TNavNode> nodes;  // kept while another graph is built
 };
 
 // Where a player respawning on spawn point s comes to stand.
@@ -46,9 +46,11 @@ std::vector<Point> object_points() {
   auto under = [&out](const std::string& what, int i, double x, double y) {
     out.push_back({what + " " + std::to_string(i), x, y + 10});
   };
-  for (int i = 1; i <= world.health_item_count; ++i) under("health", i, world.health_items[i].x, world.health_items[i].y);
+  for (int i = 1; i <= world.health_item_count; ++i)
+    under("health", i, world.health_items[i].x, world.health_items[i].y);
   for (int i = 1; i <= world.armor_item_count; ++i) under("armour", i, world.armor_items[i].x, world.armor_items[i].y);
-  for (int i = 1; i <= world.weapon_item_count; ++i) under("weapon", i, world.weapon_items[i].x, world.weapon_items[i].y);
+  for (int i = 1; i <= world.weapon_item_count; ++i)
+    under("weapon", i, world.weapon_items[i].x, world.weapon_items[i].y);
   for (int i = 1; i <= world.ammo_item_count; ++i) under("ammo", i, world.ammo_items[i].x, world.ammo_items[i].y);
   if (world.quad.present) under("quad", 1, world.quad.x, world.quad.y);
   if (world.god.present) under("god", 1, world.god.x, world.god.y);
@@ -60,8 +62,8 @@ std::vector<Point> object_points() {
     out.push_back({"flag base " + std::to_string(f), 10.0 * flag.home_x + 5, 10.0 * flag.home_y + 10});
   }
   for (int t = 1; t <= world.take_point_count; ++t)
-    out.push_back({"take point " + std::to_string(t), 10.0 * world.take_points[t].x + 5,
-                   10.0 * world.take_points[t].y + 10});
+    out.push_back(
+        {"take point " + std::to_string(t), 10.0 * world.take_points[t].x + 5, 10.0 * world.take_points[t].y + 10});
   return out;
 }
 
@@ -105,12 +107,11 @@ TEST(ShippedMaps, BotsCanGoOnFromEveryPlaceTheyCanBe) {
                         std::vector<TNavNode>(bots.nav_nodes, bots.nav_nodes + count + 1)};
     const NavParts& parts = g.parts;
 
-    for (int s = 1; s <= level.spawn_count; ++s)
-      EXPECT_TRUE(parts.in_main(spawn_node(s))) << "spawn point " << s;
+    for (int s = 1; s <= level.spawn_count; ++s) EXPECT_TRUE(parts.in_main(spawn_node(s))) << "spawn point " << s;
     for (const Point& p : object_points()) {
       const int n = nav_node_at(p.x, p.y);
-      EXPECT_TRUE(parts.in_main(n)) << p.what << " at (" << p.x << ", " << p.y << "): "
-                                    << (n ? where(n, g.nodes[n]) : "no node");
+      EXPECT_TRUE(parts.in_main(n)) << p.what << " at (" << p.x << ", " << p.y
+                                    << "): " << (n ? where(n, g.nodes[n]) : "no node");
     }
 
     // Nothing leads out of the main part, nothing leads into it from outside.

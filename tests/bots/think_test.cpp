@@ -60,7 +60,8 @@ TEST_F(ThinkTest, BotsChooseGoalsInTurn) {
         world.frame_count = f;
         bot_step(p, s.first_bot, s.first_bot + 2);
         const bool chose = bot.bot_goal_score > 0;
-        EXPECT_EQ(chose, f % 3 == static_cast<int>(k)) << "first bot " << s.first_bot << ", slot " << p << ", frame " << f;
+        EXPECT_EQ(chose, f % 3 == static_cast<int>(k))
+            << "first bot " << s.first_bot << ", slot " << p << ", frame " << f;
       }
   }
 }
@@ -84,11 +85,26 @@ TEST_F(ThinkTest, GoalsThatAreGoneAreDropped) {
     bool dropped;
   } cases[] = {
       {"health item taken", GOAL_HEALTH, 1, [] { world.health_item_count = 1; }, true},
-      {"health item there", GOAL_HEALTH, 1, [] { world.health_item_count = 1; world.health_items[1].present = true; }, false},
-      {"ammunition taken", GOAL_AMMO, 2, [] { world.ammo_item_count = 2; world.ammo_items[1].present = true; }, true},
+      {"health item there", GOAL_HEALTH, 1,
+       [] {
+         world.health_item_count = 1;
+         world.health_items[1].present = true;
+       },
+       false},
+      {"ammunition taken", GOAL_AMMO, 2,
+       [] {
+         world.ammo_item_count = 2;
+         world.ammo_items[1].present = true;
+       },
+       true},
       {"armour taken", GOAL_ARMOUR, 1, [] { world.armor_item_count = 1; }, true},
       {"weapon taken", GOAL_WEAPON, 1, [] { world.weapon_item_count = 1; }, true},
-      {"weapon beyond the table's count", GOAL_WEAPON, 7, [] { world.weapon_items[7].present = true; world.weapon_item_count = 3; }, true},
+      {"weapon beyond the table's count", GOAL_WEAPON, 7,
+       [] {
+         world.weapon_items[7].present = true;
+         world.weapon_item_count = 3;
+       },
+       true},
       {"dropped weapon gone", GOAL_DROPPED_WEAPON, 3, [] {}, true},
       {"dropped weapon there", GOAL_DROPPED_WEAPON, 3, [] { world.dropped_weapons[3].present = true; }, false},
       {"quad held", GOAL_QUAD, 1, [] { world.quad.held = true; }, true},
@@ -361,9 +377,9 @@ TEST_F(WalkToItemTest, BotsRoamAShippedMapAndTakeWhatLiesOnIt) {
       if (pl.cooldown > 0) --pl.cooldown;
       if (!pl.airborne) visited[p].insert(nav_node_at(pl.x, pl.y));
     }
-    for (int p = 2; p <= 4; ++p) pickups += world.player_event_flags[p][p][EV_WEAPON_PICKUP] ||
-                                             world.player_event_flags[p][p][EV_AMMO_PICKUP] ||
-                                             world.player_event_flags[p][p][EV_ARMOUR_PICKUP];
+    for (int p = 2; p <= 4; ++p)
+      pickups += world.player_event_flags[p][p][EV_WEAPON_PICKUP] || world.player_event_flags[p][p][EV_AMMO_PICKUP] ||
+                 world.player_event_flags[p][p][EV_ARMOUR_PICKUP];
     for (int p = 2; p <= 4; ++p) clear_player_events(p);
     update_items();
   }

@@ -1,5 +1,5 @@
-#include "fixture.h"
 #include "world/damage.h"
+#include "fixture.h"
 #include "world/items.h"
 
 namespace {
@@ -65,9 +65,8 @@ struct HitRow {
 };
 
 TEST_F(DamageTest, EachWeaponHitHasItsDamageAndTag) {
-  const HitRow rows[] = {{0, 200, 0}, {1, 20, 1}, {2, 12, 2},  {3, 14, 3},  {4, 7, 4},  {5, 7, 5},
-                         {6, 0, -1},  {7, 0, -1}, {8, 18, 8},  {9, 115, 9}, {10, 2, 0}, {11, 0, -1},
-                         {-1, 0, -1}};
+  const HitRow rows[] = {{0, 200, 0}, {1, 20, 1}, {2, 12, 2},  {3, 14, 3}, {4, 7, 4},   {5, 7, 5},  {6, 0, -1},
+                         {7, 0, -1},  {8, 18, 8}, {9, 115, 9}, {10, 2, 0}, {11, 0, -1}, {-1, 0, -1}};
   for (const HitRow& r : rows) {
     SetUp();
     put(1, 100, 101);

@@ -1,7 +1,7 @@
+#include "world/deaths.h"
 #include "fixture.h"
 #include "modes/frame_steps.h"
 #include "world/actions.h"
-#include "world/deaths.h"
 #include "world/explosions.h"
 #include "world/fire.h"
 #include "world/projectiles.h"

@@ -1,5 +1,5 @@
-#include "fixture.h"
 #include "world/doors.h"
+#include "fixture.h"
 
 namespace {
 
@@ -216,12 +216,10 @@ struct MountRow {
 
 TEST_F(DoorTest, ButtonTouchBoxesByMount) {
   const MountRow rows[] = {
-      {1, 9, 12, true},   {1, 10, 12, false}, {1, 0, 24, true},  {1, 0, 25, false},
-      {2, 5, 20, true},   {2, 14, 27, true},  {2, 15, 20, false}, {2, 5, 28, false},
-      {3, 10, 12, true},  {3, 19, 0, true},   {3, 0, 12, false},
-      {4, 5, 5, true},    {4, -4, 12, true},  {4, 5, 13, false},
-      {5, -7, -2, true},  {5, -8, 10, false}, {5, 5, 23, false},
-      {0, 0, 0, false},   {6, 5, 5, false},
+      {1, 9, 12, true},   {1, 10, 12, false}, {1, 0, 24, true},  {1, 0, 25, false}, {2, 5, 20, true},
+      {2, 14, 27, true},  {2, 15, 20, false}, {2, 5, 28, false}, {3, 10, 12, true}, {3, 19, 0, true},
+      {3, 0, 12, false},  {4, 5, 5, true},    {4, -4, 12, true}, {4, 5, 13, false}, {5, -7, -2, true},
+      {5, -8, 10, false}, {5, 5, 23, false},  {0, 0, 0, false},  {6, 5, 5, false},
   };
   for (const MountRow& r : rows) {
     button().mount = static_cast<uint8_t>(r.mount);
@@ -234,13 +232,11 @@ TEST_F(DoorTest, DoorCellsFollowTheOpening) {
   struct {
     int opening;
     int cells[3];  // rows 10, 11, 12
-  } rows[] = {{0, {2, 2, 2}}, {9, {2, 2, 2}}, {10, {2, 2, 0}}, {15, {2, 2, 0}},
-              {25, {2, 0, 0}}, {30, {0, 0, 0}}};
+  } rows[] = {{0, {2, 2, 2}}, {9, {2, 2, 2}}, {10, {2, 2, 0}}, {15, {2, 2, 0}}, {25, {2, 0, 0}}, {30, {0, 0, 0}}};
   for (const auto& r : rows) {
     door().opening = r.opening;
     update_door_cells(1);
-    for (int j = 0; j < 3; ++j)
-      EXPECT_EQ(level.map_cells.get(20, 10 + j, -1), r.cells[j]) << r.opening << " row " << j;
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(level.map_cells.get(20, 10 + j, -1), r.cells[j]) << r.opening << " row " << j;
   }
   door().y = 109;  // reaches past the grid: nothing is written outside
   update_door_cells(1);

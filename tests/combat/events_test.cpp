@@ -1,5 +1,5 @@
-#include "fixture.h"
 #include "world/events.h"
+#include "fixture.h"
 #include "world/state.h"
 
 namespace {

@@ -117,10 +117,7 @@ struct SpreadRow {
 };
 
 TEST_F(FireTest, SpreadStaysWithinEachWeaponsBounds) {
-  const SpreadRow rows[] = {{W_SHOTGUN, -4, 2},
-                            {W_SUPER_SHOTGUN, -6, 4},
-                            {W_MACHINE_GUN, -1, 1},
-                            {W_CHAINGUN, -6, 6}};
+  const SpreadRow rows[] = {{W_SHOTGUN, -4, 2}, {W_SUPER_SHOTGUN, -6, 4}, {W_MACHINE_GUN, -1, 1}, {W_CHAINGUN, -6, 6}};
   for (const SpreadRow& r : rows) {
     SetUp();
     int lo = 100, hi = -100;
@@ -151,9 +148,8 @@ struct RangeRow {
 };
 
 TEST_F(FireTest, PlayersWithinFifteenStepsOfTheMuzzleAreNeverHit) {
-  const RangeRow rows[] = {{W_MACHINE_GUN, 20, false}, {W_MACHINE_GUN, 40, true},
-                           {W_SHOTGUN, 10, false},     {W_SHOTGUN, 25, true},
-                           {W_RAIL, 10, false},        {W_RAIL, 25, true}};
+  const RangeRow rows[] = {{W_MACHINE_GUN, 20, false}, {W_MACHINE_GUN, 40, true}, {W_SHOTGUN, 10, false},
+                           {W_SHOTGUN, 25, true},      {W_RAIL, 10, false},       {W_RAIL, 25, true}};
   for (const RangeRow& r : rows) {
     SetUp();
     shooter(r.weapon);

@@ -2,18 +2,18 @@
 // A fresh world with a small room built in code, and helpers to place players.
 #include <gtest/gtest.h>
 
-#include "wall_room.h"
 #include "app/state.h"
-#include "platform/input.h"
 #include "level/state.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
+#include "platform/input.h"
 #include "render/state.h"
+#include "wall_room.h"
 #include "world/numerics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 class CombatTest : public ::testing::Test {
  protected:

@@ -15,9 +15,7 @@ class ProjectileTest : public CombatTest {
   static void ticks(int n) {
     for (int i = 0; i < n; ++i) update_projectiles();
   }
-  static int explosions_queued() {
-    return count_effects(FX_EXPLOSION) + count_effects(FX_EXPLOSION_FLOOR);
-  }
+  static int explosions_queued() { return count_effects(FX_EXPLOSION) + count_effects(FX_EXPLOSION_FLOOR); }
   static TGrenade& grenade(double x, double y, double dx, double dy, int timer) {
     TGrenade& g = world.grenades[1];
     g = TGrenade{};
@@ -102,34 +100,44 @@ TEST_F(ProjectileTest, OneProjectileStrikingSeveralThingsInOneTick) {
          put(3, 161, 201);
          launch_rocket(1, 0);
        },
-       {62, 62}, 2, 0},
+       {62, 62},
+       2,
+       0},
       {"rocket striking a player and a wall in one sub-step: one explosion each",
        [] {
          level.map_cells.set(14, 18, CELL_WALL);
          put(2, 148, 201);
          launch_rocket(1, 0);
        },
-       {62, 100}, 2, 0},
+       {62, 100},
+       2,
+       0},
       {"grenade on contact in the tick its timer runs out: 38, then the blast",
        [] {
          put(2, 300, 201);
          grenade(294, 195, 6, 0, 1);  // the blast point is (300, 195.25): d2 = 33
        },
-       {100 - 38 - (400 - 33) / 4, 100}, 2, 0},
+       {100 - 38 - (400 - 33) / 4, 100},
+       2,
+       0},
       {"bolt with two players in its box: both hit",
        [] {
          put(2, 136, 201);
          put(3, 137, 201);
          launch_bolt(1, 0, true);
        },
-       {82, 82}, 0, 0},
+       {82, 82},
+       0,
+       0},
       {"blaster shot ended by its first sub-steps still makes its 5 px move",
        [] {
          level.map_cells.set(11, 18, CELL_WALL);  // met at x 112, then on to 117
          put(2, 121, 201);
          launch_blaster_shot(1, 0);
        },
-       {80, 100}, 0, 2},
+       {80, 100},
+       0,
+       2},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -191,8 +199,8 @@ struct BlastRow {
 };
 
 TEST_F(ProjectileTest, GrenadeBlastHurtsEveryoneWithinTwentyPixelsItsThrowerToo) {
-  const BlastRow rows[] = {{0, 100, true},  {100, 75, true},  {394, 1, true},
-                           {398, 0, true},  {400, 0, false},  {900, 0, false}};
+  const BlastRow rows[] = {{0, 100, true}, {100, 75, true}, {394, 1, true},
+                           {398, 0, true}, {400, 0, false}, {900, 0, false}};
   for (const BlastRow& r : rows) {
     SetUp();
     grenade(300, 150, 0, 0, 1);

@@ -55,8 +55,7 @@ TEST_F(BuiltGraph, EveryPatternShowsSomething) {
       const int ox = (i % per_row) * p.pattern_w, oy = (i / per_row) * p.pattern_h;
       int opaque = 0;
       for (int y = 0; y < p.pattern_h; ++y)
-        for (int x = 0; x < p.pattern_w; ++x)
-          opaque += p.pixels[static_cast<size_t>(oy + y) * p.width + ox + x] != 0;
+        for (int x = 0; x < p.pattern_w; ++x) opaque += p.pixels[static_cast<size_t>(oy + y) * p.width + ox + x] != 0;
       EXPECT_GT(opaque, 0) << p.name << " pattern " << i << " is blank";
     }
   }
@@ -87,8 +86,8 @@ TEST_F(BuiltGraph, TeamColoursOfTheFigureDiffer) {
   }
   for (int a = 0; a < 4; ++a)
     for (int b = a + 1; b < 4; ++b) {
-      double d = std::abs(mean[a][0] - mean[b][0]) + std::abs(mean[a][1] - mean[b][1]) +
-                 std::abs(mean[a][2] - mean[b][2]);
+      double d =
+          std::abs(mean[a][0] - mean[b][0]) + std::abs(mean[a][1] - mean[b][1]) + std::abs(mean[a][2] - mean[b][2]);
       EXPECT_GT(d, 80) << "teams " << a << " and " << b << " look alike";
     }
 }
@@ -134,8 +133,7 @@ TEST(GraphFile, DamagedFileIsRefusedAndLeavesTheListAlone) {
 }
 
 TEST(GraphFile, GeneratorIsDeterministic) {
-  const std::string again =
-      (std::filesystem::temp_directory_path() / "graph_again_test.dat").string();
+  const std::string again = (std::filesystem::temp_directory_path() / "graph_again_test.dat").string();
   const std::string cmd = std::string(TOOLS_DIR) + "/make_graph " + again;
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_TRUE(read_bytes(again) == read_bytes(graph_path));

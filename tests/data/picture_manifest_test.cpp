@@ -6,9 +6,7 @@
 
 #include "manifest_pictures.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(PictureManifest, NamesAreUniqueAndTheBannerSitsAtItsPosition) {
   const auto& m = picture_manifest();
@@ -63,8 +61,7 @@ TEST(PictureManifest, StartUpCheckNamesTheFirstFault) {
   auto wrong_size = good;
   for (auto& p : wrong_size)
     if (p.name == "muska") p.pattern_w = p.width = 8;
-  EXPECT_NE(check_picture_manifest(wrong_size).find("\"muska\" has patterns of 8x7"),
-            std::string::npos);
+  EXPECT_NE(check_picture_manifest(wrong_size).find("\"muska\" has patterns of 8x7"), std::string::npos);
 
   auto too_few = good;
   for (auto& p : too_few)

@@ -24,8 +24,7 @@ std::vector<uint8_t> read_file(const std::string& path) {
 
 TEST(Png, WritesPixelsThatDecodeBack) {
   const uint16_t px[6] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x8410};
-  const uint8_t want[6][3] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},
-                              {0, 255, 0}, {0, 0, 255},     {132, 130, 132}};
+  const uint8_t want[6][3] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {132, 130, 132}};
   std::string path = (std::filesystem::temp_directory_path() / "png_test_3x2.png").string();
   std::string error;
   ASSERT_TRUE(write_png_rgb565(path, 3, 2, px, &error)) << error;

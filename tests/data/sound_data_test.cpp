@@ -15,19 +15,16 @@ const std::string sound_dir = std::string(GAME_DIR) + "/sound";
 
 // The names the game plays.
 const std::set<std::string> expected_names = {
-    "wpick", "bpick", "tammo", "med5",   "med12",  "iliveagain", "yvdead2", "yvdead", "w0",
-    "w1",    "w2",    "w3",    "w4",     "w5",     "w6",         "w7",      "w8",     "w9",
-    "w51",   "w81e",  "w52",   "noammo", "quade",  "quadb",      "quad",    "god",    "w82",
-    "w0d",   "w61",   "w6b",   "bum",    "jumper", "takep",      "faar",    "ttop"};
+    "wpick", "bpick", "tammo", "med5", "med12", "iliveagain", "yvdead2", "yvdead", "w0",    "w1",     "w2",    "w3",
+    "w4",    "w5",    "w6",    "w7",   "w8",    "w9",         "w51",     "w81e",   "w52",   "noammo", "quade", "quadb",
+    "quad",  "god",   "w82",   "w0d",  "w61",   "w6b",        "bum",     "jumper", "takep", "faar",   "ttop"};
 
 std::vector<uint8_t> read_bytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-uint32_t le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
+uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 struct Wav {
@@ -56,8 +53,7 @@ std::string parse_wav(const std::vector<uint8_t>& b, Wav& w) {
       if (le32(p + 8) != uint32_t(w.rate * w.channels * w.bits / 8)) return "bad byte rate";
       fmt = true;
     } else if (id == "data") {
-      for (uint32_t i = 0; i + 1 < len; i += 2)
-        w.samples.push_back(static_cast<int16_t>(le16(p + i)));
+      for (uint32_t i = 0; i + 1 < len; i += 2) w.samples.push_back(static_cast<int16_t>(le16(p + i)));
       data = true;
     }
     at += 8 + len + (len & 1);
@@ -112,8 +108,6 @@ TEST(SoundData, SynthesisIsDeterministic) {
   const std::string cmd = std::string(TOOLS_DIR) + "/make_sounds " + again.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (const std::string& name : expected_names)
-    EXPECT_TRUE(read_bytes((again / (name + ".wav")).string()) ==
-                read_bytes(sound_dir + "/" + name + ".wav"))
-        << name;
+    EXPECT_TRUE(read_bytes((again / (name + ".wav")).string()) == read_bytes(sound_dir + "/" + name + ".wav")) << name;
   std::filesystem::remove_all(again);
 }

@@ -5,9 +5,9 @@
 #include "duel_fixture.h"
 #include "level/state.h"
 #include "net/client_state.h"
+#include "net/netduel_state.h"
 #include "world/doors.h"
 #include "world/weapons.h"
-#include "net/netduel_state.h"
 
 namespace {
 
@@ -85,10 +85,10 @@ TEST_F(DuelEventsTest, OtherMachineOnlyCodesSkipTheRaiser) {
   put(1, 100, 200);
   put(2, 200, 200);
   world.players[1].weapon = W_ROCKETS;
-  const int codes[] = {DUEL_DEATH,      DUEL_FIRE + int{W_ROCKETS}, DUEL_BLASTER_HIT, DUEL_GRENADE_HIT,
-                       DUEL_ROCKET_HIT, DUEL_BOLT_HIT,         DUEL_BFG_HIT};
-  for (int code : codes)
-    apply_duel_event(1, code, 1, 1, 1);
+  const int codes[] = {
+      DUEL_DEATH,  DUEL_FIRE + int{W_ROCKETS}, DUEL_BLASTER_HIT, DUEL_GRENADE_HIT, DUEL_ROCKET_HIT, DUEL_BOLT_HIT,
+      DUEL_BFG_HIT};
+  for (int code : codes) apply_duel_event(1, code, 1, 1, 1);
   EXPECT_TRUE(world.players[1].alive);
   EXPECT_EQ(world.players[2].health, 100);
   EXPECT_EQ(count(world.rockets, MAX_ROCKETS), 0);

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "app/net_hooks.h"
+#include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/duel_frame.h"
 #include "modes/state.h"
 #include "net/duel_events.h"
-#include "netmatch/netmatch_fixture.h"
-#include "render/state.h"
-#include "world/weapons.h"
-#include "world/session.h"
-#include "platform/input.h"
-#include "world/state.h"
-#include "menu/state.h"
 #include "net/netduel_state.h"
+#include "netmatch/netmatch_fixture.h"
+#include "platform/input.h"
+#include "render/state.h"
+#include "world/session.h"
+#include "world/state.h"
+#include "world/weapons.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <functional>
 
 #include "level/map_list.h"
+#include "menu/state.h"
 #include "modes/state.h"
+#include "net/lobby_state.h"
+#include "net/netduel_state.h"
+#include "net/netmatch_state.h"
 #include "net/senders.h"
 #include "netmatch/netmatch_fixture.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "world/session.h"
 #include "world/state.h"
-#include "menu/state.h"
-#include "net/lobby_state.h"
-#include "net/netduel_state.h"
-#include "net/netmatch_state.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST_F(DuelHandshakeTest, AcceptedRequestStartsTheDuelInSlotOne) {
   receive(request("Ann%05", MAP, checksum(), 0, 2), PEER);
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(asked_caption, w1251("Запрос на дуэль"));
-  EXPECT_EQ(asked_text, w1251("От игрока Ann%05(10.0.0.7) карта - ") + MAP +
-                            w1251("  Скорость игры - Медленная  Fraglimit - 20"));
+  EXPECT_EQ(asked_text,
+            w1251("От игрока Ann%05(10.0.0.7) карта - ") + MAP + w1251("  Скорость игры - Медленная  Fraglimit - 20"));
   ASSERT_EQ(answer(), msg_duel_accept);
   EXPECT_EQ(t.messages_to(PEER)[0].text, "Me%00");
   EXPECT_EQ(session.game_mode, MODE_DUEL);
@@ -106,7 +106,7 @@ TEST_F(DuelHandshakeTest, RefusedRequestsAnswer62AndStartNothing) {
     std::function<void(DuelHandshakeTest&)> setup;
     std::string name, map;
     int sum_offset, index;
-    int boxes;  // whether the user was asked
+    int boxes;                // whether the user was asked
     std::string notice = "";  // why, to a user who said yes
   };
   const Case cases[] = {
@@ -115,8 +115,7 @@ TEST_F(DuelHandshakeTest, RefusedRequestsAnswer62AndStartNothing) {
       {"a duel runs", [](DuelHandshakeTest&) { session.game_mode = MODE_DUEL; }, "Ann", MAP, 0, 1, 0},
       {"another checksum", [](DuelHandshakeTest&) {}, "Ann", MAP, 1, 1, 1,
        std::string("Cant play: map ") + MAP + " differs"},
-      {"map missing here", [](DuelHandshakeTest&) {}, "Ann", "nowhere.yvm", 0, 1, 1,
-       "Cant play: no map nowhere.yvm"},
+      {"map missing here", [](DuelHandshakeTest&) {}, "Ann", "nowhere.yvm", 0, 1, 1, "Cant play: no map nowhere.yvm"},
       {"frag-limit index 0", [](DuelHandshakeTest&) {}, "Ann", MAP, 0, 0, 0},
       {"frag-limit index 7", [](DuelHandshakeTest&) {}, "Ann", MAP, 0, 7, 0},
       {"skin suffix not digits", [](DuelHandshakeTest&) {}, "Ann%x5", MAP, 0, 1, 0},

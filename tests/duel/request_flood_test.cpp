@@ -11,15 +11,15 @@
 #include <memory>
 
 #include "level/map_list.h"
+#include "menu/state.h"
 #include "modes/state.h"
 #include "net/bnet.h"
+#include "net/transport_state.h"
 #include "netmatch/netmatch_fixture.h"
 #include "platform/message_box.h"
 #include "platform/udp_socket.h"
 #include "world/session.h"
 #include "world/state.h"
-#include "menu/state.h"
-#include "net/transport_state.h"
 
 namespace {
 

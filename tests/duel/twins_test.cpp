@@ -55,9 +55,11 @@ TEST_F(DuelTwinsTest, LoggedShotIsTheSingleShotPlusItsEvent) {
     Event event;  // a: -1 for "pellets that hit", checked against the damage
   };
   const Case cases[] = {
-      {W_BFG, {10, 1, 0, 0}},         {W_BLASTER, {11, 1, 0, 0}},   {W_SHOTGUN, {12, 0, -1, 0}},
-      {W_SUPER_SHOTGUN, {13, 0, -1, 0}}, {W_MACHINE_GUN, {14, 0, 1, 0}}, {W_CHAINGUN, {15, 0, 1, 0}},
-      {W_GRENADES, {16, 1, 0, 0}},    {W_ROCKETS, {17, 1, 0, 0}},   {W_HYPERBLASTER, {18, 1, 0, 0}},
+      {W_BFG, {10, 1, 0, 0}},          {W_BLASTER, {11, 1, 0, 0}},
+      {W_SHOTGUN, {12, 0, -1, 0}},     {W_SUPER_SHOTGUN, {13, 0, -1, 0}},
+      {W_MACHINE_GUN, {14, 0, 1, 0}},  {W_CHAINGUN, {15, 0, 1, 0}},
+      {W_GRENADES, {16, 1, 0, 0}},     {W_ROCKETS, {17, 1, 0, 0}},
+      {W_HYPERBLASTER, {18, 1, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weapon);
@@ -120,9 +122,8 @@ TEST_F(DuelTwinsTest, RemoteShotRepeatsTheDecidedHits) {
     int weapon, a, health_lost, cooldown;
   };
   const Case cases[] = {
-      {W_RAIL, 1, 115, 80},       {W_RAIL, 0, 0, 80},          {W_MACHINE_GUN, 1, 7, 6},
-      {W_MACHINE_GUN, 0, 0, 6},   {W_CHAINGUN, 1, 7, 3},       {W_SHOTGUN, 3, 36, 0},
-      {W_SUPER_SHOTGUN, 10, 140, 0}, {W_SUPER_SHOTGUN, 0, 0, 0},
+      {W_RAIL, 1, 115, 80},  {W_RAIL, 0, 0, 80},    {W_MACHINE_GUN, 1, 7, 6},      {W_MACHINE_GUN, 0, 0, 6},
+      {W_CHAINGUN, 1, 7, 3}, {W_SHOTGUN, 3, 36, 0}, {W_SUPER_SHOTGUN, 10, 140, 0}, {W_SUPER_SHOTGUN, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.weapon << " a=" << c.a);
@@ -220,8 +221,10 @@ TEST_F(DuelTwinsTest, GrenadeBlastHurtsOnlyTheOwnPlayer) {
     g.x = 205;
     g.y = 285;
     g.timer = 1;
-    if (duel) update_projectiles_duel();
-    else update_projectiles();
+    if (duel)
+      update_projectiles_duel();
+    else
+      update_projectiles();
     EXPECT_LT(world.players[1].health, 300);
     EXPECT_EQ(world.players[2].health < 300, !duel) << "each machine hurts only its own player";
   }
@@ -302,8 +305,10 @@ TEST_F(DuelTwinsTest, DuelDeathGivesTheOpponentTheFragAndDropsNothing) {
     world.bfg_balls[1].active = true;
     world.bfg_balls[1].owner = 1;
     put(2, 300, 200);
-    if (duel) check_player_death_duel(1);
-    else check_player_death(1);
+    if (duel)
+      check_player_death_duel(1);
+    else
+      check_player_death(1);
     EXPECT_FALSE(me.alive);
     EXPECT_EQ(me.weapon, 1);
     EXPECT_TRUE(world.player_event_flags[1][1][EV_DEATH]);

@@ -8,17 +8,17 @@
 
 #include "modes/duel_frame.h"
 #include "modes/state.h"
+#include "net/netmatch_state.h"
 #include "net/senders.h"
+#include "net/transport_state.h"
 #include "netmatch/netmatch_fixture.h"
-#include "two_machines.h"
+#include "platform/input.h"
 #include "platform/message_box.h"
 #include "render/hud.h"
-#include "world/weapons.h"
+#include "two_machines.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "net/netmatch_state.h"
-#include "net/transport_state.h"
+#include "world/weapons.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ struct DuelTwoMachinesTest : ::testing::Test {
 
   void run_as(Machine& m) { link.run_as(m); }
   void SetUp() override {
-    const std::string base =
-        (fs::temp_directory_path() / ("duel_two_" + std::to_string(::getpid()))).string() + "/";
+    const std::string base = (fs::temp_directory_path() / ("duel_two_" + std::to_string(::getpid()))).string() + "/";
     fs::remove_all(base);
     for (Machine* m : {&acceptor, &requester}) {
       link.start(*m, base, NetMatchTest::make_folder);
@@ -158,8 +157,8 @@ TEST_F(DuelTwoMachinesTest, APresenceFloodFromAPeerThatNeverAcknowledgesLeavesTh
     Machine* m = i == 0 ? &acceptor : &requester;
     m->udp->onReceive = [&chat_at, i](TBlackUDP& u) {
       NetMessage msg;
-      if (decode_message(u.payload(), static_cast<size_t>(u.payload_length()), msg) &&
-          msg.type == msg_game_event && msg.sub_code == ge_chat)
+      if (decode_message(u.payload(), static_cast<size_t>(u.payload_length()), msg) && msg.type == msg_game_event &&
+          msg.sub_code == ge_chat)
         ++chat_at[i][msg.text];
       BNET_ReceiveData(u);
     };

@@ -107,7 +107,7 @@ TEST_F(TakePoints, HeldPointScoresOnlyWhenUndisturbed) {
   for (int t = 0; t < 400; ++t) update_control_points();
   EXPECT_EQ(world.take_points[1].team, 1);
   EXPECT_EQ(world.team_scores[1], 0);  // the holder standing on it keeps resetting the clock
-  world.players[1].x = 1000;  // the clock already counted the last tick he stood there
+  world.players[1].x = 1000;           // the clock already counted the last tick he stood there
   for (int t = 0; t < 163; ++t) update_control_points();
   EXPECT_EQ(world.team_scores[1], 0);
   update_control_points();

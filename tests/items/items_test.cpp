@@ -39,7 +39,7 @@ TEST_F(Items, HealthPickUpsAndRespawn) {
   struct Case {
     int value, health_before, health_after, respawn, kind;
   } cases[] = {
-      {5, 50, 68, 600, EV_HEALTH_SMALL},     // Round(17.5) = 18
+      {5, 50, 68, 600, EV_HEALTH_SMALL},  // Round(17.5) = 18
       {10, 50, 85, 1200, EV_HEALTH_SMALL},
       {10, 90, 100, 1200, EV_HEALTH_SMALL},  // capped at 100
       {5, 100, 100, 0, 0},                   // full health: not taken
@@ -168,7 +168,7 @@ TEST_F(Items, PowerUpsGoToAnyBodyInTheBox) {
     int slot;
     bool alive, active, god, quad;
   } cases[] = {
-      {1, true, true, true, true},  {1, false, true, true, true}, {3, true, false, true, true},
+      {1, true, true, true, true},  {1, false, true, true, true},   {3, true, false, true, true},
       {9, true, true, true, false}, {10, false, true, true, false},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 #pragma once
 // Small maps written by the tests themselves, and a fingerprint of the whole
 // level state to prove that a refused file changes nothing.
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,8 @@ inline MapData compile_or_die(const std::string& source) {
 }
 
 inline std::string temp_dir(const std::string& name) {
-  const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("levels_test_" + name + "_" + std::to_string(::getpid()));
+  const std::filesystem::path p =
+      std::filesystem::temp_directory_path() / ("levels_test_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p.string() + "/";
@@ -43,10 +43,9 @@ inline std::string level_fingerprint() {
       add(level.map_cells.get(x, y, -1));
       add(level.back_cells.get(x, y, -1));
     }
-  for (long v : {level.map_w, level.map_h, level.decoration_style, level.default_back_code,
-                 (int)level.map_respawn_flag, level.team_count, (int)level.team_game,
-                 (int)level.team_scoring, level.door_count, level.button_count, level.teleport_count,
-                 level.jump_pad_count, level.way_point_count, level.script_line_count,
+  for (long v : {level.map_w, level.map_h, level.decoration_style, level.default_back_code, (int)level.map_respawn_flag,
+                 level.team_count, (int)level.team_game, (int)level.team_scoring, level.door_count, level.button_count,
+                 level.teleport_count, level.jump_pad_count, level.way_point_count, level.script_line_count,
                  level.script_len, level.script_pos})
     add(v);
   for (const std::string& t : level.map_info) s += t + "|";
@@ -56,9 +55,8 @@ inline std::string level_fingerprint() {
   for (int v : level.script_labels) add(v);
   for (const TScriptTimer& t : level.script_timers) add(t.count), add(t.running);
   for (const TDoor& d : level.doors)
-    for (long v : {(long)d.open, (long)d.opening, (long)d.direction, (long)d.x, (long)d.y,
-                   (long)d.length, (long)d.close_timer, (long)d.hold, (long)d.flags,
-                   (long)d.auto_open, (long)d.auto_close})
+    for (long v : {(long)d.open, (long)d.opening, (long)d.direction, (long)d.x, (long)d.y, (long)d.length,
+                   (long)d.close_timer, (long)d.hold, (long)d.flags, (long)d.auto_open, (long)d.auto_close})
       add(v);
   for (const TButton& b : level.buttons)
     for (long v : {b.x, b.y, b.flags, b.style, b.press_timer, b.mount, b.door}) add(v);

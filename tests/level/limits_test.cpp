@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,28 +15,28 @@
 #include "app/state_reset.h"
 #include "bots/state.h"
 #include "level/map_file.h"
-#include "modes/script.h"
 #include "level/state.h"
 #include "level_fixture.h"
 #include "modes/commands.h"
+#include "modes/script.h"
 #include "modes/single_frame.h"
+#include "modes/state.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/image_list.h"
+#include "platform/input.h"
 #include "world/map_entry.h"
 #include "world/numerics.h"
-#include "world/state.h"
 #include "world/session.h"
-#include "platform/input.h"
-#include "modes/state.h"
+#include "world/state.h"
 
 namespace {
 
 // The loader's layout, field by field: header, no script, name, the two
 // layers column by column, five counts and the object records.
 struct RawMap {
-  int w = 0, h = 0;  // last column and row index
-  std::vector<uint8_t> cells;  // layer 1, index cx * (h + 1) + cy
+  int w = 0, h = 0;                             // last column and row index
+  std::vector<uint8_t> cells;                   // layer 1, index cx * (h + 1) + cy
   std::vector<std::array<uint8_t, 6>> doors;    // cx, cy, length, hold, unused, flags
   std::vector<std::array<uint8_t, 5>> buttons;  // cx, cy, flags, style, door
   std::vector<std::array<uint8_t, 4>> teleports, pads;
@@ -47,7 +47,7 @@ struct RawMap {
 
 std::vector<uint8_t> raw_bytes(const RawMap& m) {
   std::vector<uint8_t> b = {0, 0, 0, 0, 1, 0, 0};  // category .. team scoring; respawn on fire
-  b.push_back(0);                                 // no script lines
+  b.push_back(0);                                  // no script lines
   for (const char* s : {"Limits", "", ""}) {
     b.push_back(static_cast<uint8_t>(std::strlen(s)));
     b.insert(b.end(), s, s + std::strlen(s));
@@ -157,8 +157,8 @@ TEST_F(MapLimits, EveryLimitLoadsPreparesAndPlays) {
   auto saw = [&seen](bool now) { seen = seen || now; };
 
   RawMap largest = room(MAX_MAP_W, MAX_MAP_H, 23);
-  largest.doors.push_back({199, 98, 12, 3, 0, 0});        // against the far corner
-  largest.teleports.push_back({2, 109, 200, 110});        // onto the last cell of the grid
+  largest.doors.push_back({199, 98, 12, 3, 0, 0});  // against the far corner
+  largest.teleports.push_back({2, 109, 200, 110});  // onto the last cell of the grid
   largest.pads.push_back({198, 109, 100, 120});
 
   RawMap spawnless = room(40, 20, 0);
@@ -196,8 +196,7 @@ TEST_F(MapLimits, EveryLimitLoadsPreparesAndPlays) {
          EXPECT_GT(world.weapon_item_count, 0);  // prepared in full
          EXPECT_TRUE(world.quad.present);
        }},
-      {"a button that names door 0", door0,
-       [&] { saw(level.buttons[1].press_timer > 0); },
+      {"a button that names door 0", door0, [&] { saw(level.buttons[1].press_timer > 0); },
        [&] {
          EXPECT_TRUE(seen);
          EXPECT_EQ(level.doors[1].opening, 0);  // the real door is not the one pressed
@@ -207,8 +206,8 @@ TEST_F(MapLimits, EveryLimitLoadsPreparesAndPlays) {
          EXPECT_EQ(level.doors[1].length, 0);
          EXPECT_EQ(cell_solid(6, 14), CELL_EMPTY);
        }},
-      {"a teleporter whose destination lies outside the map", far_teleport,
-       [&] { saw(world.players[1].x > 10 * 250); }, [&] { EXPECT_TRUE(seen); }},
+      {"a teleporter whose destination lies outside the map", far_teleport, [&] { saw(world.players[1].x > 10 * 250); },
+       [&] { EXPECT_TRUE(seen); }},
       {"objects whose cells lie outside the map", outside, nullptr,
        [] {
          EXPECT_EQ(level.door_count, 1);

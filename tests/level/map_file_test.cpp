@@ -7,8 +7,8 @@
 #include "level_fixture.h"
 #include "menu/state.h"
 #include "world/map_entry.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -144,8 +144,7 @@ TEST_F(MapFile, GoldenRoundTripFillsEveryGlobal) {
 
 TEST_F(MapFile, GoldenBytesOfTheSmallestMap) {
   const MapData m = compile_or_die("category deathmatch\nname A\nlayer1\nS\nend\n");
-  const std::vector<uint8_t> expect = {0, 0, 201, 0, 0, 0, 0, 0, 1, 'A', 0, 0, 0, 0, 0,
-                                       0, 40, 0, 5, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> expect = {0, 0, 201, 0, 0, 0, 0, 0, 1, 'A', 0, 0, 0, 0, 0, 0, 40, 0, 5, 0, 0, 0, 0, 0};
   EXPECT_EQ(encode_map(m), expect);
 }
 
@@ -174,8 +173,8 @@ TEST_F(MapFile, LabelsAndTeams) {
       {{"/c", "a", ":5 b"}, "a :5 b", {{5, 5}}},
       {{":7 x"}, ":7 x", {{7, 3}}},
       {{":12 x :3"}, ":12 x :3", {{12, 4}, {3, 9}}},
-      {{"a:5 b"}, "a:5 b", {{5, 0}}},   // after a letter: no label
-      {{":0 x"}, ":0 x", {{0, 0}}},     // label 0 is never recorded
+      {{"a:5 b"}, "a:5 b", {{5, 0}}},     // after a letter: no label
+      {{":0 x"}, ":0 x", {{0, 0}}},       // label 0 is never recorded
       {{":123 x"}, ":123 x", {{12, 4}}},  // at most two digits
   };
   auto load_script = [](const std::vector<std::string>& lines) {
@@ -241,9 +240,7 @@ TEST_F(MapFile, ButtonMountFromTheLoadedCells) {
 }
 
 // Builds a valid map and lets each case break one thing.
-std::vector<uint8_t> valid_bytes() {
-  return encode_map(compile_or_die(kLopsided));
-}
+std::vector<uint8_t> valid_bytes() { return encode_map(compile_or_die(kLopsided)); }
 
 TEST_F(MapFile, MalformedFilesAreRefusedAndChangeNothing) {
   const MapData good = compile_or_die(kLopsided);
@@ -372,8 +369,7 @@ TEST(MapCompiler, RefusesBrokenSourcesWithLineAndReason) {
       {base + "layer1\n" + std::string(201, 'S') + "\nend\n", "line 3: map is 201 x 1 cells"},
       {base + script_lines(101, "script x\n") + "script / a comment\nscript y\n",
        "line 105: more than 101 script lines"},
-      {base + script_lines(40, "script " + std::string(250, 'z') + "\n"),
-       "line 42: the script text passes 10000"},
+      {base + script_lines(40, "script " + std::string(250, 'z') + "\n"), "line 42: the script text passes 10000"},
   };
   for (const Case& c : cases) {
     MapData m;

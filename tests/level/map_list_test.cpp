@@ -6,8 +6,8 @@
 namespace {
 
 std::vector<uint8_t> map_bytes(const std::string& title, const std::string& category, int teams = 1) {
-  return encode_map(compile_or_die("category " + category + "\nteams " + std::to_string(teams) +
-                                   "\nname " + title + "\nlayer1\nS\nend\n"));
+  return encode_map(compile_or_die("category " + category + "\nteams " + std::to_string(teams) + "\nname " + title +
+                                   "\nlayer1\nS\nend\n"));
 }
 
 class MapLists : public ::testing::Test {

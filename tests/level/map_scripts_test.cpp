@@ -4,9 +4,9 @@
 
 #include "bots/state.h"
 #include "level/map_file.h"
+#include "level/state.h"
 #include "modes/prepare.h"
 #include "modes/script.h"
-#include "level/state.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
@@ -37,8 +37,8 @@ void stand_on_way_point(int p, int w) {
 }
 
 TEST(MapScripts, ShippedScriptsRunCleanly) {
-  for (const char* name : {"bigmap.yvm", "m094.yvm", "arena.yvm", "team.yvm", "ctf.yvm", "takep.yvm",
-                           "scenario.yvm", "sheeps/sheep1.yvm", "sheeps/sheep2.yvm", "sheeps/sheep3.yvm"}) {
+  for (const char* name : {"bigmap.yvm", "m094.yvm", "arena.yvm", "team.yvm", "ctf.yvm", "takep.yvm", "scenario.yvm",
+                           "sheeps/sheep1.yvm", "sheeps/sheep2.yvm", "sheeps/sheep3.yvm"}) {
     start(name);
     for (int f = 0; f < 300; ++f) run_map_script();
     EXPECT_EQ(script.last_error, "") << name;

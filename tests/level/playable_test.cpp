@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "modes/prepare.h"
 #include "level/state.h"
+#include "modes/prepare.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
@@ -55,9 +55,15 @@ void place(TPlayer& pl, const Spot& s) {
 
 // The moves from one standing spot: walking steps, jumps with and without steering.
 std::vector<Spot> moves_from(const Spot& s) {
-  const int moves[][2] = {{ACT_WALK_RIGHT, 0}, {ACT_WALK_LEFT, 0}, {ACT_JUMP, 0}, {ACT_JUMP, ACT_STEER_RIGHT},
-                          {ACT_JUMP, ACT_STEER_LEFT}, {ACT_JUMP_RIGHT, ACT_STEER_RIGHT},
-                          {ACT_JUMP_LEFT, ACT_STEER_LEFT}, {ACT_JUMP_RIGHT, 0}, {ACT_JUMP_LEFT, 0}};
+  const int moves[][2] = {{ACT_WALK_RIGHT, 0},
+                          {ACT_WALK_LEFT, 0},
+                          {ACT_JUMP, 0},
+                          {ACT_JUMP, ACT_STEER_RIGHT},
+                          {ACT_JUMP, ACT_STEER_LEFT},
+                          {ACT_JUMP_RIGHT, ACT_STEER_RIGHT},
+                          {ACT_JUMP_LEFT, ACT_STEER_LEFT},
+                          {ACT_JUMP_RIGHT, 0},
+                          {ACT_JUMP_LEFT, 0}};
   std::vector<Spot> out;
   TPlayer& pl = world.players[0];
   for (const auto& m : moves) {
@@ -92,8 +98,8 @@ struct Graph {
 };
 
 TEST(Playable, EverySpawnPointAndItemCanBeReached) {
-  const std::vector<std::string> maps = {"bigmap.yvm", "m094.yvm", "arena.yvm", "team.yvm", "ctf.yvm",
-                                         "takep.yvm", "scenario.yvm", "sheeps/sheep1.yvm",
+  const std::vector<std::string> maps = {"bigmap.yvm",        "m094.yvm",         "arena.yvm",    "team.yvm",
+                                         "ctf.yvm",           "takep.yvm",        "scenario.yvm", "sheeps/sheep1.yvm",
                                          "sheeps/sheep2.yvm", "sheeps/sheep3.yvm"};
   for (const std::string& name : maps) {
     level = LevelState{};

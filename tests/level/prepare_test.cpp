@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "modes/prepare.h"
 #include "level_fixture.h"
+#include "modes/prepare.h"
 #include "platform/display.h"
 #include "shipped_maps.h"
 #include "world/flags.h"
@@ -162,8 +162,8 @@ TEST_F(Prepare, FlagBasesOnlyWhereTheMapHasThem) {
 // Every shipped map loads, prepares, and has eight spawn points standing on
 // a floor with room for a player above.
 TEST(ShippedMaps, LoadAndPrepareWithEightSpawnPoints) {
-  const std::vector<std::string> maps = {"bigmap.yvm", "m094.yvm", "arena.yvm", "team.yvm", "ctf.yvm",
-                                         "takep.yvm", "scenario.yvm", "sheeps/sheep1.yvm",
+  const std::vector<std::string> maps = {"bigmap.yvm",        "m094.yvm",         "arena.yvm",    "team.yvm",
+                                         "ctf.yvm",           "takep.yvm",        "scenario.yvm", "sheeps/sheep1.yvm",
                                          "sheeps/sheep2.yvm", "sheeps/sheep3.yvm"};
   for (const std::string& name : maps) {
     level = LevelState{};

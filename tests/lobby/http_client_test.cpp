@@ -25,9 +25,12 @@ TEST(HttpClient, RepliesBySizeAndStatus) {
     long status;
     size_t body_size;
   } cases[] = {
-      {"/body", true, 200, binary.size()},     {"/empty", true, 200, 0},
-      {"/limit", true, 200, HTTP_MAX_BODY},    {"/over", false, 200, 0},
-      {"/moved", false, 302, 0},               {"/broken", false, 500, 0},
+      {"/body", true, 200, binary.size()},
+      {"/empty", true, 200, 0},
+      {"/limit", true, 200, HTTP_MAX_BODY},
+      {"/over", false, 200, 0},
+      {"/moved", false, 302, 0},
+      {"/broken", false, 500, 0},
       {"/unknown", false, 404, 0},
   };
   const std::string base = "http://" + server.address();
@@ -88,8 +91,7 @@ TEST(HttpClient, AnAbandonedRequestStopsSoAndTheNextGoesThrough) {
   const auto start = steady_clock::now();
   BackgroundTask<HttpReply> next = http_get_in_background("http://" + working.address() + "/y");
   std::optional<HttpReply> r;
-  while (!(r = next.poll()) && steady_clock::now() - start < seconds(10))
-    std::this_thread::sleep_for(milliseconds(5));
+  while (!(r = next.poll()) && steady_clock::now() - start < seconds(10)) std::this_thread::sleep_for(milliseconds(5));
   ASSERT_TRUE(r.has_value());
   EXPECT_TRUE(r->ok);
   EXPECT_EQ(r->body, "ok");

@@ -54,9 +54,7 @@ class TestHttpServer {
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
   // The reply to every GET of path (the target up to "?"); 404 for others.
-  void answer(const std::string& path, const std::string& body, int status = 200) {
-    set(path, Reply{status, body});
-  }
+  void answer(const std::string& path, const std::string& body, int status = 200) { set(path, Reply{status, body}); }
   void answer_late(const std::string& path, const std::string& body, int delay_ms) {
     set(path, Reply{200, body, Way::answer, delay_ms});
   }
@@ -132,8 +130,9 @@ class TestHttpServer {
     if (r.way == Way::close) return;
     if (r.way == Way::never) return hold(c, -1);
     if (r.delay_ms > 0) hold(c, r.delay_ms);
-    std::string out = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                      std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
+    std::string out = "HTTP/1.1 " + std::to_string(r.status) +
+                      " X\r\nContent-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                      r.body;
     for (size_t sent = 0; sent < out.size();) {
       ssize_t n = ::send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) return;

@@ -8,17 +8,17 @@
 #include "app/dispatcher.h"
 #include "menu/menu_fixture.h"
 #include "menu/screens.h"
+#include "menu/state.h"
 #include "modes/net_match.h"
-#include "net/match.h"
 #include "net/held_resolver.h"
+#include "net/match.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
-#include "world/session.h"
 #include "platform/input.h"
+#include "world/session.h"
 #include "world/state.h"
-#include "menu/state.h"
 
 namespace {
 class LanJoinScreenTest : public MenuTest {
@@ -55,8 +55,8 @@ class LanJoinScreenTest : public MenuTest {
 TEST_F(LanJoinScreenTest, AWaitingJoinOffersOnlyCancel) {
   join_alpha();
   link.out.clear();
-  click_button(500, 240);  // where "Refresh" is
-  click_button(500, 200);  // where "Create server" is
+  click_button(500, 240);      // where "Refresh" is
+  click_button(500, 200);      // where "Create server" is
   click_button(30, 188 + 20);  // where the server was listed
   EXPECT_TRUE(join_waiting());
   EXPECT_EQ(sent(msg_server_query), 0u);

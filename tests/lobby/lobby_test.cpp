@@ -4,11 +4,11 @@
 #include "net/bnet.h"
 #include "net/dispatcher.h"
 #include "net/lobby_reply.h"
-#include "platform/text.h"
-#include "world/state.h"
 #include "net/lobby_state.h"
 #include "net/transport_state.h"
+#include "platform/text.h"
 #include "world/session.h"
+#include "world/state.h"
 
 TEST_F(LobbyTest, LoginSendsLoginPasswordAndOwnAddressAndOnYesEntersTheLobby) {
   server.answer("/server/login.php", "1");
@@ -51,7 +51,8 @@ TEST_F(LobbyTest, RepliesOtherThanYesLeaveTheLoginAndRegistration) {
       {LobbyAction::register_account, "/server/regis.php", "1", 404, "Error: the lobby server did not answer"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.action)) + " " + c.reply.substr(0, 10) + " " + std::to_string(c.status));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.action)) + " " + c.reply.substr(0, 10) + " " +
+                 std::to_string(c.status));
     server.answer(c.path, c.reply, c.status);
     session.menu_screen = "multilogin";
     lobby.lobby_status = "before";
@@ -139,7 +140,7 @@ TEST_F(LobbyTest, ThePasswordNeverReachesStderr) {
   }
   request(LobbyAction::log_in, "ann", password);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(err.empty());  // the failures were reported...
+  EXPECT_FALSE(err.empty());                         // the failures were reported...
   EXPECT_EQ(err.find(password), std::string::npos);  // ...without the password
   EXPECT_EQ(err.find("login.php"), std::string::npos);
   EXPECT_EQ(error_notice().find(password), std::string::npos);
@@ -161,17 +162,21 @@ TEST_F(LobbyTest, PlayerListQueriesEveryoneButOneself) {
 
 TEST_F(LobbyTest, HostilePlayerListsQueryOnlyPlainAddresses) {
   lobby.net_nick = "me";
-  std::string reply = "|10.0.0.1|"                       // no name
-                      "a|evil.example.org|"              // a name lookup
-                      "b|10.0.0.2:99|c|1.2.3|d||"        // not an address
-                      "e|" + std::string(300, '7') + "|"  // too long
-                      "f|10.0.0.3";                      // cut short: still an address
+  std::string reply =
+      "|10.0.0.1|"                 // no name
+      "a|evil.example.org|"        // a name lookup
+      "b|10.0.0.2:99|c|1.2.3|d||"  // not an address
+      "e|" +
+      std::string(300, '7') +
+      "|"            // too long
+      "f|10.0.0.3";  // cut short: still an address
   parse_player_list(reply);
   EXPECT_EQ(sent_to(msg_live_query), std::vector<std::string>{"10.0.0.3"});
   // A list of thousands of players sends at most one query per list place.
   link.out.clear();
   std::string many;
-  for (int i = 0; i < 3000; ++i) many += "p" + std::to_string(i) + "|10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "|";
+  for (int i = 0; i < 3000; ++i)
+    many += "p" + std::to_string(i) + "|10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "|";
   parse_player_list(many);
   EXPECT_EQ(sent_to(msg_live_query).size(), static_cast<size_t>(LobbyState::MAX_LIVE));
 }
@@ -207,7 +212,8 @@ TEST_F(LobbyTest, PresenceRefreshesOrAddsLiveEntries) {
   lobby_request(LobbyAction::presence_seen, "ann", "10.0.0.71");
   EXPECT_EQ(lobby.live_count, 3);
   // A full list takes no newcomer and writes nothing past its end.
-  for (int i = lobby.live_count + 1; i <= LobbyState::MAX_LIVE; ++i) lobby_request(LobbyAction::presence_seen, "p" + std::to_string(i), "1.1.1.1");
+  for (int i = lobby.live_count + 1; i <= LobbyState::MAX_LIVE; ++i)
+    lobby_request(LobbyAction::presence_seen, "p" + std::to_string(i), "1.1.1.1");
   ASSERT_EQ(lobby.live_count, LobbyState::MAX_LIVE);
   lobby_request(LobbyAction::presence_seen, "late", "2.2.2.2");
   EXPECT_EQ(lobby.live_count, LobbyState::MAX_LIVE);
@@ -265,7 +271,7 @@ TEST_F(LobbyTest, OneRequestAtATimeAndAReloginDueMeanwhileFollows) {
   lobby.lobby_ticks = LOBBY_RELOGIN_TICKS;
   lobby_request(LobbyAction::player_list, "", "");
   lobby_request(LobbyAction::register_account, "bob", "x");  // refused: the list is under way
-  lobby_request(LobbyAction::keep_alive, "", "");      // the re-login is due and waits
+  lobby_request(LobbyAction::keep_alive, "", "");            // the re-login is due and waits
   EXPECT_GT(lobby.lobby_ticks, LOBBY_RELOGIN_TICKS);
   ASSERT_TRUE(run_until_answered());
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/server/players.php"});

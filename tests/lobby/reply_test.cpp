@@ -12,9 +12,9 @@ TEST(LobbyRequest, FieldsAreEncodedSoTheyCannotChangeTheRequest) {
   } cases[] = {
       {"Ann", "Ann"},
       {"a-b.c_d~9", "a-b.c_d~9"},
-      {"pa|ss", "pa%7Css"},           // cannot add a field
-      {"x&y=1", "x%26y%3D1"},         // cannot add a parameter
-      {"a b#frag", "a%20b%23frag"},   // cannot end the request or the URL
+      {"pa|ss", "pa%7Css"},          // cannot add a field
+      {"x&y=1", "x%26y%3D1"},        // cannot add a parameter
+      {"a b#frag", "a%20b%23frag"},  // cannot end the request or the URL
       {"../../etc?", "..%2F..%2Fetc%3F"},
       {"\r\nHost: evil", "%0D%0AHost%3A%20evil"},
       {"%41", "%2541"},
@@ -32,12 +32,24 @@ TEST(LobbyRequest, TheServerSettingIsAHostWithAnOptionalPort) {
     const char* server;
     bool valid;
   } cases[] = {
-      {"lobby.example.org", true},  {"10.0.0.1", true},           {"127.0.0.1:8080", true},
-      {"my-host:1", true},          {"host:65535", true},         {"", false},
-      {"host:", false},             {"host:0", false},            {"host:65536", false},
-      {"host:80x", false},          {":80", false},               {"http://host", false},
-      {"host/path", false},         {"user@host", false},         {"host name", false},
-      {"host?x=1", false},          {"host#x", false},            {"host:123456", false},
+      {"lobby.example.org", true},
+      {"10.0.0.1", true},
+      {"127.0.0.1:8080", true},
+      {"my-host:1", true},
+      {"host:65535", true},
+      {"", false},
+      {"host:", false},
+      {"host:0", false},
+      {"host:65536", false},
+      {"host:80x", false},
+      {":80", false},
+      {"http://host", false},
+      {"host/path", false},
+      {"user@host", false},
+      {"host name", false},
+      {"host?x=1", false},
+      {"host#x", false},
+      {"host:123456", false},
   };
   for (const Case& c : cases) EXPECT_EQ(valid_lobby_server(c.server), c.valid) << c.server;
   EXPECT_EQ(lobby_url("lobby.example.org", "/server/login.php", "a|b|c"),
@@ -52,10 +64,11 @@ TEST(LobbyReply, YesNoOrAnythingElse) {
     const char* reply;
     LobbyAnswer answer;
   } cases[] = {
-      {"1", LobbyAnswer::yes},    {"0", LobbyAnswer::no},      {"1\n", LobbyAnswer::yes},
-      {" 0\r\n", LobbyAnswer::no}, {"", LobbyAnswer::other},   {"10", LobbyAnswer::other},
-      {"01", LobbyAnswer::other}, {"yes", LobbyAnswer::other}, {"1 0", LobbyAnswer::other},
-      {"<html>1</html>", LobbyAnswer::other},
+      {"1", LobbyAnswer::yes},     {"0", LobbyAnswer::no},
+      {"1\n", LobbyAnswer::yes},   {" 0\r\n", LobbyAnswer::no},
+      {"", LobbyAnswer::other},    {"10", LobbyAnswer::other},
+      {"01", LobbyAnswer::other},  {"yes", LobbyAnswer::other},
+      {"1 0", LobbyAnswer::other}, {"<html>1</html>", LobbyAnswer::other},
   };
   for (const Case& c : cases) EXPECT_EQ(lobby_answer(c.reply), c.answer) << c.reply;
 }

@@ -8,23 +8,23 @@
 #include "http_server.h"
 #include "lobby_wait.h"
 #include "menu/menu_fixture.h"
+#include "menu/state.h"
 #include "menu/text_entry.h"
 #include "net/bnet.h"
 #include "net/lan_search.h"
 #include "net/lobby.h"
+#include "net/lobby_state.h"
 #include "net/messages.h"
 #include "net/net_fixture.h"
-#include "net/lobby_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
 #include "platform/host_lookup.h"
 #include "platform/http_client.h"
+#include "platform/input.h"
 #include "platform/main_loop.h"
 #include "platform/text.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "menu/state.h"
 
 namespace {
 class NetScreensTest : public MenuTest {
@@ -42,7 +42,9 @@ class NetScreensTest : public MenuTest {
     MenuTest::TearDown();
   }
   // Menu frames until the lobby's request under way has been applied.
-  void frames_until_answered() { ASSERT_TRUE(run_until_answered([] { menu_run(); })); }
+  void frames_until_answered() {
+    ASSERT_TRUE(run_until_answered([] { menu_run(); }));
+  }
 
   // Messages sent, by type, with the address each went to.
   std::vector<std::pair<std::string, NetMessage>> sent(uint8_t type) const {
@@ -58,7 +60,8 @@ class NetScreensTest : public MenuTest {
     for (char c : s) FormKeyPress(c);
   }
   void add_players(int n) {
-    for (int i = 1; i <= n; ++i) lobby_request(LobbyAction::presence_seen, "p" + std::to_string(i), "10.0.0." + std::to_string(i));
+    for (int i = 1; i <= n; ++i)
+      lobby_request(LobbyAction::presence_seen, "p" + std::to_string(i), "10.0.0." + std::to_string(i));
   }
 };
 }  // namespace
@@ -144,9 +147,8 @@ TEST_F(NetScreensTest, LoginAndRegistrationAgainstTheLobbyServer) {
   EXPECT_EQ(session.menu_screen, "multilogged");
   EXPECT_EQ(lobby.lobby_status, "Welcome... :)");
   EXPECT_EQ(lobby.net_nick, "ann");
-  EXPECT_EQ(server.targets(),
-            (std::vector<std::string>{"/server/regis.php?ann|pw1", server.targets()[1], server.targets()[2],
-                                      "/server/players.php"}));
+  EXPECT_EQ(server.targets(), (std::vector<std::string>{"/server/regis.php?ann|pw1", server.targets()[1],
+                                                        server.targets()[2], "/server/players.php"}));
   EXPECT_EQ(server.targets()[1].rfind("/server/login.php?ann|pw1|", 0), 0u);
   // The listed player was asked for presence; the lobby frames age the list.
   ASSERT_EQ(sent(msg_live_query).size(), 1u);
@@ -264,7 +266,7 @@ TEST_F(NetScreensTest, PlayersOnlineChallengeAndAddressAcrossPages) {
     session.map_file_name = "m1.yvm";
     link.out.clear();
     int last_row = 130 + 15 * c.per_page;
-    click_button(500, last_row);  // the page's last name
+    click_button(500, last_row);       // the page's last name
     click_button(500, last_row + 15);  // no row there
     auto duels = sent(msg_duel_request);
     ASSERT_EQ(duels.size(), 1u);
@@ -338,7 +340,7 @@ TEST_F(NetScreensTest, AddIpQueriesOnlyWhatWasTypedAndEmptiesTheField) {
       {"", nullptr},
       {prompt + "5", nullptr},
       {"10.0.0.5", "10.0.0.5"},
-      {prompt + "10.0.0.6", "10.0.0.6"},  // typed into the field as it starts
+      {prompt + "10.0.0.6", "10.0.0.6"},    // typed into the field as it starts
       {prompt + "localhost", "127.0.0.1"},  // looked up first
   };
   session.menu_screen = "modemgame";
@@ -382,16 +384,18 @@ TEST_F(NetScreensTest, FramesGoOnWhileTheLobbyServerIsSilentSlowOrGone) {
   struct Case {
     const char* what;
     std::function<void()> behave;
-    int min_wait_ms;  // the request takes at least this long
+    int min_wait_ms;     // the request takes at least this long
     const char* status;  // once it is over
   } cases[] = {
       {"never answers", [&] { server.never_answer(login); }, 4500, "Error: the lobby server did not answer"},
       {"answers after 2 s", [&] { server.answer_late(login, "0", 2000); }, 1800, "Error: Bad login or password"},
       {"closes at once", [&] { server.close_at_once(login); }, 0, "Error: the lobby server did not answer"},
-      {"then answers", [&] {
+      {"then answers",
+       [&] {
          server.answer(login, "1");
          server.answer("/server/players.php", "Bob|10.0.0.7|");
-       }, 0, "Welcome... :)"},
+       },
+       0, "Welcome... :)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

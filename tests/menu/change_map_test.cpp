@@ -1,7 +1,7 @@
 // The map choice: the type filter, pages and the preview.
+#include "menu/state.h"
 #include "menu_fixture.h"
 #include "world/session.h"
-#include "menu/state.h"
 
 namespace {
 // Where the entries of a page and the filter buttons are.
@@ -126,8 +126,7 @@ TEST_F(ChangeMapTest, AClickChoosesTheMapAndPaintsItsPreview) {
   for (const Cell& c : cells)
     for (int dx = 0; dx < 2; ++dx)
       for (int dy = 0; dy < 2; ++dy)
-        EXPECT_EQ(raw(left + 2 * c.cx + dx, top + 2 * c.cy + dy), rgb565_from_tcolor(c.colour))
-            << c.cx << "," << c.cy;
+        EXPECT_EQ(raw(left + 2 * c.cx + dx, top + 2 * c.cy + dy), rgb565_from_tcolor(c.colour)) << c.cx << "," << c.cy;
   // Team choices cycle through the map's three teams: 1, 2, 3, 1.
   EXPECT_EQ(team_clicks(3), (std::vector<int>{2, 3, 1}));
 }

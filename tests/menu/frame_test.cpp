@@ -1,12 +1,12 @@
 // The menu frame and the screen graph.
+#include "menu/state.h"
 #include "menu/text_entry.h"
 #include "menu_fixture.h"
 #include "modes/state.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "menu/state.h"
 
 namespace {
 int draws_named(const std::string& name) {
@@ -23,15 +23,24 @@ TEST_F(MenuTest, TransitionsOverTheScreenGraph) {
     int x, y;                 // the caption's point as drawn
     const char* to;
   } cases[] = {
-      {"", "", 340, 122, "single"},         {"", "", 340, 142, "single2"},
-      {"", "", 340, 162, "replays"},        {"", "", 340, 202, "multi"},
-      {"", "", 340, 257, "sheep"},          {"", "", 340, 317, "options"},
-      {"", "", 340, 372, "about"},          {"", "", 340, 433, "exit"},
-      {"first", "", 340, 122, "single"},    {"single", "", 320, 450, "change_map"},
-      {"single", "", 340, 190, "change_map"}, {"single", "", 560, 450, ""},
-      {"single2", "", 320, 450, "change_map"}, {"single2", "", 560, 450, ""},
-      {"replays", "", 560, 450, ""},        {"sheep", "", 560, 450, ""},
-      {"options", "", 560, 450, ""},        {"about", "", 560, 450, ""},
+      {"", "", 340, 122, "single"},
+      {"", "", 340, 142, "single2"},
+      {"", "", 340, 162, "replays"},
+      {"", "", 340, 202, "multi"},
+      {"", "", 340, 257, "sheep"},
+      {"", "", 340, 317, "options"},
+      {"", "", 340, 372, "about"},
+      {"", "", 340, 433, "exit"},
+      {"first", "", 340, 122, "single"},
+      {"single", "", 320, 450, "change_map"},
+      {"single", "", 340, 190, "change_map"},
+      {"single", "", 560, 450, ""},
+      {"single2", "", 320, 450, "change_map"},
+      {"single2", "", 560, 450, ""},
+      {"replays", "", 560, 450, ""},
+      {"sheep", "", 560, 450, ""},
+      {"options", "", 560, 450, ""},
+      {"about", "", 560, 450, ""},
       {"about", "", 625, 475, ""},  // the corner beside "Ok..." answers too
       {"gameover", "single", 590, 450, "single"},
       {"gameover", "replays", 590, 450, "replays"},

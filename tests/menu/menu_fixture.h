@@ -24,11 +24,11 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/image_list.h"
+#include "platform/input.h"
 #include "render/draw.h"
 #include "sound/sound.h"
-#include "world/state.h"
 #include "world/session.h"
-#include "platform/input.h"
+#include "world/state.h"
 
 namespace fs = std::filesystem;
 
@@ -39,15 +39,15 @@ inline std::string map_bytes(int category, int teams_byte, const std::string& ti
   std::string b;
   b += static_cast<char>(category);
   b += '\0';
-  b += '\0';                                  // default back code
-  b += '\1';                                  // decoration
-  b += '\1';                                  // respawn
+  b += '\0';  // default back code
+  b += '\1';  // decoration
+  b += '\1';  // respawn
   b += static_cast<char>(teams_byte);
-  b += '\0';                                  // team scoring
-  b += '\0';                                  // no script lines
+  b += '\0';  // team scoring
+  b += '\0';  // no script lines
   b += static_cast<char>(title.size()) + title;
-  b += std::string("\x02") + "Me";            // author
-  b += std::string("\x04") + "Test";          // about
+  b += std::string("\x02") + "Me";    // author
+  b += std::string("\x04") + "Test";  // about
   b += std::string(2, '\0');
   b += static_cast<char>(w - 1);
   b += static_cast<char>(h - 1);

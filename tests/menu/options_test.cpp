@@ -1,8 +1,8 @@
 // The options screen: names and bindings, "Ok" and "Cancel".
-#include "menu_fixture.h"
-#include "platform/errors.h"
-#include "modes/state.h"
 #include "menu/state.h"
+#include "menu_fixture.h"
+#include "modes/state.h"
+#include "platform/errors.h"
 #include "world/session.h"
 
 TEST_F(MenuTest, OptionsOkWritesExactlyItsKeysInOrderAndReadsThemBack) {

@@ -28,16 +28,12 @@ class ResultsTest : public MenuTest {
 TEST_F(ResultsTest, SaveCases) {
   struct Case {
     std::string name;
-    bool saved;           // the screen is left
-    std::string file;     // the copy that must exist ("" none)
+    bool saved;        // the screen is left
+    std::string file;  // the copy that must exist ("" none)
   } cases[] = {
-      {"NewRep.yvr", true, "NewRep.yvr"},
-      {"NewRep.yvr", true, "NewRep.yvr"},  // replaces a file of that name
-      {"last.yvr", true, "last.yvr"},      // onto itself: the recording stays whole
-      {"../escape.yvr", false, ""},
-      {"sub/x.yvr", false, ""},
-      {"..", false, ""},
-      {"", false, ""},
+      {"NewRep.yvr", true, "NewRep.yvr"}, {"NewRep.yvr", true, "NewRep.yvr"},  // replaces a file of that name
+      {"last.yvr", true, "last.yvr"},                                          // onto itself: the recording stays whole
+      {"../escape.yvr", false, ""},       {"sub/x.yvr", false, ""},           {"..", false, ""}, {"", false, ""},
   };
   write_file(dir + "replays/NewRep.yvr", "old");
   for (const Case& c : cases) {

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "app/state.h"
-#include "platform/input.h"
-#include "world/session.h"
 #include "menu/settings.h"
 #include "menu/state.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/text.h"
-#include "world/state.h"
 #include "modes/state.h"
 #include "net/lobby_state.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 struct SettingsTest : ::testing::Test {
@@ -71,9 +71,10 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
 }
 
 TEST_F(SettingsTest, ReadsKeysAnyCaseAndClampsWhatTablesIndex) {
-  write("[SETUP]\nName=Vasya\nm1key2=87\nm2key13=39\nm2key27=45\nchw0=48\nm1key1=400\n"
-        "numofbots=12\nLobbyServer=lobby.example\nwebsite=www.example\n"
-        "[sheeprecords]\nnick3=Bob\nscores3=77\ncode3=12345\n");
+  write(
+      "[SETUP]\nName=Vasya\nm1key2=87\nm2key13=39\nm2key27=45\nchw0=48\nm1key1=400\n"
+      "numofbots=12\nLobbyServer=lobby.example\nwebsite=www.example\n"
+      "[sheeprecords]\nnick3=Bob\nscores3=77\ncode3=12345\n");
   load_settings();
   EXPECT_EQ(world.players[1].name, "Vasya");
   EXPECT_EQ(menu.edit_fields[EDIT_NICK], "Vasya");
@@ -147,8 +148,8 @@ TEST_F(SettingsTest, KeyBindingSlots) {
   struct Case {
     int slot, key;
     int* where;
-  } cases[] = {{1, 65, &game.keys_single[1]},      {6, 66, &game.keys_single[6]},
-               {11, 67, &game.keys_two_first[11]}, {18, 68, &game.keys_two_first[18]},
+  } cases[] = {{1, 65, &game.keys_single[1]},       {6, 66, &game.keys_single[6]},
+               {11, 67, &game.keys_two_first[11]},  {18, 68, &game.keys_two_first[18]},
                {21, 69, &game.keys_two_second[21]}, {39, 70, &game.keys_weapons[39]}};
   for (const Case& c : cases) {
     set_key_binding(c.slot, c.key);
@@ -183,8 +184,10 @@ TEST_F(SettingsTest, UnusableBindingsFallBackToTheShippedOnes) {
     game = GameState{};
     load_settings();
     EXPECT_EQ(std::memcmp(game.keys_single, from_shipped_file.keys_single, sizeof game.keys_single), 0) << c.what;
-    EXPECT_EQ(std::memcmp(game.keys_two_first, from_shipped_file.keys_two_first, sizeof game.keys_two_first), 0) << c.what;
-    EXPECT_EQ(std::memcmp(game.keys_two_second, from_shipped_file.keys_two_second, sizeof game.keys_two_second), 0) << c.what;
+    EXPECT_EQ(std::memcmp(game.keys_two_first, from_shipped_file.keys_two_first, sizeof game.keys_two_first), 0)
+        << c.what;
+    EXPECT_EQ(std::memcmp(game.keys_two_second, from_shipped_file.keys_two_second, sizeof game.keys_two_second), 0)
+        << c.what;
     EXPECT_EQ(std::memcmp(game.keys_weapons, from_shipped_file.keys_weapons, sizeof game.keys_weapons), 0) << c.what;
   }
   // A key the player bound stays his; only the missing ones are filled in.
@@ -215,8 +218,9 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheFileAndIsShownEachTime) {
   }
   file_write_ops = real_file_write_ops();
   EXPECT_TRUE(save_game_choice_settings());
-  EXPECT_EQ(contents(), "; mine\n[setup]\nnumofbots=5\nmapn=Big map\nmapf=bigmap.yvm\n"
-                        "[SheepRecords]\nnick1=Olga\nscores1=900\n");
+  EXPECT_EQ(contents(),
+            "; mine\n[setup]\nnumofbots=5\nmapn=Big map\nmapf=bigmap.yvm\n"
+            "[SheepRecords]\nnick1=Olga\nscores1=900\n");
 }
 
 // The build lays out the settings of a new game folder with a script; each
@@ -224,8 +228,8 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheFileAndIsShownEachTime) {
 // keeps them.
 TEST_F(SettingsTest, EachNewGameFolderGetsANickOfItsOwn) {
   auto lay_out = [](const std::string& to) {
-    const std::string cmd = std::string("cmake -DSRC=") + SOURCE_DIR + "/data/yvsetup.ini -DDST=" + to +
-                            " -P " + SOURCE_DIR + "/scripts/default_settings.cmake";
+    const std::string cmd = std::string("cmake -DSRC=") + SOURCE_DIR + "/data/yvsetup.ini -DDST=" + to + " -P " +
+                            SOURCE_DIR + "/scripts/default_settings.cmake";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   };
   std::vector<std::string> nicks;

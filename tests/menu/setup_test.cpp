@@ -1,11 +1,11 @@
 // The game set-up screens: choices, starts, Cancel, replays and the sheep screen.
-#include "menu_fixture.h"
 #include "bots/state.h"
+#include "menu/state.h"
+#include "menu_fixture.h"
 #include "modes/state.h"
 #include "platform/errors.h"
 #include "world/session.h"
 #include "world/state.h"
-#include "menu/state.h"
 
 class SetupTest : public MenuTest {
  protected:
@@ -91,8 +91,7 @@ TEST_F(SetupTest, NoMapNoGoAndAMissingMapStartsNothing) {
   struct Case {
     const char* file;
     const char* notice;
-  } cases[] = {{"gone.yvm", "map gone.yvm: not found"},
-               {"../arena.yvm", "map ../arena.yvm: not a map file name"}};
+  } cases[] = {{"gone.yvm", "map gone.yvm: not found"}, {"../arena.yvm", "map ../arena.yvm: not a map file name"}};
   for (const Case& c : cases) {
     session.map_name = "Gone";
     session.map_file_name = c.file;

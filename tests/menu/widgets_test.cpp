@@ -1,24 +1,23 @@
 // The widgets and text entry, driven through the menu frame and the key handlers.
-#include "menu/screens.h"
-#include "menu/text_entry.h"
-#include "modes/frame_steps.h"
 #include "menu/widgets.h"
-#include "menu_fixture.h"
-#include "modes/state.h"
-#include "render/state.h"
-#include "platform/input.h"
-#include "world/session.h"
+#include "menu/screens.h"
 #include "menu/state.h"
+#include "menu/text_entry.h"
+#include "menu_fixture.h"
+#include "modes/frame_steps.h"
+#include "modes/state.h"
+#include "platform/input.h"
+#include "render/state.h"
+#include "world/session.h"
 
 TEST_F(MenuTest, HitBoxesTakeBothXEdgesAndNeitherYEdge) {
   struct Case {
     int mx, my;
     bool in;
   } cases[] = {
-      {100, 55, true},  {120, 55, true},   // left and right edges belong
-      {99, 55, false},  {121, 55, false},
-      {110, 50, false}, {110, 60, false},  // top and bottom edges do not
-      {110, 51, true},  {110, 59, true},
+      {100, 55, true}, {120, 55, true},                                       // left and right edges belong
+      {99, 55, false}, {121, 55, false}, {110, 50, false}, {110, 60, false},  // top and bottom edges do not
+      {110, 51, true}, {110, 59, true},
   };
   for (const Case& c : cases) {
     input.mouse_x = c.mx;
@@ -125,12 +124,12 @@ TEST_F(MenuTest, TextFieldFocusFollowsTheMouseAndTypingIsBounded) {
     std::string after;
   } cases[] = {
       {"ab", 'c', "abc"},
-      {"ab", 8, "a"},                                    // backspace
-      {"", 8, ""},                                       // on an empty field
-      {"ab", 13, "ab"},                                  // Enter
-      {"ab", 10, "ab"},                                  // a line feed would split the settings line
-      {"ab", 1, "ab"},                                   // nor any other control character
-      {"ab", static_cast<char>(0xE0), "ab\xE0"},         // Windows-1251 letters
+      {"ab", 8, "a"},                             // backspace
+      {"", 8, ""},                                // on an empty field
+      {"ab", 13, "ab"},                           // Enter
+      {"ab", 10, "ab"},                           // a line feed would split the settings line
+      {"ab", 1, "ab"},                            // nor any other control character
+      {"ab", static_cast<char>(0xE0), "ab\xE0"},  // Windows-1251 letters
       {std::string(254, 'x'), 'y', std::string(254, 'x') + "y"},
       {std::string(255, 'x'), 'y', std::string(255, 'x')},  // full
   };
@@ -157,7 +156,7 @@ TEST_F(MenuTest, PasswordFieldShowsStars) {
   };
   auto stars = field(EDIT_ADDRESS, "***");
   EXPECT_EQ(field(EDIT_PASSWORD, "abc"), stars);  // three characters, three "*"
-  EXPECT_NE(field(EDIT_ADDRESS, "abc"), stars);  // any other field shows its text
+  EXPECT_NE(field(EDIT_ADDRESS, "abc"), stars);   // any other field shows its text
   EXPECT_NE(field(EDIT_PASSWORD, ""), stars);     // emptied, nothing
 }
 

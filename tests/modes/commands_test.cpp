@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "modes_fixture.h"
 #include "bots/state.h"
+#include "modes_fixture.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
 
 namespace {

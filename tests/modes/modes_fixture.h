@@ -12,18 +12,18 @@
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "level/map_list.h"
-#include "modes/script.h"
 #include "level/state.h"
 #include "menu/settings.h"
 #include "modes/commands.h"
 #include "modes/replay.h"
+#include "modes/script.h"
 #include "modes/single_frame.h"
 #include "modes/state.h"
 #include "net/world_view.h"
 #include "platform/files.h"
 #include "render/state.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace fs = std::filesystem;
 

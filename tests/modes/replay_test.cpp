@@ -2,13 +2,13 @@
 
 #include <functional>
 
+#include "menu/state.h"
 #include "modes_fixture.h"
 #include "net/snapshot.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "menu/state.h"
 
 namespace {
 
@@ -20,7 +20,12 @@ std::string frame_record(const std::string& snap) { return static_cast<char>(sna
 TEST(ReplayHeader, DocumentedBytesRoundTrip) {
   ReplayHeader h{1, 513, "a.yvm", 1};
   const std::string bytes = encode_replay_header(h);
-  EXPECT_EQ(bytes, std::string("\x01\x03" "513" "\x05" "a.yvm" "\x01", 12));
+  EXPECT_EQ(bytes, std::string("\x01\x03"
+                               "513"
+                               "\x05"
+                               "a.yvm"
+                               "\x01",
+                               12));
   ReplayHeader back;
   ASSERT_TRUE(parse_replay_header(bytes, back, nullptr));
   EXPECT_EQ(back.player, 1);
@@ -37,15 +42,55 @@ TEST(ReplayHeader, RefusesWhatCannotBeARecording) {
     std::string bytes;
   } cases[] = {
       {"empty", ""},
-      {"player 0", std::string("\x00\x01" "5" "\x01" "a" "\x01", 6)},
-      {"player 9", std::string("\x09\x01" "5" "\x01" "a" "\x09", 6)},
-      {"last player 0", std::string("\x01\x01" "5" "\x01" "a" "\x00", 6)},
-      {"checksum not decimal", std::string("\x01\x02" "5x" "\x01" "a" "\x01", 7)},
-      {"checksum empty", std::string("\x01\x00\x01" "a" "\x01", 5)},
-      {"checksum above 32 bits", std::string("\x01\x0A" "4294967296" "\x01" "a" "\x01", 15)},
-      {"map in another folder", std::string("\x01\x01" "5" "\x06" "../a.y" "\x01", 11)},
-      {"no map name", std::string("\x01\x01" "5" "\x00\x01", 5)},
-      {"cut in the map name", std::string("\x01\x01" "5" "\x05" "ab", 6)},
+      {"player 0", std::string("\x00\x01"
+                               "5"
+                               "\x01"
+                               "a"
+                               "\x01",
+                               6)},
+      {"player 9", std::string("\x09\x01"
+                               "5"
+                               "\x01"
+                               "a"
+                               "\x09",
+                               6)},
+      {"last player 0", std::string("\x01\x01"
+                                    "5"
+                                    "\x01"
+                                    "a"
+                                    "\x00",
+                                    6)},
+      {"checksum not decimal", std::string("\x01\x02"
+                                           "5x"
+                                           "\x01"
+                                           "a"
+                                           "\x01",
+                                           7)},
+      {"checksum empty", std::string("\x01\x00\x01"
+                                     "a"
+                                     "\x01",
+                                     5)},
+      {"checksum above 32 bits", std::string("\x01\x0A"
+                                             "4294967296"
+                                             "\x01"
+                                             "a"
+                                             "\x01",
+                                             15)},
+      {"map in another folder", std::string("\x01\x01"
+                                            "5"
+                                            "\x06"
+                                            "../a.y"
+                                            "\x01",
+                                            11)},
+      {"no map name", std::string("\x01\x01"
+                                  "5"
+                                  "\x00\x01",
+                                  5)},
+      {"cut in the map name", std::string("\x01\x01"
+                                          "5"
+                                          "\x05"
+                                          "ab",
+                                          6)},
   };
   for (const auto& c : cases) {
     ReplayHeader h;
@@ -68,15 +113,13 @@ TEST_F(ModesTest, FrameGroupsCarryNameRecordsOnlyForChangedNames) {
   world.players[2].name = "Bot";
   write_replay_frame(snap);
   game_command("save replay stop", "");
-  const std::string want = header() + name_record(1, "Ivan") + name_record(2, "AIVK 1") +
-                           frame_record(snap) + frame_record(snap) + name_record(2, "Bot") +
-                           frame_record(snap);
+  const std::string want = header() + name_record(1, "Ivan") + name_record(2, "AIVK 1") + frame_record(snap) +
+                           frame_record(snap) + name_record(2, "Bot") + frame_record(snap);
   EXPECT_EQ(read_file(dir + "replays/last.yvr"), want);
 }
 
 TEST_F(ModesTest, ReadingBackSetsNamesBeforeTheFrame) {
-  write_file(dir + "replays/r.yvr", header() + name_record(2, "Petr") + frame_record("abc") +
-                                        frame_record(""));
+  write_file(dir + "replays/r.yvr", header() + name_record(2, "Petr") + frame_record("abc") + frame_record(""));
   ReplayHeader h;
   ASSERT_TRUE(open_replay_for_reading(dir + "replays/r.yvr", h, nullptr));
   game.replay_playing = true;
@@ -119,11 +162,18 @@ TEST_F(ModesTest, MalformedReplaysAreRefusedOrEndCleanly) {
       {"header last byte 0", header(1, 0), false, 0, true},
       {"header cut in the map name", header().substr(0, 6), false, 0, true},
       {"checksum of another map", wrong_map, false, 0, false},
-      {"missing map", std::string("\x01\x01" "5" "\x07" "gone.ym" "\x01", 12), false, 0, false},
+      {"missing map",
+       std::string("\x01\x01"
+                   "5"
+                   "\x07"
+                   "gone.ym"
+                   "\x01",
+                   12),
+       false, 0, false},
       {"empty body", header(), true, 0, false},
       {"one good frame", header() + frame_record(snap), true, 0, false},
-      {"name record of player 0", header() + name_record(0, "zz") + name_record(2, "ok") + frame_record(snap),
-       true, 1, false},
+      {"name record of player 0", header() + name_record(0, "zz") + name_record(2, "ok") + frame_record(snap), true, 1,
+       false},
       {"name record of player 9", header() + name_record(9, "zz") + frame_record(snap), true, 0, false},
       {"cut frame", header() + frame_record(snap).substr(0, 10), true, 0, true},
       {"cut name record", header() + name_record(2, "abcdef").substr(0, 5), true, 0, true},

@@ -4,14 +4,14 @@
 #include <iterator>
 #include <vector>
 
+#include "menu/state.h"
+#include "modes/state.h"
 #include "modes_fixture.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "world/numerics.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "modes/state.h"
-#include "menu/state.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(ModesTest, QuitKeyClosesAfterTheFrameHasRun) {
   EXPECT_TRUE(single_frame_world_half());
   EXPECT_FALSE(session.frame_timer_enabled);
   EXPECT_TRUE(session.quit_requested);
-  EXPECT_EQ(world.frame_count, 1);  // the rest of the frame ran
+  EXPECT_EQ(world.frame_count, 1);     // the rest of the frame ran
   EXPECT_TRUE(game.replay_recording);  // the shutdown closes it after the frame
 }
 

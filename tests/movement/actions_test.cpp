@@ -1,7 +1,7 @@
 // Action codes, inputs to actions, and the fire and respawn step.
-#include "modes/frame_steps.h"
-#include "fixture.h"
 #include "world/actions.h"
+#include "fixture.h"
+#include "modes/frame_steps.h"
 #include "world/physics.h"
 
 namespace {
@@ -22,10 +22,24 @@ TPlayer& pose(Pose s, double vx = 0, double vy = 0) {
   pl.vy = vy;
   switch (s) {
     case GROUND: break;
-    case WALKING: pl.state = ST_WALKING; pl.anim = 5; break;
-    case AIR: pl.state = ST_AIRBORNE; pl.airborne = true; pl.anim = 1; break;
-    case TAKING_OFF: pl.state = ST_TAKING_OFF; pl.airborne = true; pl.anim = 1; break;
-    case FALLING_FROM_WALK: pl.state = ST_WALKING; pl.airborne = true; break;
+    case WALKING:
+      pl.state = ST_WALKING;
+      pl.anim = 5;
+      break;
+    case AIR:
+      pl.state = ST_AIRBORNE;
+      pl.airborne = true;
+      pl.anim = 1;
+      break;
+    case TAKING_OFF:
+      pl.state = ST_TAKING_OFF;
+      pl.airborne = true;
+      pl.anim = 1;
+      break;
+    case FALLING_FROM_WALK:
+      pl.state = ST_WALKING;
+      pl.airborne = true;
+      break;
   }
   return pl;
 }
@@ -51,12 +65,10 @@ TEST_F(ActionsTest, MovementCodes) {
       {"walk right", GROUND, 0, 0, false, 0, 4, ST_WALKING, 1, 103.125, 0, 0, 0},
       {"walk left", WALKING, 0, 0, false, 0, 5, ST_WALKING, 6, 96.875, 0, 0, 0},
       {"walk in the air", AIR, 0, 0, false, 0, 4, ST_AIRBORNE, 1, 100, 0, 0, 0},
-      {"walk after leaving the floor", FALLING_FROM_WALK, 0, 0, false, 0, 4, ST_WALKING, 0, 100,
-       0, 0, 0},
+      {"walk after leaving the floor", FALLING_FROM_WALK, 0, 0, false, 0, 4, ST_WALKING, 0, 100, 0, 0, 0},
       {"sheep walk right, hero level 3", GROUND, 0, 0, true, 3, 4, ST_WALKING, 1, 103.9, 0, 0, 0},
       {"sheep walk left, hero level 10", GROUND, 0, 0, true, 10, 5, ST_WALKING, 1, 94.7, 0, 0, 0},
-      {"sheep hero level beyond the table", GROUND, 0, 0, true, 99, 4, ST_WALKING, 1, 105.3, 0,
-       0, 0},
+      {"sheep hero level beyond the table", GROUND, 0, 0, true, 99, 4, ST_WALKING, 1, 105.3, 0, 0, 0},
       {"step right in sheep mode", GROUND, 0, 0, true, 3, 14, ST_WALKING, 1, 103.125, 0, 0, 0},
       {"step left", GROUND, 0, 0, false, 0, 15, ST_WALKING, 1, 96.875, 0, 0, 0},
       {"steer left", AIR, 0, 2, false, 0, 6, ST_AIRBORNE, 1, 100, -0.1, 0, 0},
@@ -69,26 +81,19 @@ TEST_F(ActionsTest, MovementCodes) {
       {"sheep steer left, level 0", AIR, 0, 2, true, 0, 6, ST_AIRBORNE, 1, 100, -0.05, 0, 0},
       {"steer on the ground", GROUND, 0, 0, false, 0, 7, ST_STANDING, 0, 100, 0, 0, 0},
       {"steer while taking off", TAKING_OFF, 0, 0, false, 0, 7, ST_TAKING_OFF, 1, 100, 0, 0, 0},
-      {"steer falling from a walk", FALLING_FROM_WALK, 0, 2, false, 0, 7, ST_WALKING, 0, 100, 0,
-       0, 0},
+      {"steer falling from a walk", FALLING_FROM_WALK, 0, 2, false, 0, 7, ST_WALKING, 0, 100, 0, 0, 0},
       // The bots' moves.
       {"bot jump", GROUND, 0, 0, false, 0, 21, ST_TAKING_OFF, 1, 100, 0, 0, -5.5},
       {"bot jump right", GROUND, 0, 0, false, 0, 22, ST_TAKING_OFF, 1, 100, 0, 2.2, -5},
       {"bot jump left", GROUND, 0, 0, false, 0, 23, ST_TAKING_OFF, 1, 100, 0, -2.2, -5},
       {"bot walk right", GROUND, 0, 0, false, 0, 24, ST_WALKING, 1, 103.125, 0, 0, 0},
       {"bot walk left", GROUND, 0, 0, false, 0, 25, ST_WALKING, 1, 96.875, 0, 0, 0},
-      {"bot held right, standing: jumps", GROUND, 0, 0, false, 0, 26, ST_TAKING_OFF, 1, 100, 0,
-       2.2, -5},
-      {"bot held left, standing: jumps", GROUND, 0, 0, false, 0, 27, ST_TAKING_OFF, 1, 100, 0,
-       -2.2, -5},
-      {"bot held right, in the air: steers", AIR, 0, -3, false, 0, 26, ST_AIRBORNE, 1, 100, 0.1,
-       0, 0},
-      {"bot held left, in the air: steers", AIR, 0, 2, false, 0, 27, ST_AIRBORNE, 1, 100, -0.1,
-       0, 0},
-      {"bot held right at the top of a jump: no double jump", AIR, 0, 0, false, 0, 26,
-       ST_AIRBORNE, 1, 100, 0, 0, 0},
-      {"bot held right while taking off", TAKING_OFF, 0, 0, false, 0, 26, ST_TAKING_OFF, 1, 100,
-       0, 0, 0},
+      {"bot held right, standing: jumps", GROUND, 0, 0, false, 0, 26, ST_TAKING_OFF, 1, 100, 0, 2.2, -5},
+      {"bot held left, standing: jumps", GROUND, 0, 0, false, 0, 27, ST_TAKING_OFF, 1, 100, 0, -2.2, -5},
+      {"bot held right, in the air: steers", AIR, 0, -3, false, 0, 26, ST_AIRBORNE, 1, 100, 0.1, 0, 0},
+      {"bot held left, in the air: steers", AIR, 0, 2, false, 0, 27, ST_AIRBORNE, 1, 100, -0.1, 0, 0},
+      {"bot held right at the top of a jump: no double jump", AIR, 0, 0, false, 0, 26, ST_AIRBORNE, 1, 100, 0, 0, 0},
+      {"bot held right while taking off", TAKING_OFF, 0, 0, false, 0, 26, ST_TAKING_OFF, 1, 100, 0, 0, 0},
       {"unused code", GROUND, 0, 0, false, 0, 12, ST_STANDING, 0, 100, 0, 0, 0},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 // The mouse player and the two keyboard players.
-#include "fixture.h"
 #include "modes/controls.h"
-#include "platform/input.h"
-#include "world/state.h"
+#include "fixture.h"
 #include "modes/state.h"
 #include "net/netmatch_state.h"
+#include "platform/input.h"
+#include "world/state.h"
 
 namespace {
 

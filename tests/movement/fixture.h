@@ -7,8 +7,8 @@
 #include "level/state.h"
 #include "menu/state.h"
 #include "render/state.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 class MovementTest : public ::testing::Test {
  protected:

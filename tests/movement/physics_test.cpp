@@ -55,7 +55,7 @@ TEST_F(PhysicsTest, JumpFromStandingTakesOffRisesAndLandsWhereItStarted) {
   place(1, 50, 101);
   player_action(1, ACT_JUMP);
   run_frames({
-      {1, 50, 101, 0, 0, 1, 2, false},  // first take-off frame: still on the floor
+      {1, 50, 101, 0, 0, 1, 2, false},     // first take-off frame: still on the floor
       {2, 50, 101, 0, -5.5, 3, 1, false},  // second: the stored speed applies
       {3, 50, 95.5, 0, -5.25, 3, 1, true},
       {24, 50, 37.75, 0, 0, 3, 1, true},  // the top
@@ -244,8 +244,8 @@ TEST_F(PhysicsTest, TakeOffSequence) {
   EXPECT_DOUBLE_EQ(pl.jump_vx, -2.2);
   EXPECT_DOUBLE_EQ(pl.jump_vy, -5.0);
   run_frames({
-      {1, 50, 101, 0, 0, 1, 2, false},  // stands, nothing applied yet
-      {2, 50, 101, -2.2, -5.0, 3, 1, false},  // the stored speed applies
+      {1, 50, 101, 0, 0, 1, 2, false},         // stands, nothing applied yet
+      {2, 50, 101, -2.2, -5.0, 3, 1, false},   // the stored speed applies
       {3, 47.8, 96, -2.2, -4.75, 3, 1, true},  // flying
   });
 }
@@ -286,9 +286,8 @@ TEST_F(PhysicsTest, OutsideTheGridReadsAsWall) {
 }
 
 TEST(RoundProbe, MatchesRoundHalfToEven) {
-  std::vector<double> values = {0,     0.5,   1.5,  2.5,   -0.5,   -1.5,       -2.5,
-                                39.5,  120.5, -302.5, 1e8 + 0.5, -1e8 - 0.5, 999999999.5,
-                                0.49999999999999994};
+  std::vector<double> values = {0,    0.5,   1.5,    2.5,       -0.5,       -1.5,        -2.5,
+                                39.5, 120.5, -302.5, 1e8 + 0.5, -1e8 - 0.5, 999999999.5, 0.49999999999999994};
   for (int i = -2000; i <= 2000; ++i) values.push_back(i * 0.125 + 0.0625 * (i & 1));
   for (double v : values) EXPECT_EQ(round_probe(v), round_half_even(v)) << v;
   // Far off any map the result saturates instead of overflowing.

@@ -33,8 +33,7 @@ TEST_F(TouchTest, TeleporterPlacesThePlayerAtItsDestinationWithinTwelvePixels) {
     double x, y;
     bool moved;
   } cases[] = {
-      {50, 50, true},  {61.9, 38.1, true}, {38.1, 61.9, true},
-      {62, 50, false}, {50, 38, false},    {37.9, 50, false},
+      {50, 50, true}, {61.9, 38.1, true}, {38.1, 61.9, true}, {62, 50, false}, {50, 38, false}, {37.9, 50, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
@@ -115,7 +114,7 @@ TEST_F(TouchTest, JumpPadReachAndTheScratchPlayer) {
     double x, y;
     bool launched;
   } cases[] = {
-      {1, 100, 101, true}, {1, 109.9, 90.1, true}, {1, 90, 101, false},
+      {1, 100, 101, true},  {1, 109.9, 90.1, true}, {1, 90, 101, false},
       {1, 100, 110, false}, {0, 100, 101, true},  // the scratch player launches silently
   };
   for (const Case& c : cases) {
@@ -169,8 +168,8 @@ TEST_F(TouchTest, HazardCellKillsThePlayerAsHisOwnAttacker) {
     double x, y;
     bool dies;
   } cases[] = {
-      {50, 101, true},    {49.5, 101, true},  {59.4, 101, true},  {59.5, 101, false},
-      {55, 93.5, true},   {55, 93.4, false},  {55, 103.4, true},  {55, 103.5, false},
+      {50, 101, true},  {49.5, 101, true}, {59.4, 101, true}, {59.5, 101, false},
+      {55, 93.5, true}, {55, 93.4, false}, {55, 103.4, true}, {55, 103.5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);

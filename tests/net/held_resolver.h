@@ -24,8 +24,7 @@ class HeldResolver {
   LookupBackend backend() const {
     return [gate = gate_, name = name_, address = address_](const std::string& host) {
       std::unique_lock<std::mutex> lock(gate->m);
-      if (!gate->cv.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; }))
-        return std::string();
+      if (!gate->cv.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; })) return std::string();
       return host == name ? address : std::string();
     };
   }

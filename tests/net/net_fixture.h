@@ -58,8 +58,7 @@ struct RecordingTransport {
   void receive(const Bytes& d, const std::string& host = "10.0.0.9", int port = NET_PORT) {
     udp->receive_datagram(d.data(), d.size(), host, port);
   }
-  bool send(uint32_t flags, const Bytes& payload, const std::string& host = "10.0.0.9",
-            int port = NET_PORT) {
+  bool send(uint32_t flags, const Bytes& payload, const std::string& host = "10.0.0.9", int port = NET_PORT) {
     return udp->send(flags, payload.data(), payload.size(), host, port);
   }
 };
@@ -69,9 +68,7 @@ inline Bytes ack_of(uint32_t seq) {
   return {0x01, 0xC7, uint8_t(seq), uint8_t(seq >> 8), uint8_t(seq >> 16), uint8_t(seq >> 24)};
 }
 // The sequence of a recorded reliable datagram.
-inline uint32_t sequence_of(const Bytes& d) {
-  return d[2] | (d[3] << 8) | (d[4] << 16) | (uint32_t(d[5]) << 24);
-}
+inline uint32_t sequence_of(const Bytes& d) { return d[2] | (d[3] << 8) | (d[4] << 16) | (uint32_t(d[5]) << 24); }
 // The payload of a recorded raw datagram (reliable or not).
 inline Bytes payload_of(const Bytes& d) {
   size_t header = (d[0] == 0x01 && d[1] == 0xB7) ? 8 : 4;

@@ -4,15 +4,15 @@
 
 #include "app/net_hooks.h"
 #include "menu/state.h"
-#include "net/messages.h"
-#include "net/senders.h"
 #include "net/lobby_state.h"
+#include "net/messages.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
+#include "net/senders.h"
 #include "net/transport_state.h"
 #include "net_fixture.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 struct SendersTest : ::testing::Test {
@@ -28,7 +28,12 @@ struct SendersTest : ::testing::Test {
     install_net_hooks();  // the senders read the menu's nick
     transport.bnet = t.udp.get();
   }
-  void TearDown() override { transport = TransportState{}; netmatch = NetMatchState{}; lobby = LobbyState{}; netduel = NetDuelState{}; }
+  void TearDown() override {
+    transport = TransportState{};
+    netmatch = NetMatchState{};
+    lobby = LobbyState{};
+    netduel = NetDuelState{};
+  }
   // Recipients of what went out, and whether each was reliable.
   std::multiset<std::string> recipients() const {
     std::multiset<std::string> r;

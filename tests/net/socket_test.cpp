@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <poll.h>
+#include <chrono>
 
 #include "net/bnet.h"
 #include "platform/local_address.h"
@@ -51,14 +51,13 @@ TEST(Sockets, ReliableMessagesBothWaysOverLoopback) {
   const int kEach = 20;
   for (int i = 0; i < kEach; ++i) {
     std::string ping = "ping" + std::to_string(i), pong = "pong" + std::to_string(i);
-    ASSERT_TRUE(a->udp.send(BNET_RELIABLE, reinterpret_cast<const uint8_t*>(ping.data()), ping.size(),
-                            "127.0.0.3", NET_PORT));
+    ASSERT_TRUE(
+        a->udp.send(BNET_RELIABLE, reinterpret_cast<const uint8_t*>(ping.data()), ping.size(), "127.0.0.3", NET_PORT));
     ASSERT_TRUE(b->udp.send(BNET_RELIABLE | (i % 2 ? BNET_COMPRESSED : 0),
                             reinterpret_cast<const uint8_t*>(pong.data()), pong.size(), "127.0.0.2", NET_PORT));
   }
   serve(*a, *b, [&] {
-    return a->got.size() == kEach && b->got.size() == kEach && a->udp.queue_length() == 0 &&
-           b->udp.queue_length() == 0;
+    return a->got.size() == kEach && b->got.size() == kEach && a->udp.queue_length() == 0 && b->udp.queue_length() == 0;
   });
   ASSERT_EQ(b->got.size(), size_t(kEach));
   ASSERT_EQ(a->got.size(), size_t(kEach));
@@ -112,7 +111,7 @@ TEST(UdpSocketTest, RefusesWhatItCannotUse) {
   EXPECT_FALSE(s.send_to("127.0.0.1", 1, &b, 1));  // closed
   EXPECT_EQ(s.receive(&b, 1, nullptr, nullptr), -1);
   ASSERT_TRUE(s.open("127.0.0.1", 0, &error)) << error;
-  EXPECT_FALSE(s.send_to("somewhere", 1, &b, 1));  // names are resolved before, not here
+  EXPECT_FALSE(s.send_to("somewhere", 1, &b, 1));     // names are resolved before, not here
   EXPECT_EQ(s.receive(&b, 1, nullptr, nullptr), -1);  // nothing waits
   EXPECT_EQ(resolve_ipv4("10.1.2.3"), "10.1.2.3");
   EXPECT_EQ(resolve_ipv4(""), "");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
 #include <algorithm>
 #include <map>
 #include <random>
-#include <zlib.h>
 
 #include "net/bnet.h"
 #include "net/recent_sequences.h"
@@ -88,15 +88,26 @@ TEST(Transport, ReceiptOfEachForm) {
       {"any other kind word is data", with_size_word({0x12, 0x34}, 0xC000, hello), true, hello, false},
       {"compressed reliable", with_size_word(kReliable9, uint16_t(stream.size()), stream), true, hello, true},
       {"bytes after the stream are ignored",
-       with_size_word(kUnreliable, uint16_t(stream.size()), [&] { Bytes s = stream; s.push_back(1); return s; }()),
+       with_size_word(kUnreliable, uint16_t(stream.size()),
+                      [&] {
+                        Bytes s = stream;
+                        s.push_back(1);
+                        return s;
+                      }()),
        true, hello, false},
-      {"stream length larger than the rest", with_size_word(kUnreliable, uint16_t(stream.size() + 1), stream),
-       false, {}, false},
+      {"stream length larger than the rest",
+       with_size_word(kUnreliable, uint16_t(stream.size() + 1), stream),
+       false,
+       {},
+       false},
       {"0123h asks for 291 bytes", with_size_word(kUnreliable, 0x0123, Bytes(100, 0)), false, {}, false},
       {"stream cut short", with_size_word(kUnreliable, uint16_t(cut_stream.size()), cut_stream), false, {}, false},
       {"damaged stream", with_size_word(kUnreliable, 5, {1, 2, 3, 4, 5}), false, {}, false},
-      {"stream inflating past the buffer", with_size_word(kUnreliable, uint16_t(zlib9(big).size()), zlib9(big)),
-       false, {}, false},
+      {"stream inflating past the buffer",
+       with_size_word(kUnreliable, uint16_t(zlib9(big).size()), zlib9(big)),
+       false,
+       {},
+       false},
       {"damaged reliable is still acked", with_size_word(kReliable9, 5, {1, 2, 3, 4, 5}), false, {}, true},
       {"largest datagram", max_raw, true, Bytes(BNET_RECEIVE_BUFFER - 4, 7), false},
       {"longer than the receive buffer", too_long, false, {}, false},
@@ -147,8 +158,8 @@ TEST(Transport, ResendScheduleOnTheTickClock) {
     t.udp->try_limit = c.limit;
     int failed = 0, delivered = 0;
     Bytes p = {1, 2, 3};
-    ASSERT_TRUE(t.udp->send(BNET_RELIABLE, p.data(), p.size(), "10.0.0.9", NET_PORT,
-                            [&] { ++delivered; }, [&] { ++failed; }));
+    ASSERT_TRUE(t.udp->send(
+        BNET_RELIABLE, p.data(), p.size(), "10.0.0.9", NET_PORT, [&] { ++delivered; }, [&] { ++failed; }));
     uint64_t freed = 0;
     for (int i = 0; i < 600 && !freed; ++i) {
       t.udp->on_resend_timer();
@@ -176,8 +187,8 @@ TEST(Transport, EveryDueDatagramGoesOutInItsTickOnItsOwnSchedule) {
   t.out.clear();
   for (int i = 0; i < 20; ++i) t.udp->on_resend_timer();
   // A queue of many under loss would otherwise wait a tick per datagram.
-  std::vector<std::pair<uint64_t, uint32_t>> got, want = {{10, 0}, {10, 1}, {10, 2}, {15, 3},
-                                                          {20, 0}, {20, 1}, {20, 2}, {25, 3}};
+  std::vector<std::pair<uint64_t, uint32_t>> got,
+      want = {{10, 0}, {10, 1}, {10, 2}, {15, 3}, {20, 0}, {20, 1}, {20, 2}, {25, 3}};
   for (const Datagram& d : t.out) got.push_back({d.tick, sequence_of(d.data)});
   EXPECT_EQ(got, want);
 }
@@ -191,9 +202,9 @@ TEST(Transport, EmptyQueueTimerDoesNothing) {
 TEST(Transport, AcknowledgementReleasesOnlyItsSlotAndOnlyFromItsPeer) {
   RecordingTransport t;
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(t.send(BNET_RELIABLE, {uint8_t(i)}, "10.0.0.9", NET_PORT));
-  t.receive(ack_of(2), "10.0.0.8", NET_PORT);  // another machine
-  t.receive(ack_of(2), "10.0.0.9", 5000);      // another port
-  t.receive(ack_of(77), "10.0.0.9", NET_PORT); // no slot holds it
+  t.receive(ack_of(2), "10.0.0.8", NET_PORT);   // another machine
+  t.receive(ack_of(2), "10.0.0.9", 5000);       // another port
+  t.receive(ack_of(77), "10.0.0.9", NET_PORT);  // no slot holds it
   ASSERT_EQ(t.udp->queue_length(), 4);
   t.receive(ack_of(1), "10.0.0.9", NET_PORT);
   ASSERT_EQ(t.udp->queue_length(), 3);
@@ -229,7 +240,7 @@ TEST(Transport, RefusedSends) {
   EXPECT_FALSE(t.send(0, Bytes(BNET_RECEIVE_BUFFER - 3)));
   EXPECT_TRUE(t.send(BNET_COMPRESSED, Bytes(BNET_PAYLOAD_BUFFER)));
   EXPECT_FALSE(t.send(BNET_COMPRESSED, Bytes(BNET_PAYLOAD_BUFFER + 1)));
-  EXPECT_FALSE(t.send(0, {1}, ""));             // no address
+  EXPECT_FALSE(t.send(0, {1}, ""));  // no address
   EXPECT_FALSE(t.send(0, {1}, "10.0.0.9", 70000));
   EXPECT_EQ(t.udp->queue_length(), 1);
   RecordingTransport receiver;  // and what went out is taken whole
@@ -313,12 +324,15 @@ TEST(RecentSequencesTest, WindowCases) {
       {"reordered", {{3, 0, true}, {1, 0, true}, {2, 0, true}, {1, 0, false}, {3, 0, false}}},
       {"wrap", {{0xFFFFFFFDu, 0, true}, {0, 0, true}, {0xFFFFFFFDu, 0, false}, {0, 0, false}, {1, 0, true}}},
       {"edge of the window",
-       {{9000, 0, true}, {9000 - (W - 1), 0, true}, {9000 - (W - 1), 0, false}, {9001, 0, true},
+       {{9000, 0, true},
+        {9000 - (W - 1), 0, true},
+        {9000 - (W - 1), 0, false},
+        {9001, 0, true},
         {9000 - (W - 1), 0, true}}},  // now a whole window behind: a fresh start
       {"restarted peer", {{9000, 0, true}, {0, 0, true}, {1, 0, true}, {0, 0, false}}},
       {"jump far ahead forgets", {{1, 0, true}, {1 + W, 0, true}, {1, 0, true}}},
-      {"long silence forgets", {{4, 0, true}, {4, RecentSequences::FORGET_TICKS, false},
-                                {4, 2 * RecentSequences::FORGET_TICKS + 1, true}}},
+      {"long silence forgets",
+       {{4, 0, true}, {4, RecentSequences::FORGET_TICKS, false}, {4, 2 * RecentSequences::FORGET_TICKS + 1, true}}},
       {"reserved values are not tracked", {{0xFFFFFFFFu, 0, true}, {0xFFFFFFFFu, 0, true}}},
   };
   for (const Case& c : cases) {
@@ -345,8 +359,7 @@ TEST(RecentSequencesTest, ANewSenderTakesTheLowestRankedLongestSilentPlace) {
 
 TEST(Transport, PollTimerTicksEvery67msWithoutCatchingUp) {
   RecordingTransport t;
-  std::vector<std::pair<uint64_t, uint64_t>> steps = {{1000, 0}, {1066, 0}, {1067, 1}, {1100, 1},
-                                                      {5000, 2}, {5067, 3}};
+  std::vector<std::pair<uint64_t, uint64_t>> steps = {{1000, 0}, {1066, 0}, {1067, 1}, {1100, 1}, {5000, 2}, {5067, 3}};
   for (auto [now, ticks] : steps) {
     t.udp->poll_timer(now);
     EXPECT_EQ(t.udp->tick_count(), ticks) << now;
@@ -394,8 +407,8 @@ TEST(Transport, ExactlyOnceOverALossyLink) {
         for (uint32_t k = 0; k < 3; ++k) {
           uint32_t id = uint32_t(now) * 3 + k;
           uint8_t p[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
-          ASSERT_TRUE(ends[e]->send(BNET_RELIABLE, p, 4, names[1 - e], NET_PORT,
-                                    [&, e] { ++delivered_acks[e]; }, [&, e] { ++failed[e]; }));
+          ASSERT_TRUE(ends[e]->send(
+              BNET_RELIABLE, p, 4, names[1 - e], NET_PORT, [&, e] { ++delivered_acks[e]; }, [&, e] { ++failed[e]; }));
         }
       std::vector<InFlight> due;
       std::stable_partition(link.begin(), link.end(), [&](const InFlight& f) { return f.due > now; });
@@ -510,7 +523,8 @@ TEST(Transport, LimitedDestinationsTogetherLeaveRoomForThePartners) {
   LimitedTransport t;
   int limited = 0;
   for (int h = 0; h < 300; ++h)
-    for (int i = 0; i < BNET_LIMITED_QUOTA; ++i) limited += t.send_to("10.1." + std::to_string(h / 200) + "." + std::to_string(h % 200));
+    for (int i = 0; i < BNET_LIMITED_QUOTA; ++i)
+      limited += t.send_to("10.1." + std::to_string(h / 200) + "." + std::to_string(h % 200));
   EXPECT_EQ(limited, BNET_QUEUE_SLOTS - BNET_RESERVED_SLOTS);
   EXPECT_EQ(t.udp->limited_length(), limited);
   int partner = 0;
@@ -558,8 +572,7 @@ TEST(Transport, APeersDuplicateWindowSurvivesAFloodOfNewSenders) {
     std::function<std::string(int)> flood_host;
     std::function<int(int)> flood_port;
   } cases[] = {
-      {"new ports of one host", false, [](int) { return std::string("10.0.7.7"); },
-       [](int i) { return 20000 + i; }},
+      {"new ports of one host", false, [](int) { return std::string("10.0.7.7"); }, [](int i) { return 20000 + i; }},
       {"new hosts", true, [](int i) { return "10.2." + std::to_string(i / 250) + "." + std::to_string(i % 250); },
        [](int) { return NET_PORT; }},
   };

@@ -4,12 +4,12 @@
 #include "modes/prepare.h"
 #include "net/bit_stream.h"
 #include "net/client_state.h"
-#include "world/map_entry.h"
-#include "world/physics.h"
-#include "netmatch_fixture.h"
-#include "world/state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
+#include "netmatch_fixture.h"
+#include "world/map_entry.h"
+#include "world/physics.h"
+#include "world/state.h"
 
 namespace {
 
@@ -94,8 +94,7 @@ TEST_F(CodecTest, WeaponChoiceCarriesTheHighestHeldSelectButNotWeaponZero) {
     const std::string s = pack_client_state();
     world.player_inputs[2] = {};
     ASSERT_TRUE(unpack_client_state(s, 0, 2));
-    for (int w = 0; w <= 9; ++w)
-      EXPECT_EQ(world.player_inputs[2][IN_WEAPON0 + w], w == c.selected_on_host) << w;
+    for (int w = 0; w <= 9; ++w) EXPECT_EQ(world.player_inputs[2][IN_WEAPON0 + w], w == c.selected_on_host) << w;
   }
 }
 
@@ -162,12 +161,10 @@ TEST_F(CodecTest, DuelEventsTravelByTheirFieldTable) {
     TDuelEvent sent, arrives;
     int bits;
   } cases[] = {
-      {{4, 40, 7, 7}, {4, 8, 0, 0}, 10},   // only the 5 low bits of an index
-      {{14, 3, 3, 1}, {14, 0, 1, 0}, 6},   // a one-bit field
-      {{12, 3, 13, 1}, {12, 0, 13, 0}, 9},
-      {{20, 33, 2, 3}, {20, 1, 0, 1}, 12},
-      {{5, 9, 9, 9}, {5, 0, 0, 0}, 5},
-      {{7, 9, 9, 9}, {7, 0, 0, 0}, 5},     // not applied, still counted
+      {{4, 40, 7, 7}, {4, 8, 0, 0}, 10},  // only the 5 low bits of an index
+      {{14, 3, 3, 1}, {14, 0, 1, 0}, 6},  // a one-bit field
+      {{12, 3, 13, 1}, {12, 0, 13, 0}, 9}, {{20, 33, 2, 3}, {20, 1, 0, 1}, 12},
+      {{5, 9, 9, 9}, {5, 0, 0, 0}, 5},     {{7, 9, 9, 9}, {7, 0, 0, 0}, 5},  // not applied, still counted
   };
   for (const Case& c : cases) {
     world.local_player = 2;

@@ -5,14 +5,14 @@
 #include "modes/state.h"
 #include "net/bnet.h"
 #include "net/client_state.h"
-#include "platform/text.h"
-#include "render/state.h"
-#include "netmatch_fixture.h"
-#include "world/session.h"
-#include "world/state.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
+#include "netmatch_fixture.h"
+#include "platform/text.h"
+#include "render/state.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -71,11 +71,11 @@ TEST_F(DispatcherTest, ClientCommandsComeOnlyFromTheSlotsAddress) {
     bool fires;
   } cases[] = {
       {cat({0x00, 0x02}, str("f")), A2, true},
-      {cat({0x00, 0x02}, str("f")), A3, false},        // slot 2 named from slot 3's machine
+      {cat({0x00, 0x02}, str("f")), A3, false},  // slot 2 named from slot 3's machine
       {cat({0x00, 0x02}, str("f")), STRANGER, false},
-      {cat({0x00, 0x01}, str("f")), A2, false},        // the host's slot
-      {cat({0x00, 0x09}, str("f")), A2, false},        // no such slot
-      {cat({0x00, 0x02}, str("fire")), A2, false},     // unknown command
+      {cat({0x00, 0x01}, str("f")), A2, false},     // the host's slot
+      {cat({0x00, 0x09}, str("f")), A2, false},     // no such slot
+      {cat({0x00, 0x02}, str("fire")), A2, false},  // unknown command
   };
   for (const Case& c : cases) {
     world.player_inputs[2] = {};
@@ -174,9 +174,9 @@ TEST_F(DispatcherTest, RefusedJoinsLeaveEverySlotAsItWas) {
     bool message;
     Names told;  // what the refused machine learns, to show it why
   } cases[] = {
-      {"Ivan%05", A3, true, in_play},  // a name in play
-      {"Host", A3, true, {}},          // the host's own name; the first answer is not yet acknowledged
-      {"Ivan%05", A2, true, in_play},  // again from slot 2's machine under its name in play
+      {"Ivan%05", A3, true, in_play},    // a name in play
+      {"Host", A3, true, {}},            // the host's own name; the first answer is not yet acknowledged
+      {"Ivan%05", A2, true, in_play},    // again from slot 2's machine under its name in play
       {"Petr%x5", STRANGER, false, {}},  // a skin that is not a number
       {"Petr%-1", STRANGER, false, {}},
   };
@@ -205,8 +205,10 @@ TEST_F(DispatcherTest, OnlyAHostInAMatchTakesJoinsAndServerQueries) {
   for (int role = 0; role < 2; ++role) {
     reset();
     be_host();
-    if (role == 0) world.local_player = 2;  // a client
-    else session.game_mode = MODE_MENU;         // a machine in the menu
+    if (role == 0)
+      world.local_player = 2;  // a client
+    else
+      session.game_mode = MODE_MENU;  // a machine in the menu
     receive(join("Ivan"), A2);
     receive(cat({0x08}, str("find")), A2);
     EXPECT_FALSE(world.slot_active[2]);
@@ -372,8 +374,7 @@ TEST_F(ClientDispatcherTest, OtherGameEventsNeedTheHostAndUnknownSubCodesDoNothi
   receive({0x06, 0x0A, 0xD2, 0x04, 0x37, 0x02, 0x07, 0x02, 0x03}, HOST);
   EXPECT_EQ(world.players[0].x, 1234);  // the gib burst's point
   EXPECT_EQ(world.players[0].y, 567);
-  EXPECT_EQ(std::vector<bool>(world.slot_active, world.slot_active + 9),
-            before_active);
+  EXPECT_EQ(std::vector<bool>(world.slot_active, world.slot_active + 9), before_active);
 }
 
 TEST_F(DispatcherTest, DuelStatesComeFromTheOpponentDuringADuelOnly) {

@@ -9,25 +9,25 @@
 #include <thread>
 
 #include "app/dispatcher.h"
+#include "lan_machines.h"
 #include "level/map_file.h"
 #include "level/map_list.h"
 #include "modes/commands.h"
-#include "modes/state.h"
 #include "modes/net_match.h"
+#include "modes/state.h"
+#include "net/held_resolver.h"
 #include "net/match.h"
+#include "net/netmatch_state.h"
+#include "net/transport_state.h"
+#include "netmatch_fixture.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "render/hud.h"
 #include "render/state.h"
-#include "lan_machines.h"
-#include "net/held_resolver.h"
-#include "netmatch_fixture.h"
 #include "two_machines.h"
 #include "world/map_entry.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "net/netmatch_state.h"
-#include "net/transport_state.h"
 
 namespace {
 
@@ -192,10 +192,12 @@ TEST_F(JoinTest, AJoinThatNobodyAnswersEndsAtTheLimit) {
   } cases[] = {
       {"no machine at the address", [](JoinTest&) {}, NOBODY},
       {"a machine there in the menu", [](JoinTest&) {}, "127.0.0.2"},
-      {"a host that has gone", [](JoinTest& t) {
+      {"a host that has gone",
+       [](JoinTest& t) {
          t.host_match();
          t.running = {&t.a, &t.b};
-       }, "127.0.0.2"},
+       },
+       "127.0.0.2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,8 +264,7 @@ TEST_F(JoinTest, AJoinByAHostNameThatGetsNoAddressEndsWithItsReason) {
     int min_frames, max_frames;
   } cases[] = {
       {"an unknown name", "nowhere", true, ADDRESS_NOT_FOUND, 1, JOIN_LIMIT_FRAMES / 2},
-      {"a name service silent all along", "hostbox", false, NO_ANSWER, JOIN_LIMIT_FRAMES - 5,
-       JOIN_LIMIT_FRAMES + 5},
+      {"a name service silent all along", "hostbox", false, NO_ANSWER, JOIN_LIMIT_FRAMES - 5, JOIN_LIMIT_FRAMES + 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,16 +7,16 @@
 #include <chrono>
 
 #include "app/dispatcher.h"
+#include "lan_machines.h"
 #include "modes/net_match.h"
 #include "net/match.h"
+#include "net/netmatch_state.h"
 #include "net/senders.h"
-#include "lan_machines.h"
+#include "net/transport_state.h"
 #include "netmatch_fixture.h"
 #include "two_machines.h"
 #include "world/session.h"
 #include "world/state.h"
-#include "net/netmatch_state.h"
-#include "net/transport_state.h"
 
 namespace {
 uint64_t now_ms() {

@@ -9,18 +9,18 @@
 #include <map>
 #include <random>
 
-#include "modes/state.h"
 #include "modes/net_match.h"
+#include "modes/state.h"
 #include "net/match.h"
 #include "net/messages.h"
-#include "render/state.h"
-#include "netmatch_fixture.h"
-#include "two_machines.h"
-#include "world/session.h"
-#include "platform/input.h"
-#include "world/state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
+#include "netmatch_fixture.h"
+#include "platform/input.h"
+#include "render/state.h"
+#include "two_machines.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ struct LossyLinkTest : ::testing::Test {
   // One frame on every machine, then the link carries what they sent.
   // `before` and `after` run as the machine around its frame (switching
   // machines copies their whole state, so each runs once per round).
-  void round(const std::function<void(Machine&)>& before = {},
-             const std::function<void(Machine&)>& after = {}) {
+  void round(const std::function<void(Machine&)>& before = {}, const std::function<void(Machine&)>& after = {}) {
     ++frames;
     std::vector<Machine*> order(std::begin(all), std::end(all));  // the running one first
     std::stable_partition(order.begin(), order.end(), [this](Machine* m) { return m == link.running; });

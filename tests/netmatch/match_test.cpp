@@ -4,23 +4,23 @@
 #include <thread>
 
 #include "level/map_file.h"
+#include "menu/state.h"
+#include "modes/net_match.h"
 #include "modes/prepare.h"
 #include "modes/state.h"
 #include "net/client_state.h"
 #include "net/lan_search.h"
-#include "modes/net_match.h"
 #include "net/match.h"
+#include "net/netmatch_state.h"
 #include "net/snapshot.h"
 #include "net/world_view.h"
+#include "netmatch_fixture.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "render/state.h"
-#include "netmatch_fixture.h"
 #include "world/map_entry.h"
 #include "world/session.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "menu/state.h"
-#include "net/netmatch_state.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST_F(MatchTest, TheFirstSnapshotStartsTheClientsMatchAndLaterOnesOnlyReplaceIt
 
   receive(cat({0x01, 0x04}, str("\x01")), CLIENT);  // not the host
   EXPECT_EQ(netmatch.snapshot_age, 1);
-  receive(cat({0x01, 0x01}, str("\x01")), HOST);    // slot 1 is the host's own
+  receive(cat({0x01, 0x01}, str("\x01")), HOST);  // slot 1 is the host's own
   EXPECT_EQ(netmatch.snapshot_age, 1);
   receive(cat({0x01, 0x04}, str("\x01")), HOST);
   EXPECT_EQ(netmatch.snapshot_age, 0);

@@ -20,8 +20,8 @@
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
 #include "platform/files.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -100,8 +100,7 @@ struct NetMatchTest : ::testing::Test {
   static void make_folder(const std::string& d) {
     fs::create_directories(d + "maps");
     fs::create_directories(d + "replays");
-    fs::copy_file(std::string(GAME_DIR) + "/maps/" + MAP, d + "maps/" + MAP,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(GAME_DIR) + "/maps/" + MAP, d + "maps/" + MAP, fs::copy_options::overwrite_existing);
   }
   void reset() {
     reset_game_state();

@@ -7,20 +7,20 @@
 #include <deque>
 #include <memory>
 
+#include "modes/net_match.h"
 #include "modes/script.h"
 #include "modes/state.h"
-#include "modes/net_match.h"
 #include "net/match.h"
-#include "net/world_view.h"
-#include "render/state.h"
-#include "world/numerics.h"
-#include "netmatch_fixture.h"
-#include "two_machines.h"
-#include "world/session.h"
-#include "platform/input.h"
-#include "world/state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
+#include "net/world_view.h"
+#include "netmatch_fixture.h"
+#include "platform/input.h"
+#include "render/state.h"
+#include "two_machines.h"
+#include "world/numerics.h"
+#include "world/session.h"
+#include "world/state.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(TwoMachinesTest, ClientMovesOnTheHostAndTheHostsWorldReachesTheClient) {
   deliver();
   run_as(client);
   EXPECT_EQ(session.map_file_name, NetMatchTest::MAP);  // the host's map, by the join event
-  EXPECT_FALSE(netmatch.net_started);                     // until the first snapshot
+  EXPECT_FALSE(netmatch.net_started);                   // until the first snapshot
 
   frame(host);
   run_as(client);

@@ -65,9 +65,7 @@ struct AtomicWriteTest : ::testing::Test {
     fs::remove_all(dir);
   }
   std::string file(const std::string& name) { return (dir / name).string(); }
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
+  void put(const std::string& name, const std::string& bytes) { std::ofstream(dir / name, std::ios::binary) << bytes; }
   std::string get(const std::string& name) {
     std::ifstream in(dir / name, std::ios::binary);
     std::stringstream ss;
@@ -91,7 +89,10 @@ TEST_F(AtomicWriteTest, AFailureAtEveryStepKeepsTheOldFile) {
   for (Step s : kSteps) {
     SCOPED_TRACE(s);
     put("yvsetup.ini", old_bytes);
-    put("last.yvr", std::string("\x01\x01" "5\x05" "a.yvm\x01 frames", 16));
+    put("last.yvr", std::string("\x01\x01"
+                                "5\x05"
+                                "a.yvm\x01 frames",
+                                16));
     put("kept.yvr", "an older replay of that name");
     g_fail = s;
     g_writes = 0;

@@ -31,8 +31,7 @@ TEST(Canvas, LineStopsBeforeItsEndPixel) {
   struct Case {
     int x1, y1, x2, y2, pixels;
   } cases[] = {
-      {1, 1, 6, 1, 5}, {6, 1, 1, 1, 5}, {1, 1, 1, 6, 5},
-      {1, 1, 6, 6, 5}, {6, 3, 1, 1, 5}, {3, 3, 3, 3, 0},
+      {1, 1, 6, 1, 5}, {6, 1, 1, 1, 5}, {1, 1, 1, 6, 5}, {1, 1, 6, 6, 5}, {6, 3, 1, 1, 5}, {3, 3, 3, 3, 0},
   };
   for (const Case& c : cases) {
     Surface s(8, 8);

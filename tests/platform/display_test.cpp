@@ -5,10 +5,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/display.h"
@@ -60,7 +60,8 @@ TEST(Display, BackBufferSavesAsPng) {
   display_use_headless(true);
   back_buffer().fill(0);
   back_buffer().put(1, 0, 0xF800);
-  std::string path = (std::filesystem::temp_directory_path() / ("platform_shot_" + std::to_string(getpid()) + ".png")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("platform_shot_" + std::to_string(getpid()) + ".png")).string();
   std::string error;
   ASSERT_TRUE(display_save_png(path, &error)) << error;
   std::ifstream f(path, std::ios::binary);

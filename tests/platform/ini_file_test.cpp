@@ -56,8 +56,7 @@ TEST_F(IniTest, IntegerValues) {
   struct Case {
     const char* text;
     int expect;
-  } cases[] = {{"12", 12}, {"-4", -4}, {" 5 ", 5}, {"x1", 99}, {"", 99}, {"1.5", 99},
-               {"99999999999", 99}};
+  } cases[] = {{"12", 12}, {"-4", -4}, {" 5 ", 5}, {"x1", 99}, {"", 99}, {"1.5", 99}, {"99999999999", 99}};
   for (const Case& c : cases) {
     write(std::string("[s]\nk=") + c.text + "\n");
     EXPECT_EQ(loaded().read_int("s", "k", 99), c.expect) << c.text;

@@ -15,16 +15,40 @@ TEST(Input, ScancodesMapToVirtualKeyCodes) {
   struct Case {
     int scancode, vk;
   } cases[] = {
-      {SDL_SCANCODE_A, 65}, {SDL_SCANCODE_Z, 90}, {SDL_SCANCODE_0, 48}, {SDL_SCANCODE_1, 49},
-      {SDL_SCANCODE_9, 57}, {SDL_SCANCODE_F1, 112}, {SDL_SCANCODE_F12, 123},
-      {SDL_SCANCODE_LEFT, 37}, {SDL_SCANCODE_UP, 38}, {SDL_SCANCODE_RIGHT, 39}, {SDL_SCANCODE_DOWN, 40},
-      {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27},
-      {SDL_SCANCODE_SPACE, 32}, {SDL_SCANCODE_TAB, 9}, {SDL_SCANCODE_BACKSPACE, 8},
-      {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_RSHIFT, 16}, {SDL_SCANCODE_LCTRL, 17},
-      {SDL_SCANCODE_RCTRL, 17}, {SDL_SCANCODE_LALT, 18}, {SDL_SCANCODE_RALT, 18},
-      {SDL_SCANCODE_GRAVE, 192}, {SDL_SCANCODE_KP_0, 96}, {SDL_SCANCODE_KP_9, 105},
-      {SDL_SCANCODE_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_DIVIDE, 111}, {SDL_SCANCODE_DELETE, 46},
-      {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_UNKNOWN, 0}, {SDL_SCANCODE_MUTE, 0}, {511, 0}, {-1, 0},
+      {SDL_SCANCODE_A, 65},
+      {SDL_SCANCODE_Z, 90},
+      {SDL_SCANCODE_0, 48},
+      {SDL_SCANCODE_1, 49},
+      {SDL_SCANCODE_9, 57},
+      {SDL_SCANCODE_F1, 112},
+      {SDL_SCANCODE_F12, 123},
+      {SDL_SCANCODE_LEFT, 37},
+      {SDL_SCANCODE_UP, 38},
+      {SDL_SCANCODE_RIGHT, 39},
+      {SDL_SCANCODE_DOWN, 40},
+      {SDL_SCANCODE_RETURN, 13},
+      {SDL_SCANCODE_KP_ENTER, 13},
+      {SDL_SCANCODE_ESCAPE, 27},
+      {SDL_SCANCODE_SPACE, 32},
+      {SDL_SCANCODE_TAB, 9},
+      {SDL_SCANCODE_BACKSPACE, 8},
+      {SDL_SCANCODE_LSHIFT, 16},
+      {SDL_SCANCODE_RSHIFT, 16},
+      {SDL_SCANCODE_LCTRL, 17},
+      {SDL_SCANCODE_RCTRL, 17},
+      {SDL_SCANCODE_LALT, 18},
+      {SDL_SCANCODE_RALT, 18},
+      {SDL_SCANCODE_GRAVE, 192},
+      {SDL_SCANCODE_KP_0, 96},
+      {SDL_SCANCODE_KP_9, 105},
+      {SDL_SCANCODE_KP_MULTIPLY, 106},
+      {SDL_SCANCODE_KP_DIVIDE, 111},
+      {SDL_SCANCODE_DELETE, 46},
+      {SDL_SCANCODE_MINUS, 189},
+      {SDL_SCANCODE_UNKNOWN, 0},
+      {SDL_SCANCODE_MUTE, 0},
+      {511, 0},
+      {-1, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(vk_from_scancode(c.scancode), c.vk) << c.scancode;
   for (int sc = -5; sc < 600; ++sc) {
@@ -45,8 +69,10 @@ TEST(Input, KeysThatTypeControlCharacters) {
 TEST(Input, TypedTextBecomes1251) {
   EXPECT_EQ(typed_1251("aZ"), "aZ");
   EXPECT_EQ(typed_1251("Ёж"), w1251("Ёж"));
-  EXPECT_EQ(typed_1251("a\xe4\xb8\xad" "b"), "ab");  // no 1251 byte: dropped, not '?'
-  EXPECT_EQ(typed_1251("\xd0"), "");                 // cut UTF-8
+  EXPECT_EQ(typed_1251("a\xe4\xb8\xad"
+                       "b"),
+            "ab");                    // no 1251 byte: dropped, not '?'
+  EXPECT_EQ(typed_1251("\xd0"), "");  // cut UTF-8
 }
 
 TEST(Files, WildcardsMatchLikeWindowsIgnoringCase) {
@@ -55,9 +81,16 @@ TEST(Files, WildcardsMatchLikeWindowsIgnoringCase) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"dm1.yvm", "*.yvm", true}, {"DM1.YVM", "*.yvm", true}, {"dm1.yvmx", "*.yvm", false},
-      {"dm1.yvr", "*.yvm", false}, {".yvm", "*.yvm", true}, {"a.b.yvm", "*.yvm", true},
-      {"x", "*", true}, {"abc", "a?c", true}, {"ac", "a?c", false}, {"last.yvr", "*.YVR", true},
+      {"dm1.yvm", "*.yvm", true},
+      {"DM1.YVM", "*.yvm", true},
+      {"dm1.yvmx", "*.yvm", false},
+      {"dm1.yvr", "*.yvm", false},
+      {".yvm", "*.yvm", true},
+      {"a.b.yvm", "*.yvm", true},
+      {"x", "*", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"last.yvr", "*.YVR", true},
   };
   for (const Case& c : cases) EXPECT_EQ(wildcard_match(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }

@@ -167,10 +167,14 @@ TEST_F(Loop, AThrowingHandlerIsLoggedOnceShownEachTimeAndTheLoopGoesOn) {
 TEST_F(Loop, InputReachesItsHandlersAndCloseEndsTheLoop) {
   std::vector<std::string> seen;
   auto& h = main_loop.handlers;
-  h.key_down = [&](int k, uint8_t s, bool r) { seen.push_back("down " + std::to_string(k) + " " + std::to_string(s) + (r ? " r" : "")); };
+  h.key_down = [&](int k, uint8_t s, bool r) {
+    seen.push_back("down " + std::to_string(k) + " " + std::to_string(s) + (r ? " r" : ""));
+  };
   h.key_up = [&](int k, uint8_t) { seen.push_back("up " + std::to_string(k)); };
   h.key_press = [&](char c) { seen.push_back(std::string("press ") + c); };
-  h.mouse_down = [&](int b, uint8_t, int x, int y) { seen.push_back("mdown " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y)); };
+  h.mouse_down = [&](int b, uint8_t, int x, int y) {
+    seen.push_back("mdown " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
   h.mouse_up = [&](int b, uint8_t, int, int) { seen.push_back("mup " + std::to_string(b)); };
   h.close = [&] { seen.push_back("close"); };
   InputEvent e = event(InputEvent::key_down);
@@ -212,8 +216,8 @@ TEST_F(Loop, ABoxKeepsTimersRunningButNoFramesAndTakesTheInput) {
   });
   main_loop.handlers.key_down = [&](int, uint8_t, bool) { ++game_keys; };
   std::vector<int> box_keys;
-  main_loop.run_modal([&](const InputEvent& e) { box_keys.push_back(e.key); },
-                      [&] { return !box_keys.empty(); }, nullptr);
+  main_loop.run_modal([&](const InputEvent& e) { box_keys.push_back(e.key); }, [&] { return !box_keys.empty(); },
+                      nullptr);
   EXPECT_EQ(box_keys, (std::vector<int>{13}));
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(main_loop.now_ms(), 134);

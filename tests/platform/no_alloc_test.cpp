@@ -50,8 +50,8 @@ TEST(NoAllocation, FrameDrawsAndLoopPasses) {
     c.set_pixel(5, 5, c.pixel(6, 6));
     main_loop.advance(22);
   };
-  frame();  // warm: glyphs cached, fonts opened
-  counting = true;  // the counter itself works
+  frame();                           // warm: glyphs cached, fonts opened
+  counting = true;                   // the counter itself works
   int* volatile probe = new int(1);  // volatile: the pair may not be elided
   delete probe;
   counting = false;

@@ -46,33 +46,36 @@ TEST(OversizedFiles, AreRefusedUnreadWithTheirNameAndWhy) {
   fs::remove_all(dir);
   reset_game_state();
   level.data_folder = dir.string() + "/";
-  for (const char* f : {"maps/huge.yvm", "yvsetup.ini", "words.txt", "graph.dat", "sound/huge.wav"})
-    make_huge(dir / f);
+  for (const char* f : {"maps/huge.yvm", "yvsetup.ini", "words.txt", "graph.dat", "sound/huge.wav"}) make_huge(dir / f);
   const long before = peak_kib();
 
   // Each reader's refusal: its message, or "refused" where it gives none.
   struct Case {
     const char* what;
-    const char* file;  // named in the message
+    const char* file;                      // named in the message
     std::function<std::string()> refusal;  // "" when the file was taken
   } cases[] = {
-      {"map at a start", "huge.yvm", [] {
+      {"map at a start", "huge.yvm",
+       [] {
          MapData m;
          std::string error;
          return read_map("huge.yvm", false, m, error) ? "" : error;
        }},
       {"map preview", "huge.yvm", [&] { return load_map((dir / "maps/huge.yvm").string()) ? "" : last_map_error(); }},
-      {"map list header", nullptr, [&] {
+      {"map list header", nullptr,
+       [&] {
          MapHeader h;
          return read_map_header((dir / "maps/huge.yvm").string(), h) ? "" : "refused";
        }},
       {"map checksum", nullptr, [] { return map_file_checksum("huge.yvm") ? "" : "refused"; }},
-      {"settings", "yvsetup.ini", [&] {
+      {"settings", "yvsetup.ini",
+       [&] {
          IniFile ini((dir / "yvsetup.ini").string());
          std::string error;
          return ini.load(&error) ? "" : error;
        }},
-      {"words.txt", "words.txt", [&]() -> std::string {
+      {"words.txt", "words.txt",
+       [&]() -> std::string {
          try {
            load_words_from((dir / "words.txt").string());
          } catch (const std::runtime_error& e) {
@@ -80,12 +83,14 @@ TEST(OversizedFiles, AreRefusedUnreadWithTheirNameAndWhy) {
          }
          return "";
        }},
-      {"graph.dat", "graph.dat", [&] {
+      {"graph.dat", "graph.dat",
+       [&] {
          std::vector<GraphPicture> pictures;
          std::string error;
          return read_graph_dat((dir / "graph.dat").string(), pictures, &error) ? "" : error;
        }},
-      {"sound", "huge.wav", [&] {
+      {"sound", "huge.wav",
+       [&] {
          audio_use_headless(true);
          reset_errors();
          init_sound_from((dir / "sound").string());

@@ -61,7 +61,7 @@ TEST(Colour, Rgb565ConversionTruncatesAndExpands) {
       {rgb(255, 0, 0), 0xF800, rgb(255, 0, 0)},
       {rgb(0, 0, 255), 0x001F, rgb(0, 0, 255)},
       {rgb(0, 200, 0), (200 >> 2) << 5, rgb(0, 203, 0)},
-      {rgb(7, 3, 7), 0, rgb(0, 0, 0)},       // too dark for any bit: the key
+      {rgb(7, 3, 7), 0, rgb(0, 0, 0)},                                    // too dark for any bit: the key
       {-5 * 65536 + 40, (40 >> 3) << 11 | (0xFB >> 3), rgb(41, 0, 255)},  // only 24 bits count
   };
   for (const Case& c : cases) {
@@ -80,8 +80,7 @@ TEST(Colour, BrightenedBlackStaysTransparent) {
   c.set_pixel(0, 0, rgb(r, g, b));
   EXPECT_EQ(s.get(0, 0), 0);
   // And every packed value survives the trip through TColor.
-  for (int v = 0; v < 65536; ++v)
-    ASSERT_EQ(rgb565_from_tcolor(tcolor_from_rgb565(static_cast<uint16_t>(v))), v);
+  for (int v = 0; v < 65536; ++v) ASSERT_EQ(rgb565_from_tcolor(tcolor_from_rgb565(static_cast<uint16_t>(v))), v);
 }
 
 TEST(CopyRect, KeyedSkipsZeroOpaqueCopiesIt) {
@@ -115,15 +114,11 @@ TEST(CopyRect, ClipsAtEveryEdge) {
     Rect r;
     const char* want;
   } cases[] = {
-      {-1, 0, {0, 0, 2, 2}, "G...\nW...\n....\n"},
-      {3, 0, {0, 0, 2, 2}, "...R\n...B\n....\n"},
-      {0, -1, {0, 0, 2, 2}, "BW..\n....\n....\n"},
-      {0, 2, {0, 0, 2, 2}, "....\n....\nRG..\n"},
-      {-5, -5, {0, 0, 2, 2}, "....\n....\n....\n"},
-      {9, 9, {0, 0, 2, 2}, "....\n....\n....\n"},
+      {-1, 0, {0, 0, 2, 2}, "G...\nW...\n....\n"},  {3, 0, {0, 0, 2, 2}, "...R\n...B\n....\n"},
+      {0, -1, {0, 0, 2, 2}, "BW..\n....\n....\n"},  {0, 2, {0, 0, 2, 2}, "....\n....\nRG..\n"},
+      {-5, -5, {0, 0, 2, 2}, "....\n....\n....\n"}, {9, 9, {0, 0, 2, 2}, "....\n....\n....\n"},
       {1, 1, {-1, -1, 2, 2}, "....\n....\n..RG\n"},  // source rectangle off its surface
-      {0, 0, {1, 1, 9, 9}, "W...\n....\n....\n"},
-      {0, 0, {2, 0, 0, 2}, "....\n....\n....\n"},   // inverted rectangle
+      {0, 0, {1, 1, 9, 9}, "W...\n....\n....\n"},   {0, 0, {2, 0, 0, 2}, "....\n....\n....\n"},  // inverted rectangle
   };
   for (const Case& c : cases) {
     for (bool keyed : {false, true}) {
@@ -141,7 +136,8 @@ TEST(CopyRect, OneCopyOverAnotherIsTheTwoCopiesInTurn) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 50; ++x) under.put(x, y, static_cast<uint16_t>(1 + x * 31 + y * 7));
   for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) over.put(x, y, (x * 5 + y * 3) % 4 == 0 ? 0 : static_cast<uint16_t>(0x8000 | (x + 64 * y)));
+    for (int x = 0; x < 40; ++x)
+      over.put(x, y, (x * 5 + y * 3) % 4 == 0 ? 0 : static_cast<uint16_t>(0x8000 | (x + 64 * y)));
   struct Case {
     int x, y;
     Rect under_rect, over_rect;
@@ -255,8 +251,7 @@ TEST_F(PictureDraws, RotationScalesAndClips) {
 TEST_F(PictureDraws, StretchScalesByNearestPixel) {
   Surface dst(8, 6);
   pic->draw_stretch(dst, {0, 0, 8, 6}, 0);
-  EXPECT_EQ(rows_of(dst),
-            "........\n........\nRRRRRRGG\nRRRRRRGG\n........\n........\n");
+  EXPECT_EQ(rows_of(dst), "........\n........\nRRRRRRGG\nRRRRRRGG\n........\n........\n");
   Surface small(2, 1);
   pic->draw_stretch(small, {0, 0, 2, 1}, 0);
   EXPECT_EQ(rows_of(small), "RG\n");

@@ -12,9 +12,12 @@ TEST(Text, RoundTripsCyrillicThrough1251) {
 }
 
 TEST(Text, UnmappableBecomesQuestionMark) {
-  EXPECT_EQ(w1251("a\xe2\x82\xac" "b"), "a\x88" "b");  // euro sign is 0x88
-  EXPECT_EQ(w1251("\xe4\xb8\xad"), "?");               // CJK has no byte
-  EXPECT_EQ(w1251("\xff"), "?");                       // broken UTF-8
+  EXPECT_EQ(w1251("a\xe2\x82\xac"
+                  "b"),
+            "a\x88"
+            "b");                         // euro sign is 0x88
+  EXPECT_EQ(w1251("\xe4\xb8\xad"), "?");  // CJK has no byte
+  EXPECT_EQ(w1251("\xff"), "?");          // broken UTF-8
 }
 
 TEST(ByteReader, OverrunIsStickyAndReadsZero) {

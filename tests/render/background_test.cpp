@@ -1,8 +1,8 @@
 #include "render/background.h"
 
-#include "render/tables.h"
 #include "fixture.h"
 #include "platform/image_list.h"
+#include "render/tables.h"
 #include "world/numerics.h"
 
 namespace {
@@ -19,9 +19,9 @@ class BackgroundTest : public DrawTest {
 
 TEST_F(BackgroundTest, WallMasks) {
   open_level(20, 20);
-  level.map_cells.set(5, 5, CELL_FLOOR);  // isolated: all four neighbours differ
+  level.map_cells.set(5, 5, CELL_FLOOR);                                 // isolated: all four neighbours differ
   for (int x = 10; x <= 14; ++x) level.map_cells.set(x, 8, CELL_FLOOR);  // a horizontal run
-  level.map_cells.set(12, 7, CELL_WALL);  // a wall above counts as different for floors
+  level.map_cells.set(12, 7, CELL_WALL);                                 // a wall above counts as different for floors
   EXPECT_EQ(wall_mask(5, 5, floor_at), 15);
   EXPECT_EQ(wall_mask(11, 8, floor_at), 10);
   EXPECT_EQ(wall_mask(12, 8, floor_at), 10);
@@ -97,7 +97,7 @@ TEST_F(BackgroundTest, LightSpotsOn565) {
   map_surface.fill(grey);
   light_spot(300, 300, 80, 1.9);  // works as radius 50
   TColor centre = tcolor_from_rgb565(map_surface.get(300, 300));
-  EXPECT_GT(centre & 255, 180);  // about twice as bright
+  EXPECT_GT(centre & 255, 180);                     // about twice as bright
   EXPECT_EQ(map_surface.get(300 + 51, 300), grey);  // outside the radius of 50
   EXPECT_NE(map_surface.get(300 + 45, 300), grey);
   TColor rim = tcolor_from_rgb565(map_surface.get(300 + 50, 300));
@@ -106,7 +106,7 @@ TEST_F(BackgroundTest, LightSpotsOn565) {
   map_surface.fill(rgb565_from_tcolor(rgb(250, 250, 250)));
   light_spot(500, 500, 20, 2.0);
   EXPECT_EQ(map_surface.get(500, 500), rgb565_from_tcolor(rgb(255, 255, 255)));  // capped
-  light_spot(0, 0, 20, 2.0);  // off the edge: clipped
+  light_spot(0, 0, 20, 2.0);                                                     // off the edge: clipped
 }
 
 TEST_F(BackgroundTest, RingsPadsAndAnimations) {

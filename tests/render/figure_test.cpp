@@ -29,7 +29,7 @@ TEST_F(FigureTest, PartsInOrderForBothFacings) {
   world.frame_count = 0;  // breathing offset 0
   struct Case {
     int facing;
-    int pattern;      // leg and arm pattern for team 0
+    int pattern;  // leg and arm pattern for team 0
     int back_leg_x, front_leg_x;
     const char* weapon;
   } cases[] = {{1, 0, 102, 97, "w1"}, {-1, 1, 98, 103, "ww1"}};
@@ -75,14 +75,11 @@ TEST_F(FigureTest, BodyByTeamAndArmour) {
     const char* body;
     int pattern;
   } cases[] = {
-      {2, 200, 1, "t_spina2", 4},   // team members never show armour
-      {0, 150, 1, "newbrons", 2},   // level 2
-      {0, 150, -1, "newbrons", 3},
-      {0, 1, 1, "t_spina2", 0},
-      {0, 2, 1, "newbrons", 0},
-      {0, 151, 1, "newbrons", 4},
-      {0, 5000, 1, "newbrons", 4},  // beyond 200: the third body, not a missing pattern
-      {7, 0, 1, "t_spina2", 6},     // a team number beyond 3 uses team 3's pattern
+      {2, 200, 1, "t_spina2", 4},  // team members never show armour
+      {0, 150, 1, "newbrons", 2},  // level 2
+      {0, 150, -1, "newbrons", 3}, {0, 1, 1, "t_spina2", 0},    {0, 2, 1, "newbrons", 0},
+      {0, 151, 1, "newbrons", 4},  {0, 5000, 1, "newbrons", 4},  // beyond 200: the third body, not a missing pattern
+      {7, 0, 1, "t_spina2", 6},                                  // a team number beyond 3 uses team 3's pattern
   };
   for (const Case& c : cases) {
     clear_draw_calls();
@@ -104,8 +101,8 @@ TEST_F(FigureTest, FiringFramesAndLegsInTheAir) {
     int weapon, cooldown, spin;
     const char* name;
   } cases[] = {
-      {3, 30, 0, "w3a"}, {3, 29, 0, "w3"}, {2, 18, 0, "w2a"}, {2, 17, 0, "w2"},
-      {4, 2, 0, "w4a"},  {5, 0, 22, "w5a"}, {5, 0, 21, "w5"}, {9, 80, 0, "w9"},
+      {3, 30, 0, "w3a"}, {3, 29, 0, "w3"},  {2, 18, 0, "w2a"}, {2, 17, 0, "w2"},
+      {4, 2, 0, "w4a"},  {5, 0, 22, "w5a"}, {5, 0, 21, "w5"},  {9, 80, 0, "w9"},
   };
   for (const Case& c : cases) {
     clear_draw_calls();
@@ -157,15 +154,12 @@ TEST_F(FigureTest, CarriedFlagAndFootsteps) {
   EXPECT_EQ(flags[0].pattern, 1 + 2);
   EXPECT_EQ(flags[0].x, 100 - 10 + 10);
   EXPECT_EQ(flags[0].y, 200 - 33);
-
 }
 
 TEST_F(FigureTest, FootstepsOfTheLocalPlayerOnly) {
   auto folder = std::filesystem::temp_directory_path() / "figure_test_sound";
   std::filesystem::create_directories(folder);
-  {
-    std::ofstream(folder / "ttop.wav", std::ios::binary) << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
-  }
+  { std::ofstream(folder / "ttop.wav", std::ios::binary) << std::string("RIFF\x24\0\0\0WAVEfmt ", 16); }
   audio_use_headless(true);
   init_sound_from(folder.string());
   auto plays = [] {
@@ -178,13 +172,11 @@ TEST_F(FigureTest, FootstepsOfTheLocalPlayerOnly) {
     bool airborne, right;
     int expected;
   } cases[] = {
-      {1, 4, 1, false, true, 1},   // front leg at angle 0
-      {1, 4, 11, false, true, 1},
-      {1, 4, 2, false, true, 0},
-      {1, 4, 1, true, true, 0},    // in the air
-      {1, 4, 1, false, false, 0},  // no walking key held
-      {1, 1, 2, false, false, 1},  // landing
-      {2, 4, 1, false, true, 0},   // not this machine's player
+      {1, 4, 1, false, true, 1},                                                        // front leg at angle 0
+      {1, 4, 11, false, true, 1}, {1, 4, 2, false, true, 0}, {1, 4, 1, true, true, 0},  // in the air
+      {1, 4, 1, false, false, 0},                                                       // no walking key held
+      {1, 1, 2, false, false, 1},                                                       // landing
+      {2, 4, 1, false, true, 0},                                                        // not this machine's player
   };
   for (const Case& c : cases) {
     TPlayer& pl = standing(c.p, 1);

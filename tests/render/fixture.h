@@ -14,8 +14,8 @@
 #include "platform/display.h"
 #include "render/draw.h"
 #include "render/state.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 class DrawTest : public ::testing::Test {
  protected:

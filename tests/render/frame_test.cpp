@@ -1,15 +1,15 @@
 #include "render/frame.h"
 
+#include "app/state.h"
 #include "fixture.h"
 #include "render/frame_objects.h"
 #include "render/view.h"
 #include "world/drawn_frame.h"
 #include "world/events.h"
 #include "world/explosions.h"
-#include "world/weapons.h"
-#include "app/state.h"
 #include "world/session.h"
 #include "world/state.h"
+#include "world/weapons.h"
 
 namespace {
 
@@ -176,8 +176,8 @@ TEST_F(FrameTest, WholeFrameFlipsAndKeepsStateWhereItBelongs) {
   session.menu_active = true;
   draw_frame(FrameKind::single);
   EXPECT_EQ(display_flip_count(), before + 1);  // the menu flips for itself
-  for (FrameKind k : {FrameKind::sheep, FrameKind::net_match, FrameKind::duel, FrameKind::two_shared,
-                      FrameKind::two_split})
+  for (FrameKind k :
+       {FrameKind::sheep, FrameKind::net_match, FrameKind::duel, FrameKind::two_shared, FrameKind::two_split})
     draw_frame(k);
 }
 
@@ -254,10 +254,9 @@ TEST_F(FrameTest, OffScreenExplosionByFrameKind) {
     int local;
     int records, health;
   } cases[] = {
-      {FrameKind::single, 1, 0, 100},     {FrameKind::sheep, 1, 0, 100},
-      {FrameKind::net_match, 1, 1, 25},   {FrameKind::net_match, 2, 0, 100},
-      {FrameKind::duel, 1, 1, 25},        {FrameKind::duel, 2, 0, 100},
-      {FrameKind::two_shared, 1, 1, 25},  {FrameKind::two_split, 1, 1, 25},
+      {FrameKind::single, 1, 0, 100},    {FrameKind::sheep, 1, 0, 100},    {FrameKind::net_match, 1, 1, 25},
+      {FrameKind::net_match, 2, 0, 100}, {FrameKind::duel, 1, 1, 25},      {FrameKind::duel, 2, 0, 100},
+      {FrameKind::two_shared, 1, 1, 25}, {FrameKind::two_split, 1, 1, 25},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -291,9 +290,9 @@ TEST_F(FrameTest, SplitScreenCamerasAndLayers) {
   world.players[2].y = 295;
   world.players[2].x = 900;
   draw_frame(FrameKind::two_split);
-  EXPECT_EQ(render.view_camera_y[1], 60);        // 300 - 240
-  EXPECT_EQ(render.view_camera_y[2], 50 - 240);  // 300 - 250, stored 240 lower
-  EXPECT_EQ(render.view_camera_x[2], 1000 - 640);  // held inside the right edge
+  EXPECT_EQ(render.view_camera_y[1], 60);                                    // 300 - 240
+  EXPECT_EQ(render.view_camera_y[2], 50 - 240);                              // 300 - 250, stored 240 lower
+  EXPECT_EQ(render.view_camera_x[2], 1000 - 640);                            // held inside the right edge
   EXPECT_EQ(back_buffer().get(5, 100), rgb565_from_tcolor(rgb(0, 0, 255)));  // copied opaque
   EXPECT_EQ(back_buffer().get(5, 300), rgb565_from_tcolor(rgb(0, 0, 255)));
   EXPECT_EQ(draws_of("muska").size(), 2u);  // each player's crosshair in his view
@@ -307,15 +306,15 @@ TEST_F(FrameTest, SheepRailColoursByReloadUpgrade) {
   struct Case {
     int cooldown, reload, jango, blue;
   } cases[] = {
-      {80, 0, 0, (65 - 14) * 5},        // the cooldown counts up to 65
+      {80, 0, 0, (65 - 14) * 5},  // the cooldown counts up to 65
       {30, 0, 0, (30 - 14) * 5},
-      {10, 0, 0, 0},                    // below 14: no blue (not a negative channel)
+      {10, 0, 0, 0},  // below 14: no blue (not a negative channel)
       {30, 3, 0, (50 - 14) * 5},
       {30, 5, 0, (55 - 14) * 5},
-      {30, 9, 0, 255},                  // 103 - 14 would pass the channel: capped
+      {30, 9, 0, 255},  // 103 - 14 would pass the channel: capped
       {20, 4, 0, (45 - 14) * 5},
       {30, 10, 0, (48 - 14) * 5},
-      {5, 0, 100, (48 - 14) * 5},       // while the Jango power-up runs
+      {5, 0, 100, (48 - 14) * 5},  // while the Jango power-up runs
   };
   for (const Case& c : cases) {
     world.players[1].cooldown = c.cooldown;
@@ -353,11 +352,10 @@ TEST_F(FrameTest, CrosshairFiftyPixelsAlongTheAim) {
   struct Case {
     int facing, aim, dx, dy;
   } cases[] = {
-      {1, 64, 50, 0},    // level, to the right
-      {-1, 64, -50, 0},  // level, to the left
-      {1, 0, 0, -50},    // straight up
-      {-1, 0, 0, -50},
-      {1, 128, 0, 50},   // straight down
+      {1, 64, 50, 0},                     // level, to the right
+      {-1, 64, -50, 0},                   // level, to the left
+      {1, 0, 0, -50},                     // straight up
+      {-1, 0, 0, -50},  {1, 128, 0, 50},  // straight down
   };
   for (const Case& c : cases) {
     clear_draw_calls();

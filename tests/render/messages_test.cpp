@@ -6,8 +6,8 @@
 #include <string>
 
 #include "render/messages.h"
-#include "world/state.h"
 #include "render/state.h"
+#include "world/state.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST_F(MessagesTest, TemplateMarkers) {
       {"%1 was killed by %2", "Bob", "Ann", "Bob was killed by Ann"},
       {"%2 fragged %1", "Bob", "Ann", "Ann fragged Bob"},
       {"no markers", "Bob", "Ann", "no markers"},
-      {"%1 and %1", "Bob", "Ann", "Bob and %1"},          // the first occurrence only
-      {"%1 dies", "x%2y", "Ann", "xAnny dies"},           // a marker inside an inserted name counts
+      {"%1 and %1", "Bob", "Ann", "Bob and %1"},  // the first occurrence only
+      {"%1 dies", "x%2y", "Ann", "xAnny dies"},   // a marker inside an inserted name counts
       {"%3%4", "a", "b", ""},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 #include "fixture.h"
-#include "render/frame.h"
 #include "platform/input.h"
+#include "render/frame.h"
 #include "world/state.h"
 
 namespace {

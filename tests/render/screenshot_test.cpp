@@ -4,22 +4,22 @@
 #include <filesystem>
 #include <set>
 
+#include "app/state.h"
 #include "bots/nav.h"
 #include "fixture.h"
 #include "level/map_file.h"
 #include "modes/commands.h"
-#include "modes/single_frame.h"
 #include "modes/prepare.h"
+#include "modes/single_frame.h"
 #include "platform/image_list.h"
 #include "render/background.h"
 #include "render/effects.h"
-#include "world/debris.h"
 #include "render/frame.h"
 #include "render/messages.h"
+#include "world/debris.h"
 #include "world/lifecycle.h"
 #include "world/map_entry.h"
 #include "world/numerics.h"
-#include "app/state.h"
 #include "world/session.h"
 #include "world/state.h"
 

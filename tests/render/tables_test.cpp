@@ -10,9 +10,7 @@ namespace {
 bool circle_reaches(int r, int a, int b) {
   for (int deg = 0; deg < 360; ++deg) {
     double t = deg * M_PI / 180.0;
-    if (std::abs(round_half_even(r * std::cos(t))) == a &&
-        std::abs(round_half_even(r * std::sin(t))) == b)
-      return true;
+    if (std::abs(round_half_even(r * std::cos(t))) == a && std::abs(round_half_even(r * std::sin(t))) == b) return true;
   }
   return false;
 }

@@ -83,7 +83,8 @@ TEST_F(TextTest, CanvasTextStyles) {
   struct Case {
     int style;
     TColor colour;
-  } cases[] = {{0, rgb(0, 220, 0)}, {1, rgb(220, 180, 0)}, {2, rgb(220, 0, 0)}, {3, rgb(0, 220, 0)}, {9, rgb(0, 220, 0)}};
+  } cases[] = {
+      {0, rgb(0, 220, 0)}, {1, rgb(220, 180, 0)}, {2, rgb(220, 0, 0)}, {3, rgb(0, 220, 0)}, {9, rgb(0, 220, 0)}};
   for (const Case& c : cases) {
     draw_text_fwd(10, 40, c.style, "Ok");
     const Canvas& cv = back_buffer().canvas();

@@ -4,25 +4,26 @@
 // any overflow).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "../combat/fixture.h"
 #include "app/state.h"
 #include "app/state_reset.h"
-#include "modes/script.h"
 #include "level/state.h"
 #include "modes/commands.h"
+#include "modes/script.h"
 #include "modes/single_frame.h"
 #include "net/snapshot.h"
 #include "net/world_view.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/image_list.h"
+#include "platform/input.h"
 #include "render/hud.h"
 #include "world/damage.h"
 #include "world/deaths.h"
@@ -31,10 +32,9 @@
 #include "world/numerics.h"
 #include "world/physics.h"
 #include "world/projectiles.h"
+#include "world/session.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "world/session.h"
-#include "platform/input.h"
 
 namespace {
 
@@ -205,8 +205,7 @@ TEST_F(Extremes, ShotsAndMovesWithOddValues) {
 // would end it at the frag limit, as they should.)
 TEST_F(Extremes, WholeGameUnderAnExtremeScript) {
   namespace fs = std::filesystem;
-  const std::string dir =
-      (fs::temp_directory_path() / ("extremes_test_" + std::to_string(::getpid()))).string() + "/";
+  const std::string dir = (fs::temp_directory_path() / ("extremes_test_" + std::to_string(::getpid()))).string() + "/";
   fs::remove_all(dir);
   fs::create_directories(dir + "maps");
   fs::create_directories(dir + "replays");

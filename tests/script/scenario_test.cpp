@@ -3,14 +3,14 @@
 #include <fstream>
 #include <string>
 
-#include "bots/state.h"
 #include "app/state_reset.h"
+#include "bots/state.h"
 #include "level/map_file.h"
+#include "level/state.h"
 #include "modes/prepare.h"
 #include "modes/script.h"
-#include "level/state.h"
-#include "render/state.h"
 #include "platform/text.h"
+#include "render/state.h"
 #include "world/map_entry.h"
 #include "world/numerics.h"
 #include "world/state.h"

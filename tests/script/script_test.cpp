@@ -4,17 +4,17 @@
 #include <string>
 
 #include "app/state.h"
-#include "platform/input.h"
-#include "world/session.h"
-#include "modes/script.h"
 #include "level/state.h"
 #include "menu/state.h"
+#include "modes/script.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
+#include "platform/input.h"
 #include "render/state.h"
 #include "world/numerics.h"
+#include "world/session.h"
 #include "world/state.h"
 
 namespace {
@@ -27,8 +27,8 @@ void set_script(const std::string& text) {
   for (int i = 1; i <= level.script_len; ++i) {
     if (level.script_text[i] != ':' || (i > 1 && level.script_text[i - 1] != ' ')) continue;
     int n = 0, digits = 0;
-    while (digits < 2 && i + 1 + digits <= level.script_len &&
-           level.script_text[i + 1 + digits] >= '0' && level.script_text[i + 1 + digits] <= '9') {
+    while (digits < 2 && i + 1 + digits <= level.script_len && level.script_text[i + 1 + digits] >= '0' &&
+           level.script_text[i + 1 + digits] <= '9') {
       n = n * 10 + (level.script_text[i + 1 + digits] - '0');
       ++digits;
     }
@@ -72,8 +72,11 @@ TEST_F(ScriptTest, Expressions) {
     std::string expr;
     double value;
   } cases[] = {
-      {"e1x+10", 110}, {"e1p-e1f-5", 50 - (12 - 5)}, {"ep1", 33}, {"e1x*2", 200},
-      {"e1x/8", 12.5}, {"-5", -5}, {"1.5", 1.5},  {"e1x+", 100},  {"e1x?7", 100},
+      {"e1x+10", 110}, {"e1p-e1f-5", 50 - (12 - 5)},
+      {"ep1", 33},     {"e1x*2", 200},
+      {"e1x/8", 12.5}, {"-5", -5},
+      {"1.5", 1.5},    {"e1x+", 100},
+      {"e1x?7", 100},
   };
   for (const Case& c : cases) {
     TScriptValue v = eval_script_expr(c.expr);
@@ -108,10 +111,9 @@ TEST_F(ScriptTest, Comparisons) {
   struct Case {
     std::string l, op, r;
     bool result;
-  } cases[] = {{"5", "=", "5", true},     {"5", "!", "5", false},  {"6", ">", "5", true},
-               {"4", "<", "5", true},     {"5", "<=", "5", true},  {"5", ">=", "6", false},
-               {"5", "=>", "5", false},   {"s1z", "=", "s1z", true}, {"s2z", "=", "12", true},
-               {"", "=", "0", true}};
+  } cases[] = {{"5", "=", "5", true},    {"5", "!", "5", false},  {"6", ">", "5", true},   {"4", "<", "5", true},
+               {"5", "<=", "5", true},   {"5", ">=", "6", false}, {"5", "=>", "5", false}, {"s1z", "=", "s1z", true},
+               {"s2z", "=", "12", true}, {"", "=", "0", true}};
   for (const Case& c : cases) EXPECT_EQ(eval_script_condition(c.l, c.r, c.op), c.result) << c.l << c.op << c.r;
   EXPECT_THROW(eval_script_condition("s1z", "5", "="), ScriptError);
 }
@@ -176,7 +178,7 @@ TEST_F(ScriptTest, BlocksAndStatements) {
 }
 
 TEST_F(ScriptTest, TerminationAndErrors) {
-  run("");  // no script: one empty token and done
+  run("");                         // no script: one empty token and done
   run("p1z 1 # p1z = 1 ( p2z 2");  // block never closed
   EXPECT_EQ(var(1), 1);
   EXPECT_EQ(var(2), 2);
@@ -224,9 +226,9 @@ TEST_F(ScriptTest, PermissionClasses) {
     bool simulate_all;
     bool health_set, x1_set, x2_set;
   } cases[] = {
-      {1, false, true, true, true},    // single game: everything
-      {1, true, true, true, false},    // network host: host commands and its own player
-      {2, true, false, false, true},   // network client in slot 2: its own player only
+      {1, false, true, true, true},   // single game: everything
+      {1, true, true, true, false},   // network host: host commands and its own player
+      {2, true, false, false, true},  // network client in slot 2: its own player only
   };
   for (const Case& c : cases) {
     world = WorldState{};

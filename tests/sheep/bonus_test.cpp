@@ -3,13 +3,13 @@
 #include <cctype>
 
 #include "modes/sheep_bonus.h"
+#include "modes/state.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "sheep_fixture.h"
-#include "platform/input.h"
 #include "world/state.h"
-#include "modes/state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_F(SheepTest, FirstChoiceOffersEveryLineAndEachAppliesItsBonus) {
   struct Case {
     int y;
     int level;  // upgrade raised, 0 for a one-off
-  } cases[] = {{80, 0}, {100, 0}, {120, 0}, {140, 0}, {160, 1}, {180, 2},
+  } cases[] = {{80, 0},  {100, 0}, {120, 0}, {140, 0}, {160, 1}, {180, 2},
                {200, 3}, {220, 4}, {240, 5}, {260, 6}, {280, 7}};
   for (const Case& c : cases) {
     for (int k = 1; k <= UPGRADE_SLOTS; ++k) world.upgrade_levels[k] = 0;
@@ -63,13 +63,13 @@ TEST_F(SheepTest, UpgradesUnlockByTheSumOfAllLevels) {
     int y;
     bool offered;
   } cases[] = {
-      {{0, 1, 0, 0, 0, 0, 0, 0}, 160, false},  // hero speed to 2 needs a total of 3
-      {{0, 1, 0, 0, 0, 0, 0, 0}, 180, true},   // the others stay at "(1)"
-      {{0, 1, 2, 0, 0, 0, 0, 0}, 160, true},   // total 3
-      {{0, 1, 2, 0, 0, 0, 0, 0}, 180, false},  // level 2 to 3 needs 7
+      {{0, 1, 0, 0, 0, 0, 0, 0}, 160, false},       // hero speed to 2 needs a total of 3
+      {{0, 1, 0, 0, 0, 0, 0, 0}, 180, true},        // the others stay at "(1)"
+      {{0, 1, 2, 0, 0, 0, 0, 0}, 160, true},        // total 3
+      {{0, 1, 2, 0, 0, 0, 0, 0}, 180, false},       // level 2 to 3 needs 7
       {{0, 10, 10, 10, 10, 10, 0, 0}, 160, false},  // level 10 is the top
       {{0, 10, 10, 10, 10, 10, 0, 0}, 260, true},
-      {{0, 10, 10, 10, 10, 10, 9, 0}, 260, true},   // 9 -> 10 needs 50 of 59
+      {{0, 10, 10, 10, 10, 10, 9, 0}, 260, true},  // 9 -> 10 needs 50 of 59
   };
   for (const Case& c : cases) {
     for (int k = 1; k <= 7; ++k) world.upgrade_levels[k] = c.levels[k];
@@ -176,8 +176,9 @@ TEST_F(SheepTest, VerificationCodeIsAtLeastFiveDigitsAndFollowsTheResult) {
   const std::string a = sheep_record_code("sheep1.yvm", "Ivan", 121);
   for (const std::string& code : {a, sheep_record_code("", "", 0), sheep_record_code("sheep3.yvm", "x", 99999)}) {
     EXPECT_GE(code.size(), 5u) << code;
-    EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
-        << code;
+    EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char ch) {
+      return std::isdigit(static_cast<unsigned char>(ch));
+    })) << code;
   }
   EXPECT_EQ(a, sheep_record_code("sheep1.yvm", "Ivan", 121));
   EXPECT_NE(a, sheep_record_code("sheep1.yvm", "Ivan", 122));

@@ -8,23 +8,23 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
-#include "wall_room.h"
 #include "app/state.h"
 #include "app/state_reset.h"
 #include "level/state.h"
 #include "menu/settings.h"
 #include "menu/state.h"
 #include "modes/replay.h"
-#include "render/sheep_objects.h"
-#include "world/sheep.h"
 #include "modes/state.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "render/draw.h"
+#include "render/sheep_objects.h"
 #include "render/state.h"
+#include "wall_room.h"
 #include "world/numerics.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/sheep.h"
+#include "world/state.h"
 
 namespace fs = std::filesystem;
 

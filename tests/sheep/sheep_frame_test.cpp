@@ -1,17 +1,17 @@
 // The sheep-mode frame, on the room built in code and on a shipped arena.
-#include "modes/frame_steps.h"
-#include "app/dispatcher.h"
-#include "modes/prepare.h"
-#include "modes/commands.h"
-#include "modes/sheep_bonus.h"
 #include "modes/sheep_frame.h"
-#include "platform/files.h"
-#include "sheep_fixture.h"
-#include "world/weapons.h"
-#include "world/session.h"
-#include "platform/input.h"
-#include "world/state.h"
+#include "app/dispatcher.h"
+#include "modes/commands.h"
+#include "modes/frame_steps.h"
+#include "modes/prepare.h"
+#include "modes/sheep_bonus.h"
 #include "modes/state.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "sheep_fixture.h"
+#include "world/session.h"
+#include "world/state.h"
+#include "world/weapons.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST_F(SheepFrameTest, ShortGameOnAnArena) {
   EXPECT_TRUE(world.slot_active[1]);
   EXPECT_TRUE(world.players[1].alive);
   EXPECT_GE(most_sheep, 2);  // released by the arena's script
-  EXPECT_GT(p1.frags, 0);  // the rail gun hit some
+  EXPECT_GT(p1.frags, 0);    // the rail gun hit some
   EXPECT_GT(display_flip_count(), 0);
 
   world.players[1].frags = 15;  // a score the arena's record then holds

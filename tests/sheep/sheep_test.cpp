@@ -2,12 +2,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/input.h"
 #include "sheep_fixture.h"
 #include "world/events.h"
 #include "world/fire.h"
-#include "world/weapons.h"
-#include "platform/input.h"
 #include "world/state.h"
+#include "world/weapons.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ TEST_F(SheepTest, SpeedByKindScoreAndSlowerSheep) {
     int kind, score, slower;
     double v;
   } cases[] = {
-      {SHEEP_SHOOTER, 0, 0, 0.5}, {SHEEP_BOMBER, 0, 0, 0.6},  {SHEEP_BITER, 0, 0, 1.0},
-      {SHEEP_BONUS, 0, 0, 0.4},   {SHEEP_SHOOTER, 170, 0, 1.5}, {SHEEP_SHOOTER, 0, 2, 0.25},
+      {SHEEP_SHOOTER, 0, 0, 0.5},    {SHEEP_BOMBER, 0, 0, 0.6},    {SHEEP_BITER, 0, 0, 1.0},
+      {SHEEP_BONUS, 0, 0, 0.4},      {SHEEP_SHOOTER, 170, 0, 1.5}, {SHEEP_SHOOTER, 0, 2, 0.25},
       {SHEEP_BITER, 85, 1, 4.0 / 3},
   };
   for (const Case& c : cases) {
@@ -154,10 +154,10 @@ TEST_F(SheepTest, BomberDropsAGrenadeOnlyRightAboveTheHero) {
     bool fires;
     double gun_y;
   } cases[] = {
-      {500, 350, true, 350},   // within 100 above
-      {500, 299, true, 305},   // from high up: a little lower
-      {500, 300, false, 0},    // exactly 100: holds fire
-      {511, 350, false, 0},    // beside him
+      {500, 350, true, 350},  // within 100 above
+      {500, 299, true, 305},  // from high up: a little lower
+      {500, 300, false, 0},   // exactly 100: holds fire
+      {511, 350, false, 0},   // beside him
   };
   for (const Case& c : cases) {
     for (auto& g : world.grenades) g.active = false;

@@ -16,9 +16,7 @@
 struct SnapshotTest : ::testing::Test {
   std::mt19937 rng{1234};
 
-  void SetUp() override {
-    reset_game_state();
-  }
+  void SetUp() override { reset_game_state(); }
 
   int any(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
   bool coin() { return any(0, 1) == 1; }
@@ -74,8 +72,8 @@ struct SnapshotTest : ::testing::Test {
     random_shots(view.blaster_view, any(0, lists));
     view.grenade_view.count = any(0, lists);
     for (int k = 1; k <= view.grenade_view.count; ++k)
-      view.grenade_view.e[k] = TViewGrenade{any(0, 2000), any(0, 1000), any(0, 255), any(-12, 12) * 1.0,
-                                            any(-12, 12) * 1.0};
+      view.grenade_view.e[k] =
+          TViewGrenade{any(0, 2000), any(0, 1000), any(0, 255), any(-12, 12) * 1.0, any(-12, 12) * 1.0};
     random_shots(view.rocket_view, any(0, lists));
     random_shots(view.bolt_view, any(0, lists));
     view.rail_view.count = any(0, std::min(lists, MAX_VIEW_RAILS));

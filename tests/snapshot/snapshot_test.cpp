@@ -8,8 +8,8 @@
 #include "net/snapshot.h"
 #include "snapshot_fixture.h"
 #include "world/physics.h"
-#include "world/weapons.h"
 #include "world/state.h"
+#include "world/weapons.h"
 
 namespace {
 
@@ -254,7 +254,10 @@ TEST_F(SnapshotRoundTrip, ValuesBeyondTheirFieldsAreClamped) {
       {"cooldown 200", [](TPlayer& p) { p.cooldown = 200; }, [](const TPlayer& p) { EXPECT_EQ(p.cooldown, 127); }},
       {"armour 300", [](TPlayer& p) { p.armour = 300; }, [](const TPlayer& p) { EXPECT_EQ(p.armour, 255); }},
       {"negative health: out of play", [](TPlayer& p) { p.health = -30; },
-       [](const TPlayer& p) { EXPECT_EQ(p.health, 0); EXPECT_FALSE(p.alive); }},
+       [](const TPlayer& p) {
+         EXPECT_EQ(p.health, 0);
+         EXPECT_FALSE(p.alive);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -373,7 +376,7 @@ TEST_F(SnapshotTest, LagMovesProjectilesAndDropsTheOneShotParts) {
   EXPECT_EQ(view.rocket_view.e[1].y, 200);
   EXPECT_EQ(view.bolt_view.e[1].y, 200 + 30);
   EXPECT_EQ(view.grenade_view.e[1].x, 100 + 6);
-  EXPECT_EQ(view.grenade_view.e[1].y, 200 - 8);  // rnd(3 * -3 + 9 * 0.25 / 2) = rnd(-7.875)
+  EXPECT_EQ(view.grenade_view.e[1].y, 200 - 8);               // rnd(3 * -3 + 9 * 0.25 / 2) = rnd(-7.875)
   EXPECT_EQ(view.grenade_view.e[1].angle, (250 + 30) - 256);  // spin wraps once
   EXPECT_FALSE(view.rail_view.e[1].fresh);
   EXPECT_EQ(world.effect_lists[1].count, 0);
@@ -477,20 +480,87 @@ TEST_F(SnapshotTest, MalformedSnapshotsChangeNothing) {
     std::function<std::string()> make;
   } cases[] = {
       {"empty", [] { return std::string(); }},
-      {"cut by one byte", [] { std::string s = raw_snapshot({}); s.pop_back(); return s; }},
+      {"cut by one byte",
+       [] {
+         std::string s = raw_snapshot({});
+         s.pop_back();
+         return s;
+       }},
       {"one byte too long", [] { return raw_snapshot({}) + '\0'; }},
-      {"51 dropped weapons", [] { RawSnapshot r; r.dropped = 51; return raw_snapshot(r); }},
-      {"dropped weapon 12", [] { RawSnapshot r; r.dropped = 1; r.dropped_weapon = 12; return raw_snapshot(r); }},
-      {"quad holder 20", [] { RawSnapshot r; r.quad_holder = 20; return raw_snapshot(r); }},
-      {"11 rail beams", [] { RawSnapshot r; r.rails = 11; return raw_snapshot(r); }},
-      {"rail owner 25", [] { RawSnapshot r; r.rails = 1; r.rail_owner = 25; return raw_snapshot(r); }},
-      {"100 effects", [] { RawSnapshot r; r.effects = 100; return raw_snapshot(r); }},
-      {"count says 9 players", [] { RawSnapshot r; r.block_count = 9; return raw_snapshot(r); }},
-      {"slot 9", [] { RawSnapshot r; r.blocks = {RawBlock{9}}; return raw_snapshot(r); }},
-      {"slot 0", [] { RawSnapshot r; r.blocks = {RawBlock{0}}; return raw_snapshot(r); }},
-      {"slots out of order", [] { RawSnapshot r; r.blocks = {RawBlock{3}, RawBlock{1}}; return raw_snapshot(r); }},
-      {"slot twice", [] { RawSnapshot r; r.blocks = {RawBlock{3}, RawBlock{3}}; return raw_snapshot(r); }},
-      {"weapon 12", [] { RawSnapshot r; r.blocks = {RawBlock{1, 12}}; return raw_snapshot(r); }},
+      {"51 dropped weapons",
+       [] {
+         RawSnapshot r;
+         r.dropped = 51;
+         return raw_snapshot(r);
+       }},
+      {"dropped weapon 12",
+       [] {
+         RawSnapshot r;
+         r.dropped = 1;
+         r.dropped_weapon = 12;
+         return raw_snapshot(r);
+       }},
+      {"quad holder 20",
+       [] {
+         RawSnapshot r;
+         r.quad_holder = 20;
+         return raw_snapshot(r);
+       }},
+      {"11 rail beams",
+       [] {
+         RawSnapshot r;
+         r.rails = 11;
+         return raw_snapshot(r);
+       }},
+      {"rail owner 25",
+       [] {
+         RawSnapshot r;
+         r.rails = 1;
+         r.rail_owner = 25;
+         return raw_snapshot(r);
+       }},
+      {"100 effects",
+       [] {
+         RawSnapshot r;
+         r.effects = 100;
+         return raw_snapshot(r);
+       }},
+      {"count says 9 players",
+       [] {
+         RawSnapshot r;
+         r.block_count = 9;
+         return raw_snapshot(r);
+       }},
+      {"slot 9",
+       [] {
+         RawSnapshot r;
+         r.blocks = {RawBlock{9}};
+         return raw_snapshot(r);
+       }},
+      {"slot 0",
+       [] {
+         RawSnapshot r;
+         r.blocks = {RawBlock{0}};
+         return raw_snapshot(r);
+       }},
+      {"slots out of order",
+       [] {
+         RawSnapshot r;
+         r.blocks = {RawBlock{3}, RawBlock{1}};
+         return raw_snapshot(r);
+       }},
+      {"slot twice",
+       [] {
+         RawSnapshot r;
+         r.blocks = {RawBlock{3}, RawBlock{3}};
+         return raw_snapshot(r);
+       }},
+      {"weapon 12",
+       [] {
+         RawSnapshot r;
+         r.blocks = {RawBlock{1, 12}};
+         return raw_snapshot(r);
+       }},
       {"packed for another level", [] { return std::string(40, '\xFF'); }},
   };
   for (const auto& c : cases) {

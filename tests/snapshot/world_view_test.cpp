@@ -11,12 +11,9 @@ TEST_F(WorldViewTest, DoorStatesLaterTestsWinAndStillDoorsKeepTheirBits) {
   const struct {
     int opening, length, direction, before, after;
   } cases[] = {
-      {0, 5, 0, DOOR_OPEN, DOOR_CLOSED},
-      {50, 5, 0, DOOR_CLOSED, DOOR_OPEN},
-      {20, 5, 1, DOOR_CLOSED, DOOR_OPENING},
-      {0, 5, 1, DOOR_CLOSED, DOOR_OPENING},   // motion wins over the opening
-      {50, 5, -1, DOOR_OPEN, DOOR_CLOSING},
-      {25, 5, 0, DOOR_CLOSING, DOOR_CLOSING},  // half open, standing still
+      {0, 5, 0, DOOR_OPEN, DOOR_CLOSED},      {50, 5, 0, DOOR_CLOSED, DOOR_OPEN},
+      {20, 5, 1, DOOR_CLOSED, DOOR_OPENING},  {0, 5, 1, DOOR_CLOSED, DOOR_OPENING},    // motion wins over the opening
+      {50, 5, -1, DOOR_OPEN, DOOR_CLOSING},   {25, 5, 0, DOOR_CLOSING, DOOR_CLOSING},  // half open, standing still
       {25, 5, 0, DOOR_OPENING, DOOR_OPENING},
   };
   level.door_count = 1;

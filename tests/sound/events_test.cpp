@@ -61,8 +61,8 @@ TEST_F(SoundEventsTest, PlayedBySubjectAndKindThenCleared) {
   play_sound_events(false);
   using P = std::tuple<std::string, int, int>;
   std::vector<P> expected = {
-      {"yvdead", 200, 127},                      // subject 1 first
-      {"wpick", (4000 - 7 * 150) / 20, 215},     // then subject 2 in kind order
+      {"yvdead", 200, 127},                   // subject 1 first
+      {"wpick", (4000 - 7 * 150) / 20, 215},  // then subject 2 in kind order
       {"w7", (4000 - 7 * 150) / 20, 215},
       {"w51", 200, 127},
   };

@@ -5,6 +5,7 @@
 
 #include <SDL_mixer.h>  // the format the driver writes
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "bot_match.h"
@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double FULL_SCALE = 32767.0 / 32768;  // the loudest 16-bit sample
+constexpr double FULL_SCALE = 32767.0 / 32768;       // the loudest 16-bit sample
 constexpr int FRAME_SOUND = AUDIO_RATE * 22 / 1000;  // sample frames of one game frame
 
 std::vector<uint8_t> read_bytes(const std::string& path) {

@@ -28,9 +28,9 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     audio_use_headless(true);
-    folder_ = fs::temp_directory_path() /
-              ("sound_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::temp_directory_path() / ("sound_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     world = WorldState{};
@@ -74,15 +74,15 @@ TEST_F(SoundTest, VolumeAndPanOfTheOffsets) {
   struct Case {
     int vo, po, volume, pan;
   } cases[] = {
-      {0, 0, 200, 127},         // at the listener
-      {-100, 0, 195, 127},      // two players on one machine
-      {-7, 0, 199, 127},        // 101 px away
-      {-4200, 0, 0, 127},       // 700 px away: silent, the channel still starts
-      {2000, 0, 230, 127},      // never above 230
-      {0, 200, 200, 131},       // 10 px to the right
-      {0, -4000, 200, 39},      // far left
-      {0, 4000, 200, 215},      // far right
-      {0, -44, 200, 127},       // truncation toward zero
+      {0, 0, 200, 127},              // at the listener
+      {-100, 0, 195, 127},           // two players on one machine
+      {-7, 0, 199, 127},             // 101 px away
+      {-4200, 0, 0, 127},            // 700 px away: silent, the channel still starts
+      {2000, 0, 230, 127},           // never above 230
+      {0, 200, 200, 131},            // 10 px to the right
+      {0, -4000, 200, 39},           // far left
+      {0, 4000, 200, 215},           // far right
+      {0, -44, 200, 127},            // truncation toward zero
       {-2147483647 - 1, 0, 0, 127},  // no overflow on any offset
   };
   for (const Case& c : cases) {
@@ -100,16 +100,16 @@ TEST_F(SoundTest, DistanceAndPanOffsets) {
     double dx, dy;
     int volume;
   } volumes[] = {
-      {0, 0, 0}, {99.4, 0, 0}, {100, 0, 0}, {101, 0, -7}, {0, -101, -7},
-      {60, 80, 0}, {700, 0, -4200}, {1e12, 1e12, -100000},  // far points: no overflow
+      {0, 0, 0},     {99.4, 0, 0}, {100, 0, 0},     {101, 0, -7},
+      {0, -101, -7}, {60, 80, 0},  {700, 0, -4200}, {1e12, 1e12, -100000},  // far points: no overflow
   };
   for (const auto& c : volumes) EXPECT_EQ(sound_volume_from_distance(c.dx, c.dy), c.volume) << c.dx;
   struct Pan {
     double lx, sx;
     int pan;
   } pans[] = {
-      {100, 110, 200}, {100, 90, -200}, {0, 200, 4000}, {0, 201, 4000}, {0, 199, 3980},
-      {300, 50, -4000}, {0.5, 1.5, 40}, {-1e15, 1e15, 4000}, {1e15, -1e15, -4000},
+      {100, 110, 200},  {100, 90, -200}, {0, 200, 4000},      {0, 201, 4000},       {0, 199, 3980},
+      {300, 50, -4000}, {0.5, 1.5, 40},  {-1e15, 1e15, 4000}, {1e15, -1e15, -4000},
   };
   for (const auto& c : pans) EXPECT_EQ(sound_pan_from_dx(c.lx, c.sx), c.pan) << c.lx << " " << c.sx;
 }
@@ -119,7 +119,7 @@ TEST_F(SoundTest, AttenuatedForTheViewPlayer) {
   world.view_player = 2;
   world.players[2].x = 1000;
   world.players[2].y = 500;
-  play_sound_at("bum", 1010, 500);  // 10 px right, within 100 px
+  play_sound_at("bum", 1010, 500);        // 10 px right, within 100 px
   play_sound_at("bum", 1000, 500 + 200);  // 200 px below
   auto p = plays();
   ASSERT_EQ(p.size(), 2u);

@@ -11,15 +11,14 @@
 
 #include "level/map_file.h"
 #include "level/map_list.h"
-#include "modes/prepare.h"
-#include "modes/script.h"
 #include "menu/menu_fixture.h"
 #include "menu/state.h"
 #include "modes/commands.h"
-#include "modes/replay.h"
-#include "modes/state.h"
-#include "menu/state.h"
 #include "modes/net_match.h"
+#include "modes/prepare.h"
+#include "modes/replay.h"
+#include "modes/script.h"
+#include "modes/state.h"
 #include "net/match.h"
 #include "net/netmatch_state.h"
 #include "net/senders.h"
@@ -41,8 +40,7 @@ constexpr const char* OLD_RECORDING = "an older recording";
 constexpr const char* OLD_SETTINGS = "[setup]\r\nnumofbots=2\r\nmapn=Arena\r\nmapf=arena.yvm\r\n";
 
 enum Failure { missing_map, refused_map, settings_unwritable, recording_unwritable };
-const char* const failure_names[] = {"missing map", "refused map", "settings not writable",
-                                     "recording not writable"};
+const char* const failure_names[] = {"missing map", "refused map", "settings not writable", "recording not writable"};
 
 // A read-only folder for one of the two files: its temporary cannot be made.
 const char* g_unwritable = nullptr;
@@ -159,8 +157,15 @@ struct Snapshot {
   std::vector<int32_t> cells;
 
   static Snapshot take(const std::string& dir) {
-    Snapshot s{session.game_mode, session.menu_active, session.menu_screen, level.loaded_map_file, "", "",
-               level.spawn_count, world.local_player, {}};
+    Snapshot s{session.game_mode,
+               session.menu_active,
+               session.menu_screen,
+               level.loaded_map_file,
+               "",
+               "",
+               level.spawn_count,
+               world.local_player,
+               {}};
     std::ifstream r(dir + "replays/last.yvr", std::ios::binary), i(dir + "yvsetup.ini", std::ios::binary);
     s.recording.assign(std::istreambuf_iterator<char>(r), {});
     s.settings.assign(std::istreambuf_iterator<char>(i), {});
@@ -227,24 +232,20 @@ const StartPath kPaths[] = {
      },
      [](StartFailureTest& t, const std::string& map) { t.run_script("yl " + map); },
      [] { return script.level_loaded && level.loaded_map_file != "arena.yvm"; }, false, false},
-    {"Create server",
-     [](StartFailureTest&) { session.menu_screen = "multi"; },
+    {"Create server", [](StartFailureTest&) { session.menu_screen = "multi"; },
      [](StartFailureTest&, const std::string& map) {
        session.map_file_name = map;
        create_server();
      },
      [] { return session.game_mode == MODE_NET_MATCH && netmatch.net_started; }, false, true},
-    {"a client's first snapshot",
-     [](StartFailureTest&) { session.menu_screen = "multi"; },
+    {"a client's first snapshot", [](StartFailureTest&) { session.menu_screen = "multi"; },
      [](StartFailureTest& t, const std::string& map) { t.join_and_first_snapshot(map); },
      [] { return session.game_mode == MODE_NET_MATCH && netmatch.net_started && world.local_player == 3; }, false,
      true},
-    {"accepting a duel",
-     [](StartFailureTest&) { session.menu_screen = "multilogged"; },
+    {"accepting a duel", [](StartFailureTest&) { session.menu_screen = "multilogged"; },
      [](StartFailureTest& t, const std::string& map) { t.duel_request(map); },
      [] { return session.game_mode == MODE_DUEL && world.local_player == 1; }, false, true},
-    {"the duel's acceptance at the requester",
-     [](StartFailureTest&) { session.menu_screen = "multilogged"; },
+    {"the duel's acceptance at the requester", [](StartFailureTest&) { session.menu_screen = "multilogged"; },
      [](StartFailureTest& t, const std::string& map) {
        session.map_file_name = map;
        send_duel_request(PEER);

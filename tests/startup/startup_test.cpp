@@ -10,23 +10,23 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "manifest_pictures.h"
 #include "app/state.h"
 #include "app/state_reset.h"
+#include "manifest_pictures.h"
 #include "menu/state.h"
 #include "net/bnet.h"
 #include "net/create_network.h"
 #include "net/lobby_state.h"
 #include "net/netmatch_state.h"
 #include "net/transport_state.h"
-#include "platform/udp_socket.h"
 #include "platform/errors.h"
 #include "platform/graph_dat.h"
 #include "platform/image_list.h"
 #include "platform/text.h"
+#include "platform/udp_socket.h"
 #include "render/picture_manifest.h"
-#include "world/state.h"
 #include "world/session.h"
+#include "world/state.h"
 
 namespace {
 std::string cwd() {

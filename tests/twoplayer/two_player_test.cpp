@@ -14,19 +14,19 @@
 #include "menu/state.h"
 #include "modes/commands.h"
 #include "modes/replay.h"
-#include "world/sheep.h"
 #include "modes/state.h"
 #include "modes/two_player_frame.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "render/draw.h"
 #include "render/state.h"
 #include "world/lifecycle.h"
 #include "world/numerics.h"
+#include "world/session.h"
+#include "world/sheep.h"
 #include "world/state.h"
 #include "world/weapons.h"
-#include "world/session.h"
-#include "platform/input.h"
 
 namespace fs = std::filesystem;
 
@@ -139,9 +139,9 @@ TEST_F(TwoPlayerTest, EscShowsTheResultsAfterOneMoreFullFrame) {
   EXPECT_EQ(session.menu_screen, "gameover");
   EXPECT_EQ(session.menu_return, "single2");
   EXPECT_EQ(map_surface.get(5, 5), 0);
-  EXPECT_EQ(world.frame_count, 1);         // the world half ran on
+  EXPECT_EQ(world.frame_count, 1);             // the world half ran on
   EXPECT_EQ(display_flip_count(), flips + 1);  // and the picture was drawn
-  EXPECT_TRUE(game.replay_recording);      // left open until the next game command
+  EXPECT_TRUE(game.replay_recording);          // left open until the next game command
 }
 
 TEST_F(TwoPlayerTest, FragLimitEndsTheMatchOnceWithTheWayBack) {

@@ -21,8 +21,7 @@ int green(uint16_t c) { return (((c >> 5) & 63) << 2) | (((c >> 5) & 63) >> 4); 
 int blue(uint16_t c) { return ((c & 31) << 3) | ((c & 31) >> 2); }
 
 uint16_t shade(uint16_t c, double k) {
-  return rgb(static_cast<int>(red(c) * k), static_cast<int>(green(c) * k),
-             static_cast<int>(blue(c) * k));
+  return rgb(static_cast<int>(red(c) * k), static_cast<int>(green(c) * k), static_cast<int>(blue(c) * k));
 }
 uint16_t mix(uint16_t a, uint16_t b, double t) {
   auto m = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
@@ -51,12 +50,9 @@ const uint16_t fire_yellow = rgb(255, 220, 60);
 const uint16_t fire_white = rgb(255, 250, 210);
 const uint16_t blood = rgb(190, 20, 20);
 const uint16_t blood_dark = rgb(110, 10, 12);
-const uint16_t team_dark[4] = {rgb(150, 120, 0), rgb(140, 10, 10), rgb(25, 35, 150),
-                               rgb(10, 120, 20)};
-const uint16_t team_mid[4] = {rgb(230, 195, 20), rgb(225, 35, 30), rgb(60, 80, 245),
-                              rgb(40, 200, 50)};
-const uint16_t team_light[4] = {rgb(255, 240, 120), rgb(255, 130, 110), rgb(150, 170, 255),
-                                rgb(150, 250, 140)};
+const uint16_t team_dark[4] = {rgb(150, 120, 0), rgb(140, 10, 10), rgb(25, 35, 150), rgb(10, 120, 20)};
+const uint16_t team_mid[4] = {rgb(230, 195, 20), rgb(225, 35, 30), rgb(60, 80, 245), rgb(40, 200, 50)};
+const uint16_t team_light[4] = {rgb(255, 240, 120), rgb(255, 130, 110), rgb(150, 170, 255), rgb(150, 250, 140)};
 }  // namespace pal
 
 uint64_t Rng::next() {
@@ -141,8 +137,7 @@ void Img::outline(uint16_t c) {
   };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (!opaque(x, y) &&
-          (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1)))
+      if (!opaque(x, y) && (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1)))
         px[static_cast<size_t>(y) * w + x] = c;
 }
 void Img::mirror_x() {
@@ -202,8 +197,7 @@ std::u32string decode_utf8(const std::string& s) {
 
 }  // namespace
 
-bool text_coverage(const std::string& utf8, int pixel_size, bool bold, Coverage& out,
-                   std::string* error) {
+bool text_coverage(const std::string& utf8, int pixel_size, bool bold, Coverage& out, std::string* error) {
   static FontFace font;
   if (!font.error.empty()) {
     if (error) *error = font.error;
@@ -248,8 +242,7 @@ void draw_coverage(Img& img, const Coverage& cov, int x, int y, uint16_t c) {
       if (uint8_t a = cov.at(i, j)) img.blend(x + i, y + j, c, a / 255.0);
 }
 
-int draw_text(Img& img, const std::string& utf8, int x, int y, int size, bool bold, uint16_t c,
-              uint16_t shadow) {
+int draw_text(Img& img, const std::string& utf8, int x, int y, int size, bool bold, uint16_t c, uint16_t shadow) {
   Coverage cov;
   if (!text_coverage(utf8, size, bold, cov, nullptr)) return 0;
   draw_coverage(img, cov, x + 1, y + 1, shadow);

@@ -22,9 +22,8 @@ uint16_t mix(uint16_t a, uint16_t b, double t);
 
 // One palette for every picture.
 namespace pal {
-extern const uint16_t outline, black, white, grey_dark, grey, grey_light, steel, steel_dark, skin,
-    skin_dark, wood, wood_dark, brass, olive, cyan, glow_green, orange, fire_yellow, fire_white,
-    blood, blood_dark;
+extern const uint16_t outline, black, white, grey_dark, grey, grey_light, steel, steel_dark, skin, skin_dark, wood,
+    wood_dark, brass, olive, cyan, glow_green, orange, fire_yellow, fire_white, blood, blood_dark;
 // Team colours 0 no team (yellow), 1 red, 2 blue, 3 green: dark, mid, light.
 extern const uint16_t team_dark[4], team_mid[4], team_light[4];
 }  // namespace pal
@@ -82,8 +81,7 @@ struct Coverage {
   }
 };
 // false with a message when no font can be loaded.
-bool text_coverage(const std::string& utf8, int pixel_size, bool bold, Coverage& out,
-                   std::string* error);
+bool text_coverage(const std::string& utf8, int pixel_size, bool bold, Coverage& out, std::string* error);
 // Draws coverage into img with its top-left at (x, y) in colour c.
 void draw_coverage(Img& img, const Coverage& cov, int x, int y, uint16_t c);
 // Convenience: text with a dark drop outline, top-left at (x, y); returns width.

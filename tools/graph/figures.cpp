@@ -112,9 +112,7 @@ void draw_cloth(Img& img, int x0, int x1, int top, int h, int team, double phase
     double t = i / static_cast<double>(len);
     int dy = static_cast<int>(std::lround(std::sin(phase + t * 4.0) * 1.6 * t));
     for (int j = 0; j < h; ++j) {
-      uint16_t c = j == 0       ? pal::team_light[team]
-                   : j == h - 1 ? pal::team_dark[team]
-                                : pal::team_mid[team];
+      uint16_t c = j == 0 ? pal::team_light[team] : j == h - 1 ? pal::team_dark[team] : pal::team_mid[team];
       if (std::sin(phase + t * 4.0) > 0.6 && j > 0 && j < h - 1) c = pal::team_light[team];
       img.set(x, top + j + dy, c);
     }
@@ -122,8 +120,7 @@ void draw_cloth(Img& img, int x0, int x1, int top, int h, int team, double phase
 }
 
 void draw_sheep_body(Img& img, int kind) {
-  const uint16_t wool[4] = {rgb(240, 240, 232), rgb(250, 215, 80), rgb(235, 150, 150),
-                            rgb(110, 110, 120)};
+  const uint16_t wool[4] = {rgb(240, 240, 232), rgb(250, 215, 80), rgb(235, 150, 150), rgb(110, 110, 120)};
   const uint16_t w = wool[kind], wd = shade(w, 0.78);
   const double bumps[][3] = {{6, 9, 5.5},  {11, 6, 5.5}, {17, 5, 6},    {23, 6, 5.5},
                              {28, 9, 5.5}, {10, 12, 5},  {17, 12, 5.5}, {24, 12, 5}};
@@ -159,8 +156,7 @@ void draw_sheep_body(Img& img, int kind) {
 }
 
 void draw_sheep_wing(Img& img, int frame, bool right, int kind) {
-  const uint16_t tip[4] = {rgb(200, 200, 215), rgb(240, 180, 40), rgb(220, 100, 100),
-                           rgb(80, 80, 90)};
+  const uint16_t tip[4] = {rgb(200, 200, 215), rgb(240, 180, 40), rgb(220, 100, 100), rgb(80, 80, 90)};
   // A feathered leaf from its root on the body side, raised (-70 degrees)
   // through level down to lowered (+20 degrees) over the 12 frames.
   const double a = (-70.0 + frame * (90.0 / 11.0)) * PI / 180.0;
@@ -182,8 +178,7 @@ void draw_sheep_wing(Img& img, int frame, bool right, int kind) {
 }
 
 void draw_sheep_leg(Img& img, int kind) {
-  const uint16_t wool[4] = {rgb(240, 240, 232), rgb(250, 215, 80), rgb(235, 150, 150),
-                            rgb(110, 110, 120)};
+  const uint16_t wool[4] = {rgb(240, 240, 232), rgb(250, 215, 80), rgb(235, 150, 150), rgb(110, 110, 120)};
   img.fill(4, 3, 2, 9, rgb(60, 50, 50));
   img.fill(3, 11, 4, 3, pal::black);
   img.ellipse(2, 0, 6, 4, wool[kind]);
@@ -274,8 +269,7 @@ void add_figure_pictures(Registry& r) {
   r["sheep1"] = [](Img& img, int i, Rng&) { draw_sheep_body(img, i); };
   r["sg1"] = [](Img& img, int i, Rng&) { draw_sheep_wing(img, i % 12, (i / 12) % 2 == 1, i / 24); };
   r["yvl1"] = [](Img& img, int i, Rng&) { draw_sheep_leg(img, i); };
-  for (int n = 1; n <= 4; ++n)
-    r["k" + std::to_string(n)] = [n](Img& img, int, Rng& rng) { draw_gib(img, n, rng); };
+  for (int n = 1; n <= 4; ++n) r["k" + std::to_string(n)] = [n](Img& img, int, Rng& rng) { draw_gib(img, n, rng); };
 }
 
 }  // namespace art

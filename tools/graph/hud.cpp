@@ -35,8 +35,7 @@ int fitted_size(const std::vector<std::string>& widest, int max_size, int max_w,
 
 // Text centred horizontally in img, its baseline on row `baseline`, in a
 // top-to-bottom gradient with a one-pixel dark outline.
-void glyph(Img& img, const std::string& text, int size, int baseline, uint16_t top,
-           uint16_t bottom) {
+void glyph(Img& img, const std::string& text, int size, int baseline, uint16_t top, uint16_t bottom) {
   Coverage c;
   std::string error;
   if (!text_coverage(text, size, true, c, &error)) throw std::runtime_error(error);
@@ -68,8 +67,7 @@ void add_hud_pictures(Registry& r) {
   r["panel"] = [](Img& img, int, Rng& rng) {
     const uint16_t base = rgb(44, 48, 60);
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 640; ++x)
-        img.set(x, y, shade(base, 1.0 - y * 0.012 + (rng.unit() - 0.5) * 0.04));
+      for (int x = 0; x < 640; ++x) img.set(x, y, shade(base, 1.0 - y * 0.012 + (rng.unit() - 0.5) * 0.04));
     img.hline(0, 639, 0, rgb(120, 126, 140));
     img.hline(0, 639, 1, rgb(80, 86, 100));
     for (int x = 0; x < 640; x += 80) {  // plate seams and rivets
@@ -98,12 +96,10 @@ void add_hud_pictures(Registry& r) {
   static const int font1_size = fitted_size({"W", "M", "Q", "O"}, 18, 13, 15);
   static const int font2_size = fitted_size({"m", "w", "@", "g", "0"}, 16, 10, 15);
   r["font1"] = [](Img& img, int i, Rng&) {
-    glyph(img, std::string(FONT1_GLYPHS.substr(i, 1)), font1_size, 13, rgb(255, 250, 200),
-          rgb(240, 170, 40));
+    glyph(img, std::string(FONT1_GLYPHS.substr(i, 1)), font1_size, 13, rgb(255, 250, 200), rgb(240, 170, 40));
   };
   r["font2"] = [](Img& img, int i, Rng&) {
-    glyph(img, std::string(FONT2_GLYPHS.substr(i, 1)), font2_size, 12, rgb(255, 250, 200),
-          rgb(240, 170, 40));
+    glyph(img, std::string(FONT2_GLYPHS.substr(i, 1)), font2_size, 12, rgb(255, 250, 200), rgb(240, 170, 40));
   };
 }
 

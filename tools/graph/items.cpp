@@ -23,8 +23,7 @@ void ammo_symbol(Img& img, int slot, int x, int y, int s) {
     case 2:  // bullets: brass with copper tips
       for (int i = 0; i < 4; ++i) {
         img.fill(X(0.5 + i * 2.4), Y(3), std::max(1, X(1.5) - X(0)), Y(9) - Y(3), pal::brass);
-        img.fill(X(0.5 + i * 2.4), Y(1), std::max(1, X(1.5) - X(0)), Y(3) - Y(1),
-                 rgb(200, 110, 60));
+        img.fill(X(0.5 + i * 2.4), Y(1), std::max(1, X(1.5) - X(0)), Y(3) - Y(1), rgb(200, 110, 60));
       }
       break;
     case 3:  // grenades
@@ -123,8 +122,8 @@ void draw_orb(Img& img, int f, bool quad) {
     img.set(11, 1, pal::white);
   }
   const double sa = f * PI / 4;
-  img.set(7 + static_cast<int>(std::lround(5.5 * std::cos(sa))),
-          7 + static_cast<int>(std::lround(5.5 * std::sin(sa))), pal::white);
+  img.set(7 + static_cast<int>(std::lround(5.5 * std::cos(sa))), 7 + static_cast<int>(std::lround(5.5 * std::sin(sa))),
+          pal::white);
   img.outline(pal::outline);
 }
 
@@ -146,12 +145,8 @@ void add_item_pictures(Registry& r) {
   };
   const char* letters = "gyr";
   for (int k = 0; k < 3; ++k) {
-    r[std::string("bron") + letters[k]] = [k](Img& img, int, Rng&) {
-      draw_vest(img, armour_colour[k]);
-    };
-    r[std::string("b") + letters[k]] = [k](Img& img, int, Rng&) {
-      draw_vest(img, armour_colour[k]);
-    };
+    r[std::string("bron") + letters[k]] = [k](Img& img, int, Rng&) { draw_vest(img, armour_colour[k]); };
+    r[std::string("b") + letters[k]] = [k](Img& img, int, Rng&) { draw_vest(img, armour_colour[k]); };
   }
   r["meds5"] = [](Img& img, int, Rng&) { draw_medkit(img); };
   r["meds10"] = [](Img& img, int, Rng&) { draw_medkit(img); };

@@ -27,8 +27,7 @@ Img scaled(const Img& src, int k) {
 }
 
 // Text in a gradient with a thick dark outline, centred on cx.
-void title(Img& img, const std::string& text, int cx, int y, int size, uint16_t top,
-           uint16_t bottom) {
+void title(Img& img, const std::string& text, int cx, int y, int size, uint16_t top, uint16_t bottom) {
   Coverage c;
   if (!text_coverage(text, size, true, c, nullptr)) return;
   const int x0 = cx - c.w / 2;
@@ -37,8 +36,7 @@ void title(Img& img, const std::string& text, int cx, int y, int size, uint16_t 
       if (dx * dx + dy * dy <= 5) draw_coverage(img, c, x0 + dx, y + dy + 1, pal::outline);
   for (int j = 0; j < c.h; ++j)
     for (int i = 0; i < c.w; ++i)
-      if (uint8_t a = c.at(i, j))
-        img.blend(x0 + i, y + j, mix(top, bottom, j / static_cast<double>(c.h)), a / 255.0);
+      if (uint8_t a = c.at(i, j)) img.blend(x0 + i, y + j, mix(top, bottom, j / static_cast<double>(c.h)), a / 255.0);
 }
 
 // A figure standing, facing right, on a 46 x 46 canvas (feet at row 44).
@@ -153,8 +151,7 @@ void add_menu_pictures(Registry& r) {
     img.paste(scaled(red, 3), 0, 150);
     for (int x = 0; x < img.w; ++x)  // the floor they stand on
       for (int y = 284; y < 292; ++y)
-        img.set(x, y,
-                y == 284 ? rgb(200, 150, 90) : shade(rgb(176, 116, 62), 1.0 - (y - 284) * 0.05));
+        img.set(x, y, y == 284 ? rgb(200, 150, 90) : shade(rgb(176, 116, 62), 1.0 - (y - 284) * 0.05));
   };
   r["logos"] = [](Img& img, int i, Rng&) {
     for (int y = 0; y < 80; ++y)

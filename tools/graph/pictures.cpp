@@ -52,8 +52,7 @@ bool draw_picture(const PictureEntry& entry, GraphPicture& out, std::string* err
     it->second(img, i, rng);
     const int ox = (i % cols) * entry.pattern_w, oy = (i / cols) * entry.pattern_h;
     for (int y = 0; y < img.h; ++y)
-      for (int x = 0; x < img.w; ++x)
-        out.pixels[static_cast<size_t>(oy + y) * out.width + ox + x] = img.get(x, y);
+      for (int x = 0; x < img.w; ++x) out.pixels[static_cast<size_t>(oy + y) * out.width + ox + x] = img.get(x, y);
   }
   return true;
 }

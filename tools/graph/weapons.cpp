@@ -10,9 +10,8 @@ const int weapon_height[10] = {8, 7, 7, 7, 5, 6, 6, 8, 7, 7};
 
 // Accent colour of each weapon (icon frame, glow parts).
 uint16_t accent(int w) {
-  const uint16_t a[10] = {pal::glow_green, pal::orange,      pal::wood,  rgb(200, 120, 60),
-                          pal::grey_light, pal::steel,       pal::olive, rgb(220, 60, 40),
-                          pal::cyan,       rgb(90, 255, 200)};
+  const uint16_t a[10] = {pal::glow_green, pal::orange, pal::wood,        rgb(200, 120, 60), pal::grey_light,
+                          pal::steel,      pal::olive,  rgb(220, 60, 40), pal::cyan,         rgb(90, 255, 200)};
   return a[w];
 }
 
@@ -126,8 +125,7 @@ Img gun_picture(int w, bool firing) {
     for (int x = 23; x < 30; ++x)
       for (int y = 0; y < img.h; ++y) {
         double d = std::hypot((x - 29) * 0.8, (y - cy + 0.5) * 1.3);
-        if (d < 3.2)
-          img.set(x, y, d < 1.5 ? pal::fire_white : d < 2.4 ? pal::fire_yellow : pal::orange);
+        if (d < 3.2) img.set(x, y, d < 1.5 ? pal::fire_white : d < 2.4 ? pal::fire_yellow : pal::orange);
       }
   }
   return img;
@@ -135,12 +133,11 @@ Img gun_picture(int w, bool firing) {
 
 // A 3x5 digit for the icons' weapon numbers.
 void tiny_digit(Img& img, int d, int x, int y, uint16_t c) {
-  static const char* rows[10][5] = {
-      {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
-      {"###", "..#", "###", "#..", "###"}, {"###", "..#", ".##", "..#", "###"},
-      {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
-      {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."},
-      {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"}};
+  static const char* rows[10][5] = {{"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
+                                    {"###", "..#", "###", "#..", "###"}, {"###", "..#", ".##", "..#", "###"},
+                                    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+                                    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."},
+                                    {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"}};
   for (int j = 0; j < 5; ++j)
     for (int i = 0; i < 3; ++i)
       if (rows[d][j][i] == '#') img.set(x + i, y + j, c);

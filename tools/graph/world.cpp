@@ -64,10 +64,7 @@ void draw_block(Img& img, int which, int variant, int mask, Rng& rng) {
         img.set(x, y, c);
       }
   }
-  tile_edges(img, mask,
-             which == 1   ? rgb(112, 118, 138)
-             : which == 2 ? rgb(176, 116, 62)
-                          : rgb(130, 210, 240));
+  tile_edges(img, mask, which == 1 ? rgb(112, 118, 138) : which == 2 ? rgb(176, 116, 62) : rgb(130, 210, 240));
 }
 
 // Background textures: dark and calm; every tile stands alone, since the
@@ -93,8 +90,7 @@ void draw_back_tile(Img& img, int texture, int tile, Rng& rng) {
       break;
     case 2:  // mossy rock: soft blotches
       for (int k = 0; k < 3; ++k)
-        img.disc(rng.below(10), rng.below(10), 1 + rng.unit() * 1.5,
-                 k ? shade(b, 1.12 + noise(rng, 0.05)) : dark);
+        img.disc(rng.below(10), rng.below(10), 1 + rng.unit() * 1.5, k ? shade(b, 1.12 + noise(rng, 0.05)) : dark);
       break;
     case 3:  // metal plate with rivets at the corners
       img.hline(0, 9, 0, light);
@@ -215,22 +211,15 @@ void draw_button(Img& img, int p) {
 uint16_t arrow_colour(int p) {
   const uint16_t neutral_dim = rgb(110, 115, 120), neutral_lit = rgb(240, 245, 250);
   switch (p) {
-    case 0:
-      return rgb(70, 76, 86);
-    case 1:
-      return neutral_dim;
+    case 0: return rgb(70, 76, 86);
+    case 1: return neutral_dim;
     case 2:
     case 3:
-    case 4:
-      return shade(pal::team_mid[p - 1], 0.55);
-    case 5:
-      return shade(pal::team_mid[0], 0.55);
-    case 6:
-      return pal::fire_yellow;
-    case 7:
-      return neutral_lit;
-    default:
-      return pal::team_light[p - 7];
+    case 4: return shade(pal::team_mid[p - 1], 0.55);
+    case 5: return shade(pal::team_mid[0], 0.55);
+    case 6: return pal::fire_yellow;
+    case 7: return neutral_lit;
+    default: return pal::team_light[p - 7];
   }
 }
 
