@@ -73,9 +73,9 @@ struct ModesTest : ::testing::Test {
   }
 
   // Starts a single game from the game-set-up screen's mode.
-  void begin_single(int bots) {
+  void begin_single(int bot_count) {
     session.game_mode = MODE_SINGLE;
-    session.numofbots = bots;
+    session.numofbots = bot_count;
     game_command("begin single", MAP);
   }
 

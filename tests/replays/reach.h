@@ -37,8 +37,8 @@ inline void reset(const std::string& dir) {
 }
 
 // The single game's and the two-player game's start, as the set-up screen makes it.
-inline void begin_single(const std::string& map, int bots, bool two_players, int screen_mode) {
-  session.numofbots = bots;
+inline void begin_single(const std::string& map, int bot_count, bool two_players, int screen_mode) {
+  session.numofbots = bot_count;
   session.frag_limit_index = 6;
   session.screen_mode = screen_mode;
   session.game_mode = two_players ? MODE_TWO_PLAYERS : MODE_SINGLE;
