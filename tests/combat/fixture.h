@@ -2,7 +2,6 @@
 // A fresh world with a small room built in code, and helpers to place players.
 #include <gtest/gtest.h>
 
-#include "app/state.h"
 #include "level/state.h"
 #include "net/lobby_state.h"
 #include "net/netduel_state.h"
@@ -24,7 +23,6 @@ class CombatTest : public ::testing::Test {
     netmatch = NetMatchState{};
     lobby = LobbyState{};
     netduel = NetDuelState{};
-    app = AppState{};
     session = SessionState{};
     input = InputState{};
     render = RenderState{};
